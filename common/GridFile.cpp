@@ -1,0 +1,222 @@
+#include "GridFile.h"
+
+#include "Cp1252.h"
+#include "Grid.h"
+#include "SaveFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <limits>
+
+namespace GridFile {
+
+namespace {
+
+constexpr char EndOfFileByte = 26;
+// A full test has 6005 cells; anything far beyond is no grid file of this system.
+constexpr qint64 MaxWrittenCells = 50'000'000;
+
+class Parser
+{
+public:
+    explicit Parser(const QByteArray &bytes)
+        : m_data(bytes.constData())
+        , m_size(bytes.size())
+    {
+        const qsizetype eof = bytes.indexOf(EndOfFileByte);
+        if (eof >= 0)
+            m_size = eof;
+    }
+
+    // Reads one count line: blanks and line ends skipped, a decimal number up to the next
+    // blank or control character, the rest of the line skipped. End of file reads as 0.
+    bool readCount(int &value)
+    {
+        while (m_pos < m_size && isSkippable(m_data[m_pos]))
+            ++m_pos;
+        const qsizetype start = m_pos;
+        while (m_pos < m_size && !isDelimiter(m_data[m_pos]))
+            ++m_pos;
+        const QByteArray token(m_data + start, m_pos - start);
+        skipRestOfLine();
+        if (token.isEmpty()) {
+            if (start < m_size)
+                return false; // a control character where the number should stand
+            value = 0;
+            return true;
+        }
+        return parseDecimal(token, value);
+    }
+
+    bool atEnd() const { return m_pos >= m_size; }
+
+    // The text up to the next carriage return; that CR and a LF right after it are consumed.
+    QByteArray readCell()
+    {
+        const qsizetype start = m_pos;
+        while (m_pos < m_size && m_data[m_pos] != '\r')
+            ++m_pos;
+        QByteArray text(m_data + start, m_pos - start);
+        if (m_pos < m_size) {
+            ++m_pos;
+            if (m_pos < m_size && m_data[m_pos] == '\n')
+                ++m_pos;
+        }
+        return text;
+    }
+
+private:
+    static bool isSkippable(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+    static bool isDelimiter(char c)
+    {
+        const auto u = static_cast<unsigned char>(c);
+        return u <= 32 || u == 127;
+    }
+
+    void skipRestOfLine()
+    {
+        while (m_pos < m_size && m_data[m_pos] != '\r' && m_data[m_pos] != '\n')
+            ++m_pos;
+        if (m_pos < m_size && m_data[m_pos] == '\r')
+            ++m_pos;
+        if (m_pos < m_size && m_data[m_pos] == '\n')
+            ++m_pos;
+    }
+
+    static bool parseDecimal(const QByteArray &token, int &value)
+    {
+        qsizetype i = 0;
+        bool negative = false;
+        if (token[0] == '+' || token[0] == '-') {
+            negative = token[0] == '-';
+            ++i;
+        }
+        if (i >= token.size())
+            return false;
+        qint64 result = 0;
+        for (; i < token.size(); ++i) {
+            const char c = token[i];
+            if (c < '0' || c > '9')
+                return false;
+            result = result * 10 + (c - '0');
+            if (result > std::numeric_limits<int>::max())
+                return false;
+        }
+        value = static_cast<int>(negative ? -result : result);
+        return true;
+    }
+
+    const char *m_data;
+    qsizetype m_size;
+    qsizetype m_pos = 0;
+};
+
+void setError(QString *error, const QString &text)
+{
+    if (error)
+        *error = text;
+}
+
+} // namespace
+
+bool parse(const QByteArray &bytes, Grid &grid, QString *error)
+{
+    Parser parser(bytes);
+    int columns = 0;
+    int rows = 0;
+    if (!parser.readCount(columns)) {
+        setError(error, QStringLiteral("Die Spaltenzahl in Zeile 1 ist keine ganze Zahl."));
+        return false;
+    }
+    if (!parser.readCount(rows)) {
+        setError(error, QStringLiteral("Die Zeilenzahl in Zeile 2 ist keine ganze Zahl."));
+        return false;
+    }
+    columns = std::max(columns, 1);
+    rows = std::max(rows, 1);
+
+    // Cells inside the new counts are replaced; cells the file does not reach become empty.
+    Grid result = grid;
+    result.setColumnCount(columns);
+    result.setRowCount(rows);
+    const int storedRows = std::min(rows, result.storedRows());
+    for (int r = 0; r < storedRows; ++r) {
+        const int storedColumns = std::min(columns, result.storedColumns(r));
+        for (int c = 0; c < storedColumns; ++c)
+            result.setCell(c, r, QString());
+    }
+    for (int c = 0; c < columns && !parser.atEnd(); ++c) {
+        for (int r = 0; r < rows && !parser.atEnd(); ++r) {
+            const QByteArray text = parser.readCell();
+            if (!text.isEmpty())
+                result.setCell(c, r, Cp1252::decode(text));
+        }
+    }
+    grid = std::move(result);
+    return true;
+}
+
+bool read(const QString &path, Grid &grid, QString *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        setError(error, QStringLiteral("Die Datei „%1“ kann nicht geöffnet werden: %2")
+                            .arg(QDir::toNativeSeparators(path), file.errorString()));
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        setError(error, QStringLiteral("Die Datei „%1“ kann nicht gelesen werden: %2")
+                            .arg(QDir::toNativeSeparators(path), file.errorString()));
+        return false;
+    }
+    QString reason;
+    if (!parse(bytes, grid, &reason)) {
+        setError(error, QStringLiteral("Die Datei „%1“ ist keine lesbare Test- oder Antwortdatei. %2")
+                            .arg(QDir::toNativeSeparators(path), reason));
+        return false;
+    }
+    return true;
+}
+
+bool serialize(const Grid &grid, QByteArray &bytes, QString *error)
+{
+    const int columns = grid.columnCount();
+    const int rows = grid.rowCount();
+    if (static_cast<qint64>(columns) * rows > MaxWrittenCells) {
+        setError(error, QStringLiteral("Die Tabelle ist mit %1 Spalten und %2 Zeilen zu groß zum Speichern.")
+                            .arg(columns)
+                            .arg(rows));
+        return false;
+    }
+    QByteArray out;
+    out.reserve(16 + static_cast<qsizetype>(columns) * rows * 4);
+    out += QByteArray::number(columns) + "\r\n" + QByteArray::number(rows) + "\r\n";
+    for (int c = 0; c < columns; ++c) {
+        for (int r = 0; r < rows; ++r) {
+            const QString text = grid.cell(c, r);
+            if (!Cp1252::appendEncoded(out, text)) {
+                const int at = Cp1252::firstUnencodable(text);
+                setError(error, QStringLiteral("Zeile %1, Spalte %2 enthält das Zeichen %3, das in der Datei "
+                                               "nicht gespeichert werden kann.")
+                                    .arg(r)
+                                    .arg(c)
+                                    .arg(Cp1252::describeCharacter(text, at)));
+                return false;
+            }
+            out += "\r\n";
+        }
+    }
+    bytes = std::move(out);
+    return true;
+}
+
+bool write(const Grid &grid, const QString &path, QString *error)
+{
+    QByteArray bytes;
+    if (!serialize(grid, bytes, error))
+        return false;
+    return SaveFile::write(path, bytes, error);
+}
+
+} // namespace GridFile

@@ -1,0 +1,48 @@
+#include "WindowScaling.h"
+
+#include <QWidget>
+#include <cmath>
+
+namespace {
+
+int scaled(int value, double factor)
+{
+    return static_cast<int>(std::lround(value * factor));
+}
+
+void scaleFont(QWidget *widget, double factor)
+{
+    if (!widget->testAttribute(Qt::WA_SetFont))
+        return; // inherits its parent's font, which is scaled already
+    QFont font = widget->font();
+    if (font.pixelSize() > 0)
+        font.setPixelSize(std::max(1, scaled(font.pixelSize(), factor)));
+    else if (font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() * factor);
+    widget->setFont(font);
+}
+
+} // namespace
+
+void scaleWindow(QWidget *window, double factor)
+{
+    if (std::abs(factor - 1.0) < 1e-9)
+        return;
+    const auto children = window->findChildren<QWidget *>();
+    for (QWidget *child : children) {
+        if (child->isWindow())
+            continue;
+        const QRect g = child->geometry();
+        child->setGeometry(scaled(g.x(), factor), scaled(g.y(), factor), scaled(g.width(), factor),
+                           scaled(g.height(), factor));
+        scaleFont(child, factor);
+    }
+    scaleFont(window, factor);
+    const QSize fixedMin = window->minimumSize();
+    const QSize fixedMax = window->maximumSize();
+    const QSize size(scaled(window->width(), factor), scaled(window->height(), factor));
+    if (fixedMin == fixedMax && !fixedMin.isEmpty())
+        window->setFixedSize(size);
+    else
+        window->resize(size);
+}

@@ -1,0 +1,17 @@
+// The main window's hand-over to the grade key window and the review window.
+#include "Form1.h"
+
+#include "Form3.h"
+#include "Form5.h"
+#include "TeacherApp.h"
+
+void Form1::Button7Click()
+{
+    m_app.form3()->show();
+}
+
+void Form1::Button27Click()
+{
+    m_app.form5()->show();
+    hide();
+}

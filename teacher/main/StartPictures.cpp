@@ -1,0 +1,97 @@
+#include "StartPictures.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace StartPictures {
+
+QPixmap background(QSize size)
+{
+    QPixmap pixmap(size);
+    QPainter painter(&pixmap);
+    QLinearGradient gradient(0, 0, 0, size.height());
+    gradient.setColorAt(0.0, QColor(0xDC, 0xE8, 0xF5));
+    gradient.setColorAt(1.0, QColor(0x8F, 0xB0, 0xD6));
+    painter.fillRect(pixmap.rect(), gradient);
+    return pixmap;
+}
+
+QPixmap startPicture()
+{
+    const QSize size(900, 449);
+    QPixmap pixmap(size);
+    pixmap.fill(QColor(0xFF, 0xFF, 0xE1));
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+
+    // Three answer cards with ticks, the emblem of a multiple-choice test.
+    const QColor ink(0x1F, 0x4E, 0x8C);
+    for (int i = 0; i < 3; ++i) {
+        const QRectF card(120 + i * 230, 210, 200, 150);
+        painter.setPen(QPen(ink, 3));
+        painter.setBrush(Qt::white);
+        painter.drawRoundedRect(card, 14, 14);
+        const QRectF box(card.left() + 24, card.top() + 50, 44, 44);
+        painter.drawRect(box);
+        if (i != 1) {
+            QPainterPath tick;
+            tick.moveTo(box.left() + 8, box.center().y());
+            tick.lineTo(box.left() + 19, box.bottom() - 8);
+            tick.lineTo(box.right() - 6, box.top() + 6);
+            painter.setPen(QPen(QColor(0x2E, 0x9E, 0x44), 6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawPath(tick);
+        }
+        painter.setPen(QPen(ink.lighter(150), 5, Qt::SolidLine, Qt::RoundCap));
+        painter.drawLine(QPointF(box.right() + 18, box.top() + 12), QPointF(card.right() - 20, box.top() + 12));
+        painter.drawLine(QPointF(box.right() + 18, box.bottom() - 12), QPointF(card.right() - 50, box.bottom() - 12));
+    }
+
+    QFont title;
+    title.setPixelSize(96);
+    title.setBold(true);
+    painter.setFont(title);
+    painter.setPen(ink);
+    painter.drawText(QRect(0, 30, size.width(), 120), Qt::AlignCenter, QStringLiteral("Ankrix"));
+    QFont subtitle;
+    subtitle.setPixelSize(26);
+    painter.setFont(subtitle);
+    painter.drawText(QRect(0, 140, size.width(), 40), Qt::AlignCenter,
+                     QStringLiteral("Multiple-Choice-Tests erstellen und auswerten"));
+    return pixmap;
+}
+
+QIcon infoIcon()
+{
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(QColor(0x1E, 0x5A, 0xC8));
+    painter.setPen(Qt::NoPen);
+    painter.drawEllipse(QRectF(1, 1, 30, 30));
+    QFont font;
+    font.setPixelSize(24);
+    font.setBold(true);
+    font.setFamily(QStringLiteral("serif"));
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(pixmap.rect(), Qt::AlignCenter, QStringLiteral("i"));
+    return QIcon(pixmap);
+}
+
+QIcon forwardIcon()
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0x2E, 0x9E, 0x44));
+    const QPointF arrow[] = {{1, 5}, {8, 5}, {8, 1}, {15, 8}, {8, 15}, {8, 11}, {1, 11}};
+    painter.drawPolygon(arrow, 7);
+    return QIcon(pixmap);
+}
+
+} // namespace StartPictures

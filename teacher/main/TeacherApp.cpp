@@ -1,0 +1,47 @@
+#include "TeacherApp.h"
+
+#include "Form1.h"
+#include "Form2.h"
+#include "Form3.h"
+#include "Form4.h"
+#include "Form5.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
+
+TeacherEnvironment TeacherEnvironment::fromSystem()
+{
+    TeacherEnvironment environment;
+    environment.programFolder = QDir::toNativeSeparators(QCoreApplication::applicationDirPath()) + QDir::separator();
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        environment.screenSize = screen->size();
+        environment.dotsPerInch = screen->logicalDotsPerInch();
+    } else {
+        environment.screenSize = QSize(1366, 768);
+    }
+    return environment;
+}
+
+TeacherApp::TeacherApp(const TeacherEnvironment &environment)
+    : environment(environment)
+{
+    // Creation order: main window, worker window, grade key, picture picker, review.
+    m_form1 = std::make_unique<Form1>(*this);
+    m_form2 = std::make_unique<Form2>(*this);
+    m_form3 = std::make_unique<Form3>(*this);
+    m_form4 = std::make_unique<Form4>(*this);
+    m_form5 = std::make_unique<Form5>(*this);
+}
+
+TeacherApp::~TeacherApp() = default;
+
+QString TeacherApp::examineeProgramName()
+{
+#ifdef Q_OS_WIN
+    return QStringLiteral("Pupitra.exe");
+#else
+    return QStringLiteral("Pupitra");
+#endif
+}

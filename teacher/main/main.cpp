@@ -1,0 +1,16 @@
+// Start of the teacher program Ankrix_Lehrkraft.
+#include "Form1.h"
+#include "TeacherApp.h"
+#include "Translations.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Ankrix"));
+    installGermanQtTranslations(app);
+    TeacherApp teacher;
+    teacher.form1()->showAtStart();
+    return QApplication::exec();
+}

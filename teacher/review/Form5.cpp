@@ -1,0 +1,11 @@
+#include "Form5.h"
+
+#include "TeacherApp.h"
+
+Form5::Form5(TeacherApp &app)
+    : QWidget(nullptr)
+    , m_app(app)
+{
+    setObjectName(QStringLiteral("Form5"));
+    setWindowTitle(QStringLiteral("Textantworten überprüfen"));
+}

@@ -1,0 +1,499 @@
+// The test grid, the Windows-1252 codec, the cell scrambler and the grid file reader and writer.
+#include "Cp1252.h"
+#include "Grid.h"
+#include "GridFile.h"
+#include "PictureFit.h"
+#include "SafePath.h"
+#include "SaveFile.h"
+#include "Scaling.h"
+#include "Scrambler.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+QByteArray crlfLines(const QList<QByteArray> &lines)
+{
+    QByteArray out;
+    for (const QByteArray &line : lines)
+        out += line + "\r\n";
+    return out;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestCommon : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // --- the test grid ---
+    void grid_unsetCellsAreEmpty_andCellsBeyondRowCountKeepCount()
+    {
+        Grid grid;
+        QCOMPARE(grid.columnCount(), 5);
+        QCOMPARE(grid.rowCount(), 1201);
+        QCOMPARE(grid.cell(3, 700), QString());
+        grid.setCell(1, 1500, QStringLiteral("unten"));
+        QCOMPARE(grid.cell(1, 1500), QStringLiteral("unten"));
+        QCOMPARE(grid.rowCount(), 1201);
+        QCOMPARE(grid.cell(-1, 2), QString());
+    }
+
+    void grid_deleteRow_movesRowsUp()
+    {
+        Grid grid(5, 10);
+        for (int r = 0; r < 10; ++r)
+            grid.setCell(1, r, QString::number(r));
+        grid.deleteRow(3);
+        QCOMPARE(grid.rowCount(), 9);
+        QCOMPARE(grid.cell(1, 2), QStringLiteral("2"));
+        QCOMPARE(grid.cell(1, 3), QStringLiteral("4"));
+        QCOMPARE(grid.cell(1, 8), QStringLiteral("9"));
+        QCOMPARE(grid.cell(1, 9), QString());
+    }
+
+    void grid_insertRow_data()
+    {
+        QTest::addColumn<int>("position");
+        QTest::addColumn<int>("emptyRow");
+        QTest::newRow("inside the grid") << 4 << 4;
+        QTest::newRow("header row moves to row 1") << 0 << 1;
+        QTest::newRow("negative moves to row 1") << -3 << 1;
+    }
+
+    void grid_insertRow()
+    {
+        QFETCH(int, position);
+        QFETCH(int, emptyRow);
+        Grid grid(5, 10);
+        for (int r = 0; r < 10; ++r)
+            grid.setCell(0, r, QString::number(r));
+        grid.insertRow(position);
+        QCOMPARE(grid.rowCount(), 11);
+        QCOMPARE(grid.cell(0, emptyRow), QString());
+        QCOMPARE(grid.cell(0, emptyRow - 1), QString::number(emptyRow - 1));
+        QCOMPARE(grid.cell(0, emptyRow + 1), QString::number(emptyRow));
+        QCOMPARE(grid.cell(0, 10), QStringLiteral("9"));
+    }
+
+    void grid_clearRow()
+    {
+        Grid grid;
+        for (int c = 0; c < 5; ++c) {
+            grid.setCell(c, 7, QStringLiteral("x"));
+            grid.setCell(c, 8, QStringLiteral("y"));
+        }
+        grid.clearRow(7);
+        for (int c = 0; c < 5; ++c) {
+            QCOMPARE(grid.cell(c, 7), QString());
+            QCOMPARE(grid.cell(c, 8), QStringLiteral("y"));
+        }
+    }
+
+    // --- Windows-1252 ---
+    void cp1252_everyByteMapsToOneCharacterAndBack()
+    {
+        QByteArray all;
+        for (int b = 0; b < 256; ++b)
+            all.append(static_cast<char>(b));
+        const QString text = Cp1252::decode(all);
+        QCOMPARE(text.size(), 256);
+        QCOMPARE(Cp1252::firstUnencodable(text), -1);
+        QCOMPARE(Cp1252::encode(text), all);
+        QCOMPARE(text.at(0x80), QChar(0x20AC));
+        QCOMPARE(text.at(0xE4), QChar(u'ä'));
+        QCOMPARE(text.at(0x81), QChar(0x0081));
+    }
+
+    void cp1252_refusesCharactersWithoutByte()
+    {
+        QCOMPARE(Cp1252::firstUnencodable(QStringLiteral("Pfeil → hier")), 6);
+        QCOMPARE(Cp1252::firstUnencodable(QStringLiteral("Größe €")), -1);
+        QCOMPARE(Cp1252::firstUnencodable(QString(QChar(0x0080))), 0);
+        QVERIFY(Cp1252::describeCharacter(QStringLiteral("a→"), 1).contains(QStringLiteral("U+2192")));
+    }
+
+    // --- the cell scrambler ---
+    void scrambler_shiftArithmetic_data()
+    {
+        QTest::addColumn<int>("plain");
+        QTest::addColumn<int>("draw");
+        QTest::addColumn<int>("written");
+        QTest::newRow("a with 30 gives C") << 97 << 30 << 67;
+        QTest::newRow("blank with 89 gives quote") << 32 << 89 << 34;
+        QTest::newRow("z with 89 gives !") << 122 << 89 << 33;
+        QTest::newRow("! with 5 wraps to w") << 33 << 5 << 119;
+        QTest::newRow("draw 0 keeps the byte") << 65 << 0 << 65;
+    }
+
+    void scrambler_shiftArithmetic()
+    {
+        QFETCH(int, plain);
+        QFETCH(int, draw);
+        QFETCH(int, written);
+        QCOMPARE(Scrambler::shiftCode(plain, draw, Scrambler::Direction::Write), written);
+        QCOMPARE(Scrambler::shiftCode(written, draw, Scrambler::Direction::Read), plain);
+    }
+
+    void scrambler_generatorIsFullPeriodLcgWithDrawsBelow90()
+    {
+        // Full period for a 32-bit LCG: increment odd, multiplier ≡ 1 (mod 4).
+        QVERIFY(Scrambler::Increment % 2 == 1);
+        QVERIFY(Scrambler::Multiplier % 4 == 1);
+        Scrambler::Generator generator(Scrambler::Seed);
+        for (int i = 0; i < 10000; ++i)
+            QVERIFY(generator.draw(Scrambler::DrawRange) < 90u);
+        Scrambler::Generator a(7);
+        QCOMPARE(a.draw(90), static_cast<uint32_t>((static_cast<uint64_t>(7u * Scrambler::Multiplier + Scrambler::Increment) * 90) >> 32));
+    }
+
+    void scrambler_roundTrip_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("question") << QStringLiteral("Aufgabe 1: Wie viel ist 3 + 4?");
+        QTest::newRow("umlauts braces blanks") << QStringLiteral("  Größe {ä} ~ß|  ");
+        QTest::newRow("every in-range byte") << [] {
+            QString s;
+            for (int c = 32; c <= 122; ++c)
+                s += QChar(c);
+            return s;
+        }();
+        QTest::newRow("control and high bytes") << Cp1252::decode(QByteArray("\x01\x7f\x80\xff\x0a", 5));
+    }
+
+    void scrambler_roundTrip()
+    {
+        QFETCH(QString, text);
+        const QString encoded = Scrambler::encode(text);
+        QCOMPARE(encoded.size(), text.size());
+        QCOMPARE(Scrambler::decode(encoded), text);
+        for (QChar ch : encoded) {
+            if (ch.unicode() < 32 || ch.unicode() > 122)
+                QVERIFY(text.contains(ch)); // out-of-range characters are never produced
+        }
+    }
+
+    void scrambler_outOfRangeTextIsStoredUnchanged()
+    {
+        const QString text = QStringLiteral("äöüßÄÖÜ{|}~");
+        QCOMPARE(Scrambler::encode(text), text);
+    }
+
+    void scrambler_drawsFollowInRangePositions()
+    {
+        // The n-th in-range character gets the n-th draw, whatever stands before it.
+        const QString alone = Scrambler::encode(QStringLiteral("b"));
+        const QString afterUmlaut = Scrambler::encode(QStringLiteral("äb"));
+        QCOMPARE(afterUmlaut.at(1), alone.at(0));
+        // Every cell starts from the seed: same text, same encoding.
+        QCOMPARE(Scrambler::encode(QStringLiteral("wahr")), Scrambler::encode(QStringLiteral("wahr")));
+        Scrambler::Generator generator;
+        const int firstDraw = static_cast<int>(generator.draw(Scrambler::DrawRange));
+        QCOMPARE(alone.at(0).unicode(), Scrambler::shiftCode('b', firstDraw, Scrambler::Direction::Write));
+    }
+
+    void scrambler_encodeAllAndDecodeAllAreBoundedByTheFileGrid()
+    {
+        Grid test;
+        test.setCell(1, 1, QStringLiteral("Aufgabe 1: x"));
+        test.setCell(1, 50, QStringLiteral("unten"));
+        Grid file(5, 10);
+        Scrambler::encodeAll(test, file);
+        QCOMPARE(file.cell(1, 1), Scrambler::encode(QStringLiteral("Aufgabe 1: x")));
+        QCOMPARE(file.cell(1, 50), QString());
+
+        Grid target;
+        target.setCell(2, 5, QStringLiteral("alt"));
+        target.setCell(2, 20, QStringLiteral("bleibt"));
+        Scrambler::decodeAll(file, target);
+        QCOMPARE(target.cell(1, 1), QStringLiteral("Aufgabe 1: x"));
+        QCOMPARE(target.cell(2, 5), QString());          // inside the file grid: replaced by the empty cell
+        QCOMPARE(target.cell(2, 20), QStringLiteral("bleibt")); // outside: untouched
+    }
+
+    // --- grid files ---
+    void gridFile_writesCountsThenColumnMajorCellsWithCrlf()
+    {
+        Grid grid(2, 3);
+        grid.setCell(0, 0, QStringLiteral("a"));
+        grid.setCell(0, 2, QStringLiteral("c"));
+        grid.setCell(1, 1, QStringLiteral(" ü "));
+        QByteArray bytes;
+        QVERIFY(GridFile::serialize(grid, bytes));
+        QCOMPARE(bytes, crlfLines({"2", "3", "a", "", "c", "", " \xfc ", ""}));
+    }
+
+    void gridFile_fullGridHas6007LinesAndCellLineFormula()
+    {
+        Grid grid;
+        grid.setCell(1, 3, QStringLiteral("hier"));
+        QByteArray bytes;
+        QVERIFY(GridFile::serialize(grid, bytes));
+        const QList<QByteArray> lines = bytes.split('\n');
+        QCOMPARE(lines.size(), 6008); // 6007 lines, the last one ended too
+        QVERIFY(lines.last().isEmpty());
+        QCOMPARE(lines.at(1207 - 1), QByteArray("hier\r"));
+    }
+
+    void gridFile_reader_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QStringList>("column0"); // cells of column 0 from row 0
+        QTest::newRow("plain") << crlfLines({"1", "3", "a", "b", "c"}) << 1 << 3 << QStringList{"a", "b", "c"};
+        QTest::newRow("lone LF stays in a cell") << QByteArray("1\r\n2\r\na\nb\r\nc\r\n") << 1 << 2 << QStringList{"a\nb", "c"};
+        QTest::newRow("byte 26 ends the file") << QByteArray("1\r\n3\r\na\r\nb\x1a" "c\r\nd\r\n") << 1 << 3 << QStringList{"a", "b", ""};
+        QTest::newRow("missing cells are empty") << crlfLines({"1", "4", "a"}) << 1 << 4 << QStringList{"a", "", "", ""};
+        QTest::newRow("ends after the counts") << crlfLines({"5", "1201"}) << 5 << 1201 << QStringList{"", ""};
+        QTest::newRow("counts below 1 become 1") << crlfLines({"0", "-4", "x"}) << 1 << 1 << QStringList{"x"};
+        QTest::newRow("empty file") << QByteArray() << 1 << 1 << QStringList{""};
+        QTest::newRow("missing row count") << QByteArray("3") << 3 << 1 << QStringList{""};
+        QTest::newRow("blanks around counts, rest of line skipped") << QByteArray("  2 junk\r\n\r\n 1\r\nx\r\ny\r\n") << 2 << 1 << QStringList{"x"};
+        QTest::newRow("extra lines ignored") << crlfLines({"1", "1", "a", "b", "c"}) << 1 << 1 << QStringList{"a"};
+        QTest::newRow("last cell without line end") << QByteArray("1\r\n2\r\na\r\nb") << 1 << 2 << QStringList{"a", "b"};
+        QTest::newRow("high bytes") << QByteArray("1\r\n1\r\n\x80\x81\xe4\r\n") << 1 << 1 << QStringList{QStringLiteral("€\u0081ä")};
+    }
+
+    void gridFile_reader()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, columns);
+        QFETCH(int, rows);
+        QFETCH(QStringList, column0);
+        Grid grid;
+        QString error;
+        QVERIFY2(GridFile::parse(bytes, grid, &error), qPrintable(error));
+        QCOMPARE(grid.columnCount(), columns);
+        QCOMPARE(grid.rowCount(), rows);
+        for (int r = 0; r < column0.size(); ++r)
+            QCOMPARE(grid.cell(0, r), column0.at(r));
+    }
+
+    void gridFile_readerRefusesBadCounts_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("letters") << crlfLines({"abc", "3"});
+        QTest::newRow("bad row count") << crlfLines({"5", "1x"});
+        QTest::newRow("overflow") << crlfLines({"5", "99999999999"});
+        QTest::newRow("hex") << crlfLines({"$5", "3"});
+        QTest::newRow("sign only") << crlfLines({"-", "3"});
+        QTest::newRow("control character") << QByteArray("\x01\r\n3\r\n");
+    }
+
+    void gridFile_readerRefusesBadCounts()
+    {
+        QFETCH(QByteArray, bytes);
+        Grid grid(5, 1201);
+        grid.setCell(1, 1, QStringLiteral("bleibt"));
+        QString error;
+        QVERIFY(!GridFile::parse(bytes, grid, &error));
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(grid.columnCount(), 5);
+        QCOMPARE(grid.rowCount(), 1201);
+        QCOMPARE(grid.cell(1, 1), QStringLiteral("bleibt"));
+    }
+
+    void gridFile_hugeAnnouncedCountsCostNothing()
+    {
+        Grid grid;
+        QVERIFY(GridFile::parse(crlfLines({"2000000000", "2000000000", "a"}), grid));
+        QCOMPARE(grid.cell(0, 0), QStringLiteral("a"));
+        Grid test;
+        Scrambler::decodeAll(grid, test); // must return at once
+        QByteArray bytes;
+        QString error;
+        QVERIFY(!GridFile::serialize(grid, bytes, &error));
+        QVERIFY(error.contains(QStringLiteral("zu groß")));
+    }
+
+    void gridFile_anyBytesSurviveReadAndWrite()
+    {
+        QByteArray cell;
+        for (int b = 0; b < 256; ++b) {
+            if (b != '\r' && b != 26)
+                cell.append(static_cast<char>(b));
+        }
+        const QByteArray bytes = "1\r\n2\r\n" + cell + "\r\nzwei\r\n";
+        Grid grid;
+        QVERIFY(GridFile::parse(bytes, grid));
+        QByteArray written;
+        QVERIFY(GridFile::serialize(grid, written));
+        QCOMPARE(written, bytes);
+    }
+
+    void gridFile_writerNamesCellWithUnencodableCharacter()
+    {
+        Grid grid(5, 10);
+        grid.setCell(1, 7, QStringLiteral("Pfeil →"));
+        QByteArray bytes;
+        QString error;
+        QVERIFY(!GridFile::serialize(grid, bytes, &error));
+        QVERIFY2(error.contains(QStringLiteral("Zeile 7, Spalte 1")), qPrintable(error));
+    }
+
+    void gridFile_fileRoundTripAndOpenError()
+    {
+        QTemporaryDir dir;
+        Grid grid;
+        grid.setCell(1, 1, Scrambler::encode(QStringLiteral("Aufgabe 1: Hallo")));
+        const QString path = dir.filePath(QStringLiteral("a.test"));
+        QString error;
+        QVERIFY2(GridFile::write(grid, path, &error), qPrintable(error));
+        Grid back(1, 1);
+        QVERIFY(GridFile::read(path, back, &error));
+        QCOMPARE(back, grid);
+
+        QVERIFY(!GridFile::read(dir.filePath(QStringLiteral("fehlt.test")), back, &error));
+        QVERIFY(error.contains(QStringLiteral("fehlt.test")));
+    }
+
+    void saveFile_failedWriteKeepsEarlierFileWhole()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Test.test"));
+        const QByteArray earlier(4096, 'a');
+        QVERIFY(SaveFile::write(path, earlier));
+
+        // A full disk: the process may not write more than 64 KiB into any file.
+        struct rlimit old {};
+        getrlimit(RLIMIT_FSIZE, &old);
+        struct rlimit limited = old;
+        limited.rlim_cur = 64 * 1024;
+        auto previous = std::signal(SIGXFSZ, SIG_IGN);
+        setrlimit(RLIMIT_FSIZE, &limited);
+        QString error;
+        const bool ok = SaveFile::write(path, QByteArray(1024 * 1024, 'b'), &error);
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, previous);
+
+        QVERIFY(!ok);
+        QVERIFY2(error.contains(QStringLiteral("Test.test")), qPrintable(error));
+        QCOMPARE(readAll(path), earlier);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Test.test")});
+    }
+
+    void saveFile_missingFolderIsReported()
+    {
+        QTemporaryDir dir;
+        QString error;
+        QVERIFY(!SaveFile::write(dir.filePath(QStringLiteral("weg/Test.test")), "x", &error));
+        QVERIFY(error.contains(QStringLiteral("Test.test")));
+    }
+
+    // --- small rules ---
+    void scaling_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<double>("dpi");
+        QTest::addColumn<int>("percent");
+        QTest::addColumn<bool>("maximise");
+        QTest::newRow("1920 at 96") << 1920 << 96.0 << 129 << false;
+        QTest::newRow("1920 at 120") << 1920 << 120.0 << 158 << false;
+        QTest::newRow("1280 at 96") << 1280 << 96.0 << 94 << false;
+        QTest::newRow("1366 at 120") << 1366 << 120.0 << 76 << false;
+        QTest::newRow("1366 at 96") << 1366 << 96.0 << 100 << false;
+        QTest::newRow("1024 at 96") << 1024 << 96.0 << 75 << false;
+        QTest::newRow("1280 at 120 maximised") << 1280 << 120.0 << 100 << true;
+    }
+
+    void scaling()
+    {
+        QFETCH(int, width);
+        QFETCH(double, dpi);
+        QFETCH(int, percent);
+        QFETCH(bool, maximise);
+        const MainWindowScaling s = mainWindowScaling(width, dpi);
+        QCOMPARE(s.percent, percent);
+        QCOMPARE(s.maximise, maximise);
+    }
+
+    void roundHalfEven()
+    {
+        QCOMPARE(::roundHalfEven(2.5L), 2LL);
+        QCOMPARE(::roundHalfEven(3.5L), 4LL);
+        QCOMPARE(::roundHalfEven(2.4999L), 2LL);
+        QCOMPARE(::roundHalfEven(-0.5L), 0LL);
+    }
+
+    void pictureFit_data()
+    {
+        QTest::addColumn<QSize>("natural");
+        QTest::addColumn<QSize>("shown");
+        QTest::newRow("narrow stays") << QSize(400, 300) << QSize(400, 300);
+        QTest::newRow("exactly 500 stays") << QSize(500, 900) << QSize(500, 900);
+        QTest::newRow("1000x750") << QSize(1000, 750) << QSize(500, 375);
+        QTest::newRow("half rounds to even") << QSize(1000, 5) << QSize(500, 2); // 2.5 → 2
+        QTest::newRow("800x601") << QSize(800, 601) << QSize(500, 376);          // 375.625
+    }
+
+    void pictureFit()
+    {
+        QFETCH(QSize, natural);
+        QFETCH(QSize, shown);
+        QCOMPARE(fittedPictureSize(natural), shown);
+    }
+
+    void safePath_resolveInFolder_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("resolves");
+        QTest::newRow("bare name") << QStringLiteral("bild.jpg") << true;
+        QTest::newRow("subfolder") << QStringLiteral("medien/ton.mp3") << true;
+        QTest::newRow("empty") << QString() << false;
+        QTest::newRow("absolute") << QStringLiteral("/etc/passwd") << false;
+        QTest::newRow("climbs out") << QStringLiteral("../geheim.jpg") << false;
+        QTest::newRow("climbs out with backslash") << QStringLiteral("..\\geheim.jpg") << false;
+        QTest::newRow("drive letter") << QStringLiteral("C:\\bild.jpg") << false;
+        QTest::newRow("inner climb") << QStringLiteral("a/../../b") << false;
+    }
+
+    void safePath_resolveInFolder()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, resolves);
+        const QString resolved = SafePath::resolveInFolder(QStringLiteral("/tmp/projekt"), name);
+        QCOMPARE(!resolved.isEmpty(), resolves);
+        if (resolves)
+            QVERIFY(resolved.startsWith(QStringLiteral("/tmp/projekt/")));
+    }
+
+    void safePath_fileNameProblem_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("plain") << QStringLiteral("Test_1") << false;
+        QTest::newRow("umlauts and blanks") << QStringLiteral("Bio Klasse 7ä") << false;
+        QTest::newRow("slash") << QStringLiteral("a/b") << true;
+        QTest::newRow("backslash") << QStringLiteral("a\\b") << true;
+        QTest::newRow("dot dot") << QStringLiteral("..") << true;
+        QTest::newRow("dots inside") << QStringLiteral("a..b") << true;
+        QTest::newRow("only dots") << QStringLiteral("...") << true;
+        QTest::newRow("colon") << QStringLiteral("a:b") << true;
+        QTest::newRow("star") << QStringLiteral("a*") << true;
+        QTest::newRow("control") << QStringLiteral("a\tb") << true;
+    }
+
+    void safePath_fileNameProblem()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, refused);
+        QCOMPARE(!SafePath::fileNameProblem(name).isEmpty(), refused);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCommon)
+#include "tst_common.moc"

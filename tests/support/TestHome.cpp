@@ -1,0 +1,16 @@
+#include "TestHome.h"
+
+TestHome::TestHome()
+    : m_oldHome(qgetenv("HOME"))
+    , m_hadHome(qEnvironmentVariableIsSet("HOME"))
+{
+    qputenv("HOME", m_dir.path().toLocal8Bit());
+}
+
+TestHome::~TestHome()
+{
+    if (m_hadHome)
+        qputenv("HOME", m_oldHome);
+    else
+        qunsetenv("HOME");
+}

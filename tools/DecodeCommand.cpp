@@ -1,0 +1,31 @@
+// `ankrix decode FILE`: the decoded cells of a test or answer file as JSON.
+#include "Commands.h"
+
+#include "Grid.h"
+#include "GridFile.h"
+#include "GridJson.h"
+#include "Scrambler.h"
+
+#include <QFile>
+#include <QTextStream>
+
+int runDecode(const QStringList &arguments, CommandStreams streams)
+{
+    if (arguments.size() != 1) {
+        streams.err << "Aufruf: ankrix decode DATEI\n";
+        return 1;
+    }
+    Grid fileGrid;
+    QString error;
+    if (!GridFile::read(arguments.first(), fileGrid, &error)) {
+        streams.err << "ankrix: " << error << '\n';
+        return 1;
+    }
+    Grid testGrid(fileGrid.columnCount(), fileGrid.rowCount());
+    Scrambler::decodeAll(fileGrid, testGrid);
+    streams.out.flush();
+    QFile stdoutFile;
+    stdoutFile.open(stdout, QIODevice::WriteOnly);
+    stdoutFile.write(GridJson::toJson(testGrid));
+    return 0;
+}

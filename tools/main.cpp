@@ -1,0 +1,54 @@
+// `ankrix`: the command-line companion for test and answer files.
+#include "Commands.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace {
+
+const char HelpText[] =
+    "ankrix – Test- und Antwortdateien von Ankrix ansehen und schreiben\n"
+    "\n"
+    "Aufruf:\n"
+    "  ankrix decode DATEI\n"
+    "      Liest eine Testdatei (.test) oder Antwortdatei (.done), entschlüsselt jede Zelle und\n"
+    "      gibt sie als UTF-8-JSON aus:\n"
+    "        {\"columns\": C, \"rows\": R, \"cells\": [[die C Zellen von Zeile 0], …]}\n"
+    "  ankrix encode JSON AUSGABE\n"
+    "      Schreibt aus JSON dieser Form eine Test- oder Antwortdatei (verschlüsselt, Windows-1252,\n"
+    "      CRLF). JSON darf \"-\" sein, dann wird die Standardeingabe gelesen. Bei einem Fehler\n"
+    "      (ungültiges JSON, falsche Form, ein Zeichen, das Windows-1252 nicht kennt) wird AUSGABE\n"
+    "      weder angelegt noch verändert.\n"
+    "  ankrix --help\n"
+    "      Zeigt diese Hilfe.\n"
+    "\n"
+    "Rückgabewert: 0 bei Erfolg, 1 bei einem Fehler (die Meldung steht auf stderr).\n";
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    CommandStreams streams{out, err};
+
+    QStringList arguments = QCoreApplication::arguments().mid(1);
+    if (arguments.isEmpty()) {
+        err << HelpText;
+        return 1;
+    }
+    const QString command = arguments.takeFirst();
+    if (command == QStringLiteral("--help") || command == QStringLiteral("-h") || command == QStringLiteral("help")) {
+        out << HelpText;
+        return 0;
+    }
+    if (command == QStringLiteral("decode"))
+        return runDecode(arguments, streams);
+    if (command == QStringLiteral("encode"))
+        return runEncode(arguments, streams);
+    err << "ankrix: unbekannter Befehl „" << command << "“. Siehe ankrix --help\n";
+    return 1;
+}
