@@ -17,6 +17,12 @@ public:
     Grid StringGrid2; // the file grid, cells as on disk
     Grid StringGrid4; // the variant grid
 
+    // OpenDialog1 keeps the file name of its last use (shared by opening a test and the evaluation run).
+    QString openDialogFileName;
+    // SaveDialog1 proposes the file name of its previous use.
+    QString saveDialogFileName;
+    int saveCounter = 0;
+
 private:
     TeacherApp &m_app;
 };
