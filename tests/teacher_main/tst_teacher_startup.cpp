@@ -1,0 +1,467 @@
+// The teacher program's start, its views, the project folder, help and the close guard.
+#include "Form1.h"
+#include "RecordingShell.h"
+#include "ScriptedDialogs.h"
+#include "TeacherApp.h"
+#include "TestHome.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QTest>
+
+namespace {
+
+const QString ExamineeMissing = QStringLiteral(
+    "Ich kann das Schüler/-innenmodul Pupitra nicht finden. Kopiere es bitte selbst in den Projektordner: ");
+
+// A program folder with (or without) an examinee program beside the teacher program.
+struct ProgramFolder
+{
+    QTemporaryDir dir;
+    explicit ProgramFolder(bool withExaminee)
+    {
+        if (withExaminee) {
+            QFile file(dir.filePath(TeacherApp::examineeProgramName()));
+            file.open(QIODevice::WriteOnly);
+            file.write("#!/bin/sh\n");
+            file.close();
+            file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        }
+    }
+    QString path() const { return dir.path() + QLatin1Char('/'); }
+};
+
+TeacherEnvironment environment(const QString &programFolder, QSize screen = QSize(1366, 768), double dpi = 96)
+{
+    TeacherEnvironment env;
+    env.programFolder = programFolder;
+    env.screenSize = screen;
+    env.dotsPerInch = dpi;
+    return env;
+}
+
+} // namespace
+
+class TestTeacherStartup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void start_createsBaseFolderAndShowsStartPage()
+    {
+        TestHome home;
+        ScriptedDialogs dialogs;
+        ProgramFolder program(true);
+        TeacherApp app(environment(program.path()));
+        Form1 *f = app.form1();
+
+        QCOMPARE(app.state.baseFolder, home.path() + QStringLiteral("/MultipleChoice"));
+        QVERIFY(QFileInfo(app.state.baseFolder).isDir());
+        QCOMPARE(app.state.projectFolder, app.state.baseFolder);
+        QCOMPARE(app.state.currentFolder, app.state.baseFolder);
+        QVERIFY(app.state.saved);
+        QCOMPARE(app.state.blockRow, 1);
+        QCOMPARE(app.state.questionNumber, 1);
+        QCOMPARE(f->windowTitle(), QStringLiteral("Ankrix - Lehrkraft Modul "));
+        QCOMPARE(f->scalePercent(), 100);
+        QCOMPARE(f->size(), QSize(1354, 733));
+        QVERIFY(dialogs.shown().isEmpty());
+
+        f->showAtStart();
+        QVERIFY(QTest::qWaitForWindowExposed(f));
+        for (const char *name : {"Button9", "Button10", "Button6", "Button1", "Panel1"})
+            QVERIFY2(f->findChild<QWidget *>(QString::fromLatin1(name))->isVisible(), name);
+        for (const char *name : {"Panel5", "Button12", "BitBtn2", "Button3", "Button8", "Button24", "Button7", "Memo1",
+                                 "CheckBox11", "CheckBox1", "MediaPlayer1", "Panel2", "BitBtn1", "CheckBox15"})
+            QVERIFY2(!f->findChild<QWidget *>(QString::fromLatin1(name))->isVisible(), name);
+        QCOMPARE(f->Button22->text(), QStringLiteral("neuen Projektordner erstellen"));
+        QCOMPARE(f->BitBtn2->text(), QStringLiteral("Frage aufnehmen, weiter   "));
+        QCOMPARE(f->Button4->text(), QStringLiteral("Sprachaufnahme über  Mikrofon starten"));
+        QCOMPARE(f->Button25->toolTip(), QStringLiteral("Die aktuelle Aufgabe wird gelöscht!"));
+        QVERIFY(f->CheckBox11->isChecked());
+        QVERIFY(f->RadioButton2->isChecked());
+        QCOMPARE(f->Edit2->geometry(), QRect(80, 128, 1097, 32));
+        QCOMPARE(f->Button7->geometry(), QRect(872, 629, 226, 25));
+    }
+
+    void start_choiceModelNoteHas26Lines()
+    {
+        TestHome home;
+        ScriptedDialogs dialogs;
+        ProgramFolder program(true);
+        TeacherApp app(environment(program.path()));
+        const QStringList lines = app.form1()->Memo1->toPlainText().split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 26);
+        QCOMPARE(lines.at(1), QStringLiteral("   Single- oder Multiple-Choice?"));
+        QCOMPARE(lines.at(19), QStringLiteral("   Zum Schließen dieser Erklärung nochmal auf das blaue i tippen!"));
+        for (int i = 20; i < 26; ++i)
+            QCOMPARE(lines.at(i), QStringLiteral(" "));
+    }
+
+    void start_screens_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<double>("dpi");
+        QTest::addColumn<int>("percent");
+        QTest::addColumn<bool>("maximise");
+        QTest::addColumn<bool>("lowResolutionMessage");
+        QTest::newRow("1024x600 at 96") << QSize(1024, 600) << 96.0 << 75 << false << true;
+        QTest::newRow("1366x768 at 120") << QSize(1366, 768) << 120.0 << 76 << false << false;
+        QTest::newRow("1280x1024 at 120") << QSize(1280, 1024) << 120.0 << 100 << true << false;
+        QTest::newRow("1920x1080 at 96") << QSize(1920, 1080) << 96.0 << 129 << false << false;
+    }
+
+    void start_screens()
+    {
+        QFETCH(QSize, screen);
+        QFETCH(double, dpi);
+        QFETCH(int, percent);
+        QFETCH(bool, maximise);
+        QFETCH(bool, lowResolutionMessage);
+        TestHome home;
+        ScriptedDialogs dialogs;
+        ProgramFolder program(true);
+        TeacherApp app(environment(program.path(), screen, dpi));
+        QCOMPARE(app.form1()->scalePercent(), percent);
+        QCOMPARE(app.form1()->maximiseAtStart(), maximise);
+        QCOMPARE(app.form1()->width(), qRound(1354 * percent / 100.0));
+        const QStringList messages = dialogs.messages();
+        QCOMPARE(messages.size(), lowResolutionMessage ? 1 : 0);
+        if (lowResolutionMessage) {
+            QCOMPARE(messages.first(),
+                     QStringLiteral("Sorry, \r die optimale Auflösung ist bei 1920 x 1080 Bildpunkten.\rBei der aktuellen "
+                                    "Auflösung kann es zu Beeinträchtigungen in der Darstellung kommen,\rdie Funktionen des "
+                                    "Programms sind jedoch voll verfügbar."));
+        }
+    }
+
+    void start_withoutHome_reportsAndGoesOn()
+    {
+        TestHome home;
+        qunsetenv("HOME");
+        ScriptedDialogs dialogs;
+        ProgramFolder program(true);
+        TeacherApp app(environment(program.path()));
+        QCOMPARE(dialogs.errors().size(), 1);
+        QVERIFY(dialogs.errors().first().contains(QStringLiteral("HOME")));
+        QVERIFY(app.state.projectFolder.isEmpty());
+    }
+
+    void views_editorAndEvaluation()
+    {
+        TestHome home;
+        ScriptedDialogs dialogs;
+        ProgramFolder program(true);
+        TeacherApp app(environment(program.path()));
+        Form1 *f = app.form1();
+        f->showAtStart();
+
+        QTest::mouseClick(f->Button9, Qt::LeftButton);
+        for (QWidget *w : {f->Panel5, static_cast<QWidget *>(f->Button12), static_cast<QWidget *>(f->BitBtn2),
+                           static_cast<QWidget *>(f->Button18), static_cast<QWidget *>(f->Button19),
+                           static_cast<QWidget *>(f->Button25), static_cast<QWidget *>(f->Button26),
+                           static_cast<QWidget *>(f->BitBtn1), static_cast<QWidget *>(f->CheckBox15)})
+            QVERIFY2(w->isVisible(), qPrintable(w->objectName()));
+        QVERIFY(!f->Button25->isEnabled());
+        for (QWidget *w : {f->Panel1, f->Panel2, static_cast<QWidget *>(f->Button9), static_cast<QWidget *>(f->Button10),
+                           static_cast<QWidget *>(f->Button7), static_cast<QWidget *>(f->CheckBox11)})
+            QVERIFY2(!w->isVisible(), qPrintable(w->objectName()));
+
+        TeacherApp app2(environment(program.path()));
+        Form1 *g = app2.form1();
+        g->showAtStart();
+        QTest::mouseClick(g->Button10, Qt::LeftButton);
+        for (QWidget *w : {static_cast<QWidget *>(g->CheckBox11), static_cast<QWidget *>(g->CheckBox12),
+                           static_cast<QWidget *>(g->CheckBox13), g->Panel1, g->Panel6, g->Panel7, g->Panel8,
+                           static_cast<QWidget *>(g->Button7), static_cast<QWidget *>(g->Button27),
+                           static_cast<QWidget *>(g->CheckBox1), static_cast<QWidget *>(g->CheckBox5),
+                           static_cast<QWidget *>(g->BitBtn1), static_cast<QWidget *>(g->CheckBox15)})
+            QVERIFY2(w->isVisible(), qPrintable(w->objectName()));
+        for (QWidget *w : {g->Button3, g->Button8, g->Button9, g->Button10, g->Button13, g->Button16, g->Button18,
+                           g->Button19})
+            QVERIFY2(!w->isVisible(), qPrintable(w->objectName()));
+        QVERIFY(!g->Panel5->isVisible());
+    }
+
+    void choiceModelNote_toggles()
+    {
+        TestHome home;
+        ScriptedDialogs dialogs;
+        ProgramFolder program(true);
+        TeacherApp app(environment(program.path()));
+        Form1 *f = app.form1();
+        f->showAtStart();
+        f->Button9Click();
+        QTest::mouseClick(f->BitBtn1, Qt::LeftButton);
+        QVERIFY(f->Memo1->isVisible());
+        QTest::mouseClick(f->BitBtn1, Qt::LeftButton);
+        QVERIFY(!f->Memo1->isVisible());
+    }
+
+    void createProjectFolder_data()
+    {
+        QTest::addColumn<bool>("folderExists");
+        QTest::addColumn<bool>("examineeThere");     // already in the project folder
+        QTest::addColumn<bool>("examineeAvailable"); // beside the teacher program
+        QTest::addColumn<QStringList>("expectedMessages");
+        const QString exists = QStringLiteral(
+            "Der Ordner existiert schon!\rDu kannst ihn weiterhin benutzen und mit dem Projekt fortfahren\rFür einen "
+            "neuen Test eignet sich ein jedoch neuer Projektordner besser.\rIn den Projektordner gehören alle "
+            "Mediendateien, das Schüler/-innenmodul und die Testdatei!");
+        QTest::newRow("new folder, program copied") << false << false << true << QStringList{};
+        QTest::newRow("new folder, program missing") << false << false << false << QStringList{ExamineeMissing};
+        QTest::newRow("existing folder, copied") << true << false << true << QStringList{exists};
+        QTest::newRow("existing folder with program, nothing copied") << true << true << false << QStringList{exists};
+        QTest::newRow("existing folder, program missing") << true << false << false << QStringList{exists, ExamineeMissing};
+    }
+
+    void createProjectFolder()
+    {
+        QFETCH(bool, folderExists);
+        QFETCH(bool, examineeThere);
+        QFETCH(bool, examineeAvailable);
+        QFETCH(QStringList, expectedMessages);
+        TestHome home;
+        ScriptedDialogs dialogs;
+        ProgramFolder program(examineeAvailable);
+        const QString project = home.path() + QStringLiteral("/MultipleChoice/Bio 7b");
+        if (folderExists)
+            QVERIFY(QDir().mkpath(project));
+        const QString target = project + QLatin1Char('/') + TeacherApp::examineeProgramName();
+        if (examineeThere) {
+            QFile old(target);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("alt");
+        }
+        TeacherApp app(environment(program.path()));
+        Form1 *f = app.form1();
+        f->showAtStart();
+        f->Button9Click();
+        dialogs.queueInput(QStringLiteral("Bio 7b"));
+        QTest::mouseClick(f->Button22, Qt::LeftButton);
+
+        const QString projectFolder = project + QLatin1Char('/');
+        QCOMPARE(app.state.projectFolder, projectFolder);
+        QCOMPARE(app.state.examineeTarget, target);
+        for (QString &m : expectedMessages) {
+            if (m == ExamineeMissing)
+                m += projectFolder;
+        }
+        QCOMPARE(dialogs.messages(), expectedMessages);
+        QCOMPARE(dialogs.shown().first().caption, QStringLiteral("Eingabedialog"));
+        QCOMPARE(dialogs.shown().first().text, QStringLiteral("Wie soll der Projektordner heißen?"));
+        QVERIFY(QFileInfo(project).isDir());
+        if (examineeThere) {
+            QFile kept(target);
+            QVERIFY(kept.open(QIODevice::ReadOnly));
+            QCOMPARE(kept.readAll(), QByteArray("alt"));
+        } else if (examineeAvailable) {
+            QVERIFY(QFileInfo(target).isFile());
+            QVERIFY(QFileInfo(target).isExecutable());
+        } else {
+            QVERIFY(!QFileInfo::exists(target));
+        }
+        QVERIFY(!f->Panel5->isVisible());
+        QVERIFY(f->Button24->isVisible());
+        QVERIFY(f->Button4->isVisible());
+        QCOMPARE(f->statusText(0), QStringLiteral("Aktueller Projektordner: ") + projectFolder);
+    }
+
+    void createProjectFolder_cancelledBoxTakesTest1()
+    {
+        TestHome home;
+        ScriptedDialogs dialogs;
+        ProgramFolder program(true);
+        TeacherApp app(environment(program.path()));
+        app.form1()->Button9Click();
+        dialogs.queueInputCancel();
+        app.form1()->Button22Click();
+        QCOMPARE(app.state.projectFolder, home.path() + QStringLiteral("/MultipleChoice/Test_1/"));
+        QVERIFY(QFileInfo(app.state.projectFolder).isDir());
+    }
+
+    void createProjectFolder_emptyNameIsTheBaseFolder()
+    {
+        TestHome home;
+        ScriptedDialogs dialogs;
+        ProgramFolder program(true);
+        TeacherApp app(environment(program.path()));
+        app.form1()->Button9Click();
+        dialogs.queueInput(QString(""));
+        app.form1()->Button22Click();
+        QCOMPARE(app.state.projectFolder, home.path() + QStringLiteral("/MultipleChoice//"));
+        QVERIFY(dialogs.messages().first().startsWith(QStringLiteral("Der Ordner existiert schon!")));
+    }
+
+    void createProjectFolder_refusesNamesLeavingTheBaseFolder_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("climbs out") << QStringLiteral("../draussen");
+        QTest::newRow("separator") << QStringLiteral("a/b");
+        QTest::newRow("windows separator") << QStringLiteral("a\\b");
+        QTest::newRow("colon") << QStringLiteral("Test:1");
+        QTest::newRow("only dots") << QStringLiteral("..");
+    }
+
+    void createProjectFolder_refusesNamesLeavingTheBaseFolder()
+    {
+        QFETCH(QString, name);
+        TestHome home;
+        ScriptedDialogs dialogs;
+        ProgramFolder program(true);
+        TeacherApp app(environment(program.path()));
+        app.form1()->Button9Click();
+        dialogs.queueInput(name);
+        dialogs.queueInput(QStringLiteral("Gut"));
+        app.form1()->Button22Click();
+        QCOMPARE(dialogs.count(ScriptedDialogs::Kind::Input), 2);
+        QCOMPARE(dialogs.messages().size(), 1);
+        QVERIFY(dialogs.messages().first().startsWith(QStringLiteral("Dieser Name eignet sich nicht für einen Projektordner.")));
+        QCOMPARE(app.state.projectFolder, home.path() + QStringLiteral("/MultipleChoice/Gut/"));
+        QCOMPARE(QDir(home.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{QStringLiteral("MultipleChoice")});
+        QCOMPARE(QDir(app.state.baseFolder).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{QStringLiteral("Gut")});
+    }
+
+    void createProjectFolder_failureLeavesEverythingAsItWas()
+    {
+        TestHome home;
+        ScriptedDialogs dialogs;
+        ProgramFolder program(true);
+        TeacherApp app(environment(program.path()));
+        app.form1()->showAtStart();
+        app.form1()->Button9Click();
+        // A file where the base folder should be makes the new folder impossible.
+        QDir(app.state.baseFolder).removeRecursively();
+        QFile blocker(app.state.baseFolder);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        dialogs.queueInput(QStringLiteral("Neu"));
+        app.form1()->Button22Click();
+        QCOMPARE(dialogs.errors().size(), 1);
+        QVERIFY(dialogs.errors().first().contains(QStringLiteral("Neu")));
+        QCOMPARE(app.state.projectFolder, app.state.baseFolder);
+        QVERIFY(app.form1()->Panel5->isVisible());
+        QVERIFY(app.form1()->statusText(0).isEmpty());
+    }
+
+    void showProjectFolder_asksTheShell()
+    {
+        TestHome home;
+        ScriptedDialogs dialogs;
+        RecordingShell shell;
+        ProgramFolder program(true);
+        TeacherApp app(environment(program.path()));
+        app.form1()->Button9Click();
+        dialogs.queueInput(QStringLiteral("Physik"));
+        app.form1()->Button22Click();
+        app.form1()->Button24Click();
+        QCOMPARE(shell.shownFolders, QStringList{app.state.projectFolder});
+    }
+
+    void help_isWrittenOnceAndOpened()
+    {
+        TestHome home;
+        ScriptedDialogs dialogs;
+        RecordingShell shell;
+        ProgramFolder program(true);
+        TeacherApp app(environment(program.path()));
+        const QString helpPath = program.path() + QStringLiteral("Ankrix.html");
+
+        QTest::mouseClick(app.form1()->Button6, Qt::LeftButton);
+        QCOMPARE(shell.opened, QStringList{helpPath});
+        QFile written(helpPath);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        const QByteArray bytes = written.readAll();
+        written.close();
+        QVERIFY(bytes.contains("Ankrix"));
+        QFile resource(QStringLiteral(":/help/Ankrix.html"));
+        QVERIFY(resource.open(QIODevice::ReadOnly));
+        QCOMPARE(bytes, resource.readAll());
+
+        // A help file already there is opened unchanged.
+        QVERIFY(written.open(QIODevice::WriteOnly));
+        written.write("eigene Hilfe");
+        written.close();
+        QTest::keyClick(app.form1(), Qt::Key_F1);
+        QCOMPARE(shell.opened.size(), 2);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.readAll(), QByteArray("eigene Hilfe"));
+        QVERIFY(dialogs.shown().isEmpty());
+    }
+
+    void help_unwritableProgramFolder_usesBaseFolder_thenReportsFailure()
+    {
+        TestHome home;
+        ScriptedDialogs dialogs;
+        RecordingShell shell;
+        TeacherApp app(environment(home.path() + QStringLiteral("/fehlt/")));
+        app.form1()->Button6Click();
+        const QString inBase = app.state.baseFolder + QStringLiteral("/Ankrix.html");
+        QCOMPARE(shell.opened, QStringList{inBase});
+        QVERIFY(QFileInfo(inBase).isFile());
+
+        // Neither folder can take the file: an error, and nothing is opened.
+        QDir(app.state.baseFolder).removeRecursively();
+        shell.opened.clear();
+        app.form1()->Button6Click();
+        QCOMPARE(dialogs.errors().size(), 1);
+        QVERIFY(dialogs.errors().first().contains(QStringLiteral("Ankrix.html")));
+        QVERIFY(shell.opened.isEmpty());
+    }
+
+    void clock_showsShortTimeAndUhr()
+    {
+        TestHome home;
+        ScriptedDialogs dialogs;
+        ProgramFolder program(true);
+        TeacherApp app(environment(program.path()));
+        app.form1()->Timer1Timer();
+        const QString text = app.form1()->statusText(1);
+        QVERIFY2(text.endsWith(QStringLiteral(" Uhr   ")), qPrintable(text));
+        QVERIFY(text.size() > 7);
+    }
+
+    void closeGuard_data()
+    {
+        QTest::addColumn<bool>("saved");
+        QTest::addColumn<bool>("answerYes");
+        QTest::addColumn<int>("questions");
+        QTest::newRow("saved closes without asking") << true << false << 0;
+        QTest::newRow("unsaved, No closes") << false << false << 1;
+        QTest::newRow("unsaved, Yes saves then closes") << false << true << 1;
+    }
+
+    void closeGuard()
+    {
+        QFETCH(bool, saved);
+        QFETCH(bool, answerYes);
+        QFETCH(int, questions);
+        TestHome home;
+        ScriptedDialogs dialogs;
+        ProgramFolder program(true);
+        TeacherApp app(environment(program.path()));
+        app.form1()->showAtStart();
+        app.state.saved = saved;
+        if (!saved) {
+            dialogs.queueConfirm(answerYes);
+            if (answerYes)
+                dialogs.queueSaveFile(QString()); // the save dialog that "Ja" brings up is cancelled
+        }
+        QTest::mouseClick(app.form1()->Button1, Qt::LeftButton);
+        QVERIFY(!app.form1()->isVisible());
+        QCOMPARE(dialogs.confirmations().size(), questions);
+        if (questions)
+            QCOMPARE(dialogs.confirmations().first(), QStringLiteral("Änderungen speichern?"));
+        if (answerYes)
+            QVERIFY(app.state.saved);
+    }
+};
+
+QTEST_MAIN(TestTeacherStartup)
+#include "tst_teacher_startup.moc"
