@@ -1,6 +1,8 @@
 #include "Cp1252.h"
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -35,13 +37,29 @@ QChar decodeByte(unsigned char byte)
     return QChar(static_cast<char16_t>(byte));
 }
 
+QString decode(const char *bytes, qsizetype size)
+{
+    // Latin-1 agrees with the code page everywhere but 0x80 … 0x9F.
+    QString text = QString::fromLatin1(bytes, size);
+    qsizetype i = 0;
+    // Skip eight plain ASCII bytes at a time; only bytes from 0x80 need a look.
+    for (; i + 8 <= size; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, bytes + i, 8);
+        if (word & 0x8080808080808080ull)
+            break;
+    }
+    for (; i < size; ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (b >= 0x80 && b <= 0x9F)
+            text[i] = QChar(HighControlBlock[b - 0x80]);
+    }
+    return text;
+}
+
 QString decode(const QByteArray &bytes)
 {
-    QString text(bytes.size(), Qt::Uninitialized);
-    QChar *out = text.data();
-    for (char b : bytes)
-        *out++ = decodeByte(static_cast<unsigned char>(b));
-    return text;
+    return decode(bytes.constData(), bytes.size());
 }
 
 bool canEncode(QChar ch)
@@ -72,14 +90,24 @@ QByteArray encode(const QString &text)
 bool appendEncoded(QByteArray &out, const QString &text)
 {
     const qsizetype start = out.size();
-    out.reserve(start + text.size());
-    for (QChar ch : text) {
-        const int b = byteFor(ch.unicode());
+    const qsizetype size = text.size();
+    if (size == 0)
+        return true;
+    out.resize(start + size);
+    char *dst = out.data() + start;
+    const char16_t *src = reinterpret_cast<const char16_t *>(text.constData());
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t ch = src[i];
+        if (ch < 0x80 || (ch >= 0xA0 && ch <= 0xFF)) {
+            dst[i] = static_cast<char>(ch);
+            continue;
+        }
+        const int b = byteFor(ch);
         if (b < 0) {
             out.truncate(start);
             return false;
         }
-        out.append(static_cast<char>(b));
+        dst[i] = static_cast<char>(b);
     }
     return true;
 }

@@ -8,6 +8,7 @@ namespace Cp1252 {
 
 // Bytes 0x81, 0x8D, 0x8F, 0x90 and 0x9D, undefined in the code page, map to U+0081 … U+009D.
 QString decode(const QByteArray &bytes);
+QString decode(const char *bytes, qsizetype size);
 QChar decodeByte(unsigned char byte);
 
 // True when the character has a byte in the code page.

@@ -10,28 +10,46 @@ Grid::Grid(int columns, int rows)
 
 QString Grid::cell(int column, int row) const
 {
+    return cellRef(column, row);
+}
+
+const QString &Grid::cellRef(int column, int row) const
+{
+    static const QString empty;
     if (row < 0 || column < 0 || row >= storedRows())
-        return QString();
+        return empty;
     const auto &cells = m_cells[static_cast<size_t>(row)];
     if (column >= static_cast<int>(cells.size()))
-        return QString();
+        return empty;
     return cells[static_cast<size_t>(column)];
 }
 
-void Grid::setCell(int column, int row, const QString &text)
+QString *Grid::slot(int column, int row, bool textEmpty)
 {
     if (row < 0 || column < 0)
-        return;
+        return nullptr;
     if (row >= storedRows() || column >= storedColumns(row)) {
-        if (text.isEmpty())
-            return; // nothing stored there, nothing to clear
+        if (textEmpty)
+            return nullptr; // nothing stored there, nothing to clear
         if (row >= storedRows())
             m_cells.resize(static_cast<size_t>(row) + 1);
         auto &cells = m_cells[static_cast<size_t>(row)];
         if (column >= static_cast<int>(cells.size()))
             cells.resize(static_cast<size_t>(column) + 1);
     }
-    m_cells[static_cast<size_t>(row)][static_cast<size_t>(column)] = text;
+    return &m_cells[static_cast<size_t>(row)][static_cast<size_t>(column)];
+}
+
+void Grid::setCell(int column, int row, const QString &text)
+{
+    if (QString *target = slot(column, row, text.isEmpty()))
+        *target = text;
+}
+
+void Grid::setCell(int column, int row, QString &&text)
+{
+    if (QString *target = slot(column, row, text.isEmpty()))
+        *target = std::move(text);
 }
 
 int Grid::storedColumns(int row) const
@@ -67,6 +85,15 @@ void Grid::clearRow(int row)
 void Grid::clear()
 {
     m_cells.clear();
+}
+
+void Grid::reserve(int rows, int columns)
+{
+    if (rows <= storedRows())
+        return;
+    m_cells.resize(static_cast<size_t>(rows));
+    for (auto &cells : m_cells)
+        cells.reserve(static_cast<size_t>(columns));
 }
 
 bool Grid::operator==(const Grid &other) const

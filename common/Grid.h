@@ -21,7 +21,10 @@ public:
     void setRowCount(int rows) { m_rows = rows; }
 
     QString cell(int column, int row) const;
+    // The cell without a copy; valid until the grid changes.
+    const QString &cellRef(int column, int row) const;
     void setCell(int column, int row, const QString &text);
+    void setCell(int column, int row, QString &&text);
 
     // Every row below moves up by one, the last row becomes empty, the row count drops by one.
     void deleteRow(int row);
@@ -30,6 +33,8 @@ public:
     void clearRow(int row);
     // Forgets every cell; the counts stay.
     void clear();
+    // Prepares storage for rows × columns cells (a hint; reading is faster with it).
+    void reserve(int rows, int columns);
 
     // Rows that hold storage (an upper bound for the last row with a non-empty cell).
     int storedRows() const { return static_cast<int>(m_cells.size()); }
@@ -40,6 +45,8 @@ public:
     bool operator!=(const Grid &other) const { return !(*this == other); }
 
 private:
+    QString *slot(int column, int row, bool textEmpty);
+
     int m_columns;
     int m_rows;
     std::vector<std::vector<QString>> m_cells; // row-major, grown on demand

@@ -6,6 +6,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace GridFile {
@@ -51,18 +53,24 @@ public:
     bool atEnd() const { return m_pos >= m_size; }
 
     // The text up to the next carriage return; that CR and a LF right after it are consumed.
-    QByteArray readCell()
+    QString readCell()
     {
         const qsizetype start = m_pos;
-        while (m_pos < m_size && m_data[m_pos] != '\r')
-            ++m_pos;
-        QByteArray text(m_data + start, m_pos - start);
+        const void *cr = std::memchr(m_data + m_pos, '\r', static_cast<size_t>(m_size - m_pos));
+        m_pos = cr ? static_cast<const char *>(cr) - m_data : m_size;
+        const qsizetype length = m_pos - start;
         if (m_pos < m_size) {
             ++m_pos;
             if (m_pos < m_size && m_data[m_pos] == '\n')
                 ++m_pos;
         }
-        return text;
+        return length == 0 ? QString() : Cp1252::decode(m_data + start, length);
+    }
+
+    // An upper bound of the cell lines left (a line holds at least its line end), for reserving storage.
+    qsizetype remainingLines() const
+    {
+        return (m_size - m_pos) / 2 + 1;
     }
 
 private:
@@ -135,24 +143,28 @@ bool parse(const QByteArray &bytes, Grid &grid, QString *error)
     columns = std::max(columns, 1);
     rows = std::max(rows, 1);
 
-    // Cells inside the new counts are replaced; cells the file does not reach become empty.
-    Grid result = grid;
-    result.setColumnCount(columns);
-    result.setRowCount(rows);
-    const int storedRows = std::min(rows, result.storedRows());
+    // Nothing fails from here on. Cells inside the new counts are replaced; cells the file
+    // does not reach become empty.
+    grid.setColumnCount(columns);
+    grid.setRowCount(rows);
+    const int storedRows = std::min(rows, grid.storedRows());
     for (int r = 0; r < storedRows; ++r) {
-        const int storedColumns = std::min(columns, result.storedColumns(r));
+        const int storedColumns = std::min(columns, grid.storedColumns(r));
         for (int c = 0; c < storedColumns; ++c)
-            result.setCell(c, r, QString());
+            grid.setCell(c, r, QString());
     }
+    const qsizetype lines = parser.remainingLines();
+    // Storage for the cells the file can fill, never more than its lines allow.
+    const qsizetype reserveRows = std::min<qsizetype>(rows, lines);
+    const bool reserveColumns = reserveRows * static_cast<qint64>(columns) <= 2 * lines;
+    grid.reserve(static_cast<int>(reserveRows), reserveColumns ? columns : 0);
     for (int c = 0; c < columns && !parser.atEnd(); ++c) {
         for (int r = 0; r < rows && !parser.atEnd(); ++r) {
-            const QByteArray text = parser.readCell();
+            QString text = parser.readCell();
             if (!text.isEmpty())
-                result.setCell(c, r, Cp1252::decode(text));
+                grid.setCell(c, r, std::move(text));
         }
     }
-    grid = std::move(result);
     return true;
 }
 
@@ -189,12 +201,17 @@ bool serialize(const Grid &grid, QByteArray &bytes, QString *error)
                             .arg(rows));
         return false;
     }
+    qsizetype total = 32;
+    for (int r = 0; r < std::min(rows, grid.storedRows()); ++r) {
+        for (int c = 0; c < std::min(columns, grid.storedColumns(r)); ++c)
+            total += grid.cellRef(c, r).size();
+    }
     QByteArray out;
-    out.reserve(16 + static_cast<qsizetype>(columns) * rows * 4);
+    out.reserve(total + static_cast<qsizetype>(columns) * rows * 2);
     out += QByteArray::number(columns) + "\r\n" + QByteArray::number(rows) + "\r\n";
     for (int c = 0; c < columns; ++c) {
         for (int r = 0; r < rows; ++r) {
-            const QString text = grid.cell(c, r);
+            const QString &text = grid.cellRef(c, r);
             if (!Cp1252::appendEncoded(out, text)) {
                 const int at = Cp1252::firstUnencodable(text);
                 setError(error, QStringLiteral("Zeile %1, Spalte %2 enthält das Zeichen %3, das in der Datei "

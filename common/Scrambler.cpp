@@ -25,10 +25,14 @@ void copyRectangle(const Grid &src, Grid &dst, int columns, int rows, Transform 
             dst.setCell(c, r, QString());
     }
     const int srcRows = std::min(rows, src.storedRows());
+    int widest = 0;
+    for (int r = 0; r < srcRows; ++r)
+        widest = std::max(widest, std::min(columns, src.storedColumns(r)));
+    dst.reserve(srcRows, widest);
     for (int r = 0; r < srcRows; ++r) {
         const int cols = std::min(columns, src.storedColumns(r));
         for (int c = 0; c < cols; ++c) {
-            const QString text = src.cell(c, r);
+            const QString &text = src.cellRef(c, r);
             if (!text.isEmpty())
                 dst.setCell(c, r, transform(text));
         }
@@ -36,26 +40,67 @@ void copyRectangle(const Grid &src, Grid &dst, int columns, int rows, Transform 
 }
 } // namespace
 
-int shiftCode(int code, int draw, Direction direction)
+namespace {
+inline int shift(int code, int draw, int d)
 {
-    const int d = static_cast<int>(direction);
     int v = code + d * draw;
     if (v < Lowest || v > Highest)
         v -= d * Span;
     return v;
 }
+} // namespace
+
+int shiftCode(int code, int draw, Direction direction)
+{
+    return shift(code, draw, static_cast<int>(direction));
+}
+
+namespace {
+// Every cell starts from the seed, so every cell takes the same draws: the first ones are
+// computed once. Longer cells go on with the generator.
+constexpr int PrecomputedDraws = 1024;
+
+struct DrawTable
+{
+    uint8_t draws[PrecomputedDraws];
+    Generator after; // the generator's state after the precomputed draws
+    DrawTable()
+    {
+        Generator generator(Seed);
+        for (int i = 0; i < PrecomputedDraws; ++i)
+            draws[i] = static_cast<uint8_t>(generator.draw(DrawRange));
+        after = generator;
+    }
+};
+
+const DrawTable &drawTable()
+{
+    static const DrawTable table;
+    return table;
+}
+} // namespace
 
 QString scramble(const QString &text, Direction direction)
 {
-    QString out = text;
-    Generator generator(Seed); // every cell starts from the seed
-    QChar *data = out.data();
-    for (qsizetype i = 0; i < out.size(); ++i) {
-        const char16_t code = data[i].unicode();
-        if (code < Lowest || code > Highest)
+    if (text.isEmpty())
+        return text;
+    const DrawTable &table = drawTable();
+    Generator generator = table.after;
+    const int d = static_cast<int>(direction);
+    const qsizetype size = text.size();
+    QString out(size, Qt::Uninitialized);
+    const char16_t *in = reinterpret_cast<const char16_t *>(text.constData());
+    char16_t *data = reinterpret_cast<char16_t *>(out.data());
+    int drawn = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t code = in[i];
+        if (code < Lowest || code > Highest) {
+            data[i] = code;
             continue;
-        const int draw = static_cast<int>(generator.draw(DrawRange));
-        data[i] = QChar(static_cast<char16_t>(shiftCode(code, draw, direction)));
+        }
+        const int draw = drawn < PrecomputedDraws ? table.draws[drawn] : static_cast<int>(generator.draw(DrawRange));
+        ++drawn;
+        data[i] = static_cast<char16_t>(shift(code, draw, d));
     }
     return out;
 }
