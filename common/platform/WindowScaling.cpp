@@ -1,5 +1,8 @@
 #include "WindowScaling.h"
 
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QWidget>
 #include <cmath>
 
@@ -45,4 +48,35 @@ void scaleWindow(QWidget *window, double factor)
         window->setFixedSize(size);
     else
         window->resize(size);
+}
+
+void shrinkButtonFontsToFit(QWidget *window)
+{
+    const auto buttons = window->findChildren<QPushButton *>();
+    for (QPushButton *button : buttons) {
+        if (button->text().isEmpty())
+            continue;
+        QFont font = button->font();
+        for (;;) {
+            const QFontMetrics metrics(font);
+            QStyleOptionButton option;
+            option.initFrom(button);
+            option.text = button->text();
+            option.icon = button->icon();
+            option.iconSize = button->iconSize();
+            QSize content(metrics.horizontalAdvance(button->text()), metrics.height());
+            if (!button->icon().isNull())
+                content.rwidth() += button->iconSize().width() + 4;
+            const QSize needed = button->style()->sizeFromContents(QStyle::CT_PushButton, &option, content, button);
+            const int size = font.pixelSize() > 0 ? font.pixelSize() : qRound(font.pointSizeF());
+            if (needed.width() <= button->width() || size <= 8)
+                break;
+            if (font.pixelSize() > 0)
+                font.setPixelSize(size - 1);
+            else
+                font.setPointSizeF(font.pointSizeF() - 0.5);
+        }
+        if (font != button->font())
+            button->setFont(font);
+    }
 }

@@ -54,6 +54,7 @@ void Form1::FormCreate()
     m_scalePercent = scaling.percent;
     m_maximise = scaling.maximise;
     scaleWindow(this, m_scalePercent / 100.0);
+    shrinkButtonFontsToFit(this);
 
     TeacherState &state = m_app.state;
     state.blockRow = 1;
