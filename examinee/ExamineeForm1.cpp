@@ -24,6 +24,9 @@ namespace {
 
 constexpr int DesignWidth = 1332;
 constexpr int DesignHeight = 790;
+// The frame and title bar of a window on the desktop the layout was designed for.
+constexpr int FrameWidth = 16;
+constexpr int FrameHeight = 39;
 
 QFont pixelFont(int pixels, const QString &family = QString())
 {
@@ -215,8 +218,13 @@ void Form1::FormCreate()
     state.saved = true;
     state.programFolder = m_app.environment.programFolder;
     Panel2->setGeometry(rect());
-    // These bounds are pixels of the scaled window and are not scaled again.
-    Panel1->setGeometry(5, 5, width() - 30, height() - 51);
+    m_label1Width = Label1->width();
+    m_label1Left = Label1->x();
+    // These bounds are pixels of the scaled window and are not scaled again. The window's
+    // size here is its outer size, frame and title bar included, as the start panel's margins assume.
+    const int outerWidth = width() + FrameWidth;
+    const int outerHeight = height() + FrameHeight;
+    Panel1->setGeometry(5, 5, outerWidth - 30, outerHeight - 51);
     Image3->move(Panel1->width() / 2 - 400, Image3->y());
     Button9->resize(245, 50);
     Timer1->start();
@@ -341,7 +349,9 @@ void Form1::setTextMode(bool on)
 {
     m_textMode = on;
     Label1->setText(on ? QStringLiteral("Bitte selbst antworten!") : QStringLiteral("Lösung(en) anklicken"));
-    Label1->resize(std::max(Label1->sizeHint().width(), Label1->width()), Label1->height());
+    // The label grows with a longer caption, inside the window.
+    Label1->resize(std::max(Label1->sizeHint().width(), m_label1Width), Label1->height());
+    Label1->move(std::min(m_label1Left, width() - Label1->width()), Label1->y());
     for (int i = 1; i <= 5; ++i) {
         answerField(i)->setReadOnly(!on);
         tickBox(i)->setVisible(!on);

@@ -133,6 +133,8 @@ private:
 
     ExamineeApp &m_app;
     bool m_textMode = false;
+    int m_label1Width = 0;
+    int m_label1Left = 0;
     bool m_closing = false;
 };
 
