@@ -131,7 +131,7 @@ void Form1::refuseUnencodable(QLineEdit *edit)
 
 void Form1::pacingCheck()
 {
-    if (!pacingTriggered(m_app.state.clickCounter) || Panel2->isVisible())
+    if (!pacingTriggered(m_app.state.clickCounter) || !Panel2->isHidden())
         return;
     Panel2->raise();
     Panel2->setVisible(true);
