@@ -227,6 +227,10 @@ void Form1::FormCreate()
     Panel1->setGeometry(5, 5, outerWidth - 30, outerHeight - 51);
     Image3->move(Panel1->width() / 2 - 400, Image3->y());
     Button9->resize(245, 50);
+    // The cover's text keeps its whole line where the font on this desktop runs wider than designed.
+    const int textWidth = std::max(Label2->width(), Label2->sizeHint().width());
+    Label2->setGeometry(std::max(0, std::min(Label2->x(), Panel2->width() - textWidth)), Label2->y(), textWidth,
+                        std::max(Label2->height(), Label2->sizeHint().height()));
     Timer1->start();
 }
 
