@@ -1,4 +1,5 @@
 // Start of the examinee program Pupitra.
+#include "ExamineeApp.h"
 #include "ExamineeForm1.h"
 #include "Translations.h"
 
@@ -9,7 +10,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pupitra"));
     installGermanQtTranslations(app);
-    Examinee::Form1 window;
-    window.show();
+    Examinee::ExamineeApp examinee;
+    examinee.form1()->showAtStart();
     return QApplication::exec();
 }

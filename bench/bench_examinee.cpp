@@ -1,0 +1,122 @@
+// The examinee program's opening of a full test (start panel click to question 1 on screen) and its save.
+#include "Dialogs.h"
+#include "ExamineeApp.h"
+#include "ExamineeForm1.h"
+#include "ExamineeForm2.h"
+#include "Grid.h"
+#include "GridFile.h"
+#include "Scrambler.h"
+#include "TestLayout.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace TestLayout;
+
+// Answers every dialog at once: the test file in the open dialog, a surname in the input box.
+class QuietDialogs : public Dialogs
+{
+public:
+    QString testFile;
+    void message(const QString &, const QString &) override {}
+    void error(const QString &) override {}
+    bool confirm(const QString &, const QString &) override { return true; }
+    QString input(const QString &, const QString &, const QString &) override { return QStringLiteral("Huber"); }
+    QStringList openFiles(const FileDialogRequest &) override { return {testFile}; }
+    QString saveFile(const FileDialogRequest &) override { return QString(); }
+    QString chooseFolder(const QString &, const QString &) override { return QString(); }
+};
+
+// A test of 199 questions with texts of a realistic length.
+QString writeFullTest(const QString &folder)
+{
+    Grid test;
+    for (int k = 1; k <= MaxQuestions; ++k) {
+        const int r = blockRow(k);
+        test.setCell(TextColumn, r, QStringLiteral("Aufgabe %1: Welche der folgenden Aussagen über Frage %1 sind richtig?").arg(k));
+        for (int i = 1; i <= 5; ++i) {
+            test.setCell(TextColumn, r + i, QStringLiteral("Antwort %1 zu Frage %2, etwas länger formuliert").arg(i).arg(k));
+            test.setCell(ChoiceColumn, r + i, falseWord());
+            test.setCell(KeyColumn, r + i, truthWord(i % 2 == 1));
+        }
+    }
+    test.setCell(TextColumn, blockRow(MaxQuestions + 1), endMarker());
+    Grid fileGrid(test.columnCount(), test.rowCount());
+    Scrambler::encodeAll(test, fileGrid);
+    const QString path = folder + QStringLiteral("Voll.test");
+    GridFile::write(fileGrid, path);
+    return path;
+}
+
+struct Fixture
+{
+    QTemporaryDir dir;
+    QuietDialogs dialogs;
+    Examinee::ExamineeEnvironment environment;
+
+    Fixture()
+    {
+        environment.programFolder = dir.path() + QLatin1Char('/');
+        environment.screenHeight = 1080;
+        environment.fallbackFolder = dir.path() + QStringLiteral("/MC/");
+        dialogs.testFile = writeFullTest(environment.programFolder);
+        Dialogs::install(&dialogs);
+    }
+    ~Fixture() { Dialogs::install(nullptr); }
+};
+
+void BM_OpenFullTest(benchmark::State &state)
+{
+    Fixture fixture;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto app = std::make_unique<Examinee::ExamineeApp>(fixture.environment);
+        Examinee::Form1 &form = *app->form1();
+        form.show();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        form.Panel1Click();
+        form.repaint();
+        state.PauseTiming();
+        if (form.Edit1->text() != QStringLiteral("Aufgabe 1: Welche der folgenden Aussagen über Frage 1 sind richtig?"))
+            state.SkipWithError("question 1 not shown");
+        app.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenFullTest)->Unit(benchmark::kMillisecond);
+
+void BM_SaveFullTest(benchmark::State &state)
+{
+    Fixture fixture;
+    Examinee::ExamineeApp app(fixture.environment);
+    Examinee::Form1 &form = *app.form1();
+    form.Panel1Click();
+    for (int k = 1; k <= MaxQuestions; ++k)
+        form.Button2Click();
+    form.Timer1Timer();
+    form.Button11Click();
+    for (auto _ : state)
+        form.Button3Click();
+    if (!app.state.saved)
+        state.SkipWithError("not saved");
+}
+BENCHMARK(BM_SaveFullTest)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,56 @@
+// Small widgets of the examinee window: the grey tick field and clickable panels and pictures.
+#pragma once
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
+
+namespace Examinee {
+
+// A tick box without caption on a grey field; the whole field reacts to a click. Reports every
+// mouse release after the click has changed the tick, so a release can store the tick at once.
+class TickBox : public QCheckBox
+{
+    Q_OBJECT
+public:
+    explicit TickBox(QWidget *parent = nullptr);
+
+signals:
+    void mouseReleased();
+
+protected:
+    bool hitButton(const QPoint &pos) const override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+};
+
+// A panel that reports a left click.
+class ClickFrame : public QFrame
+{
+    Q_OBJECT
+public:
+    explicit ClickFrame(QWidget *parent = nullptr);
+
+signals:
+    void clicked();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+};
+
+// A stretched picture that reports a left click.
+class ClickPicture : public QLabel
+{
+    Q_OBJECT
+public:
+    explicit ClickPicture(QWidget *parent = nullptr);
+
+signals:
+    void clicked();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+};
+
+} // namespace Examinee

@@ -1,0 +1,746 @@
+// The examinee program through its real windows: opening, answering, pacing cover, saving, closing.
+#include "ExamineeFixture.h"
+
+#include "ExamineeForm1.h"
+#include "ExamineeForm2.h"
+#include "ExamineeForm4.h"
+#include "ExamineeWidgets.h"
+#include "TestLayout.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+using namespace ExamineeFixture;
+using namespace TestLayout;
+using Kind = ScriptedDialogs::Kind;
+
+namespace {
+
+const QString Refused = QStringLiteral("Diese Datei wurde manipuliert, sie ist jetzt leider unbrauchbar.\r"
+                                       "Nur Umbenennen in *.done macht sie wieder auswertbar!");
+const QString SingleNotice = QStringLiteral("Achtung, dies ist ein Single-Choice-Test. Es ist bei allen Fragen nur "
+                                            "genau eine Antwort richtig!");
+const QString NotSaved = QStringLiteral("Der Test wurde noch nicht gespeichert! Beim nächsten Mal schließe ich das "
+                                        "Programm trotzdem!");
+
+Examinee::TickBox *tick(const Examinee::Form1 &form, int answer)
+{
+    return form.findChild<Examinee::TickBox *>(QStringLiteral("CheckBox%1").arg(answer));
+}
+
+QLineEdit *field(const Examinee::Form1 &form, int answer)
+{
+    return form.findChild<QLineEdit *>(QStringLiteral("Edit%1").arg(answer + 1));
+}
+
+void clickTick(const Examinee::Form1 &form, int answer)
+{
+    QTest::mouseClick(tick(form, answer), Qt::LeftButton, {}, QPoint(60, 16));
+}
+
+void click(const Examinee::Form1 &form, const char *name)
+{
+    auto *button = form.findChild<QPushButton *>(QString::fromLatin1(name));
+    QVERIFY2(button, name);
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// Saves through "speichern" with the given answers in the surname box.
+void saveAs(Run &run, const QStringList &answers)
+{
+    for (const QString &answer : answers)
+        run.dialogs.queueInput(answer);
+    click(run.form1(), "Button3");
+}
+
+} // namespace
+
+class TestExaminee : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // --- start-up and opening ---
+    void startUp_panelCoversWindow_timersSet()
+    {
+        TestHome home;
+        Examinee::ExamineeEnvironment environment;
+        environment.programFolder = home.path() + QLatin1Char('/');
+        environment.screenHeight = 1080;
+        Examinee::ExamineeApp app(environment);
+        Examinee::Form1 &form = *app.form1();
+        QCOMPARE(form.windowTitle(), QStringLiteral("Ankrix - Schüler/-innen Modul"));
+        QCOMPARE(form.size(), QSize(1332, 790));
+        QVERIFY(!form.Panel1->isHidden());
+        QVERIFY(form.Panel2->isHidden());
+        QVERIFY(form.Button3->isHidden());
+        QVERIFY(form.Button4->isHidden());
+        QVERIFY(form.Button2->isHidden());
+        QCOMPARE(form.Panel2->geometry(), form.rect());
+        QVERIFY(form.Timer1->isActive());
+        QCOMPARE(form.Timer1->interval(), 3000);
+        QVERIFY(!form.Timer2->isActive());
+        QCOMPARE(form.Timer2->interval(), 4000);
+        QVERIFY(!form.Button11->isEnabled());
+        QCOMPARE(app.state.blockRow, 0);
+        QVERIFY(app.state.saved);
+        QCOMPARE(app.state.programFolder, environment.programFolder);
+        QCOMPARE(app.form4()->programFolder(), environment.programFolder);
+        // Stacking: the pacing cover lies above the start panel, which lies above the question.
+        const QObjectList children = form.children();
+        QVERIFY(children.indexOf(form.Panel2) > children.indexOf(form.Panel1));
+        QVERIFY(children.indexOf(form.Panel1) > children.indexOf(form.Edit1));
+        QVERIFY(children.indexOf(form.BitBtn1) > children.indexOf(form.Button2));
+    }
+
+    void scaling_data()
+    {
+        QTest::addColumn<int>("screenHeight");
+        QTest::addColumn<QRect>("edit1");
+        QTest::addColumn<int>("image3Left");
+        QTest::newRow("1080 keeps design sizes") << 1080 << QRect(24, 96, 1273, 32) << (1318 / 2 - 400);
+        // 1332 × 790 at two thirds: 888 × 527; the start panel is 888 + 16 − 30 wide.
+        QTest::newRow("720 scales to two thirds") << 720 << QRect(16, 64, 849, 21) << (874 / 2 - 400);
+    }
+
+    void scaling()
+    {
+        QFETCH(int, screenHeight);
+        QFETCH(QRect, edit1);
+        QFETCH(int, image3Left);
+        Run run(screenHeight);
+        Examinee::Form1 &form = run.form1();
+        QCOMPARE(form.Edit1->geometry(), edit1);
+        QCOMPARE(form.Button9->size(), QSize(245, 50));
+        QCOMPARE(form.Image3->x(), image3Left);
+        QCOMPARE(form.Panel1->geometry().topLeft(), QPoint(5, 5));
+        QCOMPARE(form.Panel2->geometry(), form.rect());
+        QCOMPARE(form.Edit1->font().pixelSize(), screenHeight == 1080 ? 19 : 13);
+    }
+
+    void open_showsFirstQuestion()
+    {
+        Run run;
+        const QString path = run.putTest(makeTest(3));
+        run.openWithStartPanel(path);
+        Examinee::Form1 &form = run.form1();
+        QVERIFY(form.Panel1->isHidden());
+        QCOMPARE(run.app->state.blockRow, 1);
+        QCOMPARE(form.Edit1->text(), QStringLiteral("Aufgabe 1: Frage 1"));
+        QCOMPARE(field(form, 5)->text(), QStringLiteral("Antwort 1.5"));
+        QVERIFY(form.CheckBox6->isChecked());
+        QVERIFY(!form.CheckBox7->isChecked());
+        QVERIFY(!form.Button2->isHidden());
+        QVERIFY(form.Button3->isHidden());
+        QVERIFY(!form.textMode());
+        QVERIFY(field(form, 1)->isReadOnly());
+        QVERIFY(form.Image2->isHidden());
+        QCOMPARE(run.dialogs.count(Kind::Message) + run.dialogs.count(Kind::Error), 0);
+        const auto shown = run.dialogs.shown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first().request.initialFolder, run.projectFolder);
+        QCOMPARE(shown.first().request.fileName, run.projectFolder + QStringLiteral("*.test"));
+        QCOMPARE(shown.first().request.filter, QStringLiteral("Aufgaben als .test| *.test"));
+        QCOMPARE(shown.first().request.defaultExtension, QStringLiteral(".test"));
+    }
+
+    void open_fromPictureOrButton_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::newRow("picture") << "Image3";
+        QTest::newRow("button") << "Button9";
+    }
+
+    void open_fromPictureOrButton()
+    {
+        QFETCH(QString, control);
+        Run run;
+        run.dialogs.queueOpenFile(run.putTest(makeTest(2)));
+        QTest::mouseClick(run.form1().findChild<QWidget *>(control), Qt::LeftButton, {}, QPoint(5, 5));
+        QVERIFY(run.form1().Panel1->isHidden());
+        QCOMPARE(run.form1().Edit1->text(), QStringLiteral("Aufgabe 1: Frage 1"));
+    }
+
+    void open_answerFileCheck_data()
+    {
+        QTest::addColumn<int>("tickedRow");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("tick in question 1") << 4 << true;
+        QTest::newRow("tick in question 2 only") << 9 << false;
+    }
+
+    void open_answerFileCheck()
+    {
+        QFETCH(int, tickedRow);
+        QFETCH(bool, refused);
+        Run run;
+        Grid answers = makeTest(3);
+        answers.setCell(ChoiceColumn, tickedRow, trueWord());
+        answers.setCell(VariantColumn, VariantRow, variantRed());
+        answers.setCell(SingleChoiceColumn, SingleChoiceRow, singleChoiceMarker());
+        run.open(answers);
+        Examinee::Form1 &form = run.form1();
+        QVERIFY(form.Panel1->isHidden());
+        QVERIFY(!form.Button2->isHidden());
+        QCOMPARE(run.dialogs.errors(), refused ? QStringList{Refused} : QStringList());
+        QCOMPARE(form.Edit1->text(), refused ? QString() : QStringLiteral("Aufgabe 1: Frage 1"));
+        // A refused file decides neither background nor notice.
+        QCOMPARE(form.Image2->isHidden(), refused);
+        QCOMPARE(run.dialogs.messages(), refused ? QStringList() : QStringList{SingleNotice});
+    }
+
+    void open_unreadableFile_keepsStartPanel()
+    {
+        Run run;
+        const QString path = run.projectFolder + QStringLiteral("Kaputt.test");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("abc\r\n5\r\n");
+        file.close();
+        run.openWithStartPanel(path);
+        QCOMPARE(run.dialogs.count(Kind::Error), 1);
+        QVERIFY(!run.form1().Panel1->isHidden());
+        QCOMPARE(run.app->state.blockRow, 0);
+        // Another file can be chosen.
+        run.openWithStartPanel(run.putTest(makeTest(1)));
+        QVERIFY(run.form1().Panel1->isHidden());
+        QCOMPARE(run.form1().Edit1->text(), QStringLiteral("Aufgabe 1: Frage 1"));
+    }
+
+    void open_cancelled_hidesPanelWithEmptyTest()
+    {
+        Run run;
+        run.openWithStartPanel(QString());
+        QVERIFY(run.form1().Panel1->isHidden());
+        QCOMPARE(run.app->state.blockRow, 1);
+        QCOMPARE(run.form1().Edit1->text(), QString());
+        QVERIFY(!run.form1().Button2->isHidden());
+        QVERIFY(!run.form1().textMode());
+    }
+
+    void open_singleChoiceAndBackground_data()
+    {
+        QTest::addColumn<QString>("singleMarker");
+        QTest::addColumn<QString>("variantMarker");
+        QTest::addColumn<bool>("notice");
+        QTest::addColumn<bool>("green");
+        QTest::newRow("Single, red") << "Single" << "red" << true << true;
+        QTest::newRow("single, yellow") << "single" << "yellow" << false << false;
+        QTest::newRow("nothing, empty") << "" << "" << false << false;
+        QTest::newRow("nothing, Red") << "" << "Red" << false << false;
+    }
+
+    void open_singleChoiceAndBackground()
+    {
+        QFETCH(QString, singleMarker);
+        QFETCH(QString, variantMarker);
+        QFETCH(bool, notice);
+        QFETCH(bool, green);
+        Run run;
+        Grid test = makeTest(2);
+        test.setCell(SingleChoiceColumn, SingleChoiceRow, singleMarker);
+        test.setCell(VariantColumn, VariantRow, variantMarker);
+        run.open(test);
+        Examinee::Form1 &form = run.form1();
+        QCOMPARE(run.dialogs.messages(), notice ? QStringList{SingleNotice} : QStringList());
+        QCOMPARE(form.windowTitle(), notice ? QStringLiteral("Achtung, Single-Choice-Test, nur eine Antwort ist richtig!")
+                                            : QStringLiteral("Ankrix - Schüler/-innen Modul"));
+        QCOMPARE(form.Image2->isHidden(), !green);
+        QCOMPARE(form.Image1->isHidden(), green);
+    }
+
+    void open_textQuestionFirst_setsTextMode()
+    {
+        Run run;
+        Grid test = makeTest(2);
+        makeTextQuestion(test, 1);
+        run.open(test);
+        QVERIFY(run.form1().textMode());
+        QCOMPARE(run.form1().Label1->text(), QStringLiteral("Bitte selbst antworten!"));
+        QVERIFY(!field(run.form1(), 1)->isReadOnly());
+        QVERIFY(tick(run.form1(), 1)->isHidden());
+    }
+
+    void help_showsTheHelpText()
+    {
+        Run run;
+        run.open(makeTest(1));
+        click(run.form1(), "Button5");
+        QCOMPARE(run.dialogs.messages().value(0),
+                 QStringLiteral("Öffne den Test, den die Lehrkraft dir gegeben hat.\rSetze die richtigen Haken, evtl. sind "
+                                "mehrere Haken möglich, und bestätige deine Wahl mit [weiter -->]!\rDas gesamte graue Feld "
+                                "reagiert auf dein Klicken.\rHast du das Testende erreicht, speichere deine Eingaben unter "
+                                "deinem Nachnamen und gib die\rDatei zur Auswertung zurück an die Lehrkraft.     Viel Erfolg!"));
+    }
+
+    // --- answering and stepping ---
+    void tickClick_isStoredAtOnceAndKeptOverZurueck()
+    {
+        Run run;
+        run.open(makeTest(3));
+        Examinee::Form1 &form = run.form1();
+        click(form, "BitBtn1");
+        clickTick(form, 2);
+        QVERIFY(tick(form, 2)->isChecked());
+        QCOMPARE(run.testGrid().cell(ChoiceColumn, 9), QStringLiteral("wahr"));
+        QCOMPARE(run.testGrid().cell(ChoiceColumn, 8), QStringLiteral("falsch"));
+        click(form, "BitBtn2");
+        click(form, "BitBtn1");
+        QVERIFY(tick(form, 2)->isChecked());
+    }
+
+    void keyboardTick_lostWithZurueck_keptWithWeiter_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("zurück loses it") << "BitBtn2" << "falsch";
+        QTest::newRow("weiter stores it") << "BitBtn1" << "wahr";
+    }
+
+    void keyboardTick_lostWithZurueck_keptWithWeiter()
+    {
+        QFETCH(QString, step);
+        QFETCH(QString, stored);
+        Run run;
+        run.open(makeTest(3));
+        Examinee::Form1 &form = run.form1();
+        click(form, "BitBtn1");
+        QTest::keyClick(tick(form, 4), Qt::Key_Space);
+        QVERIFY(tick(form, 4)->isChecked());
+        QCOMPARE(run.testGrid().cell(ChoiceColumn, 11), QStringLiteral("falsch"));
+        click(form, step.toLatin1().constData());
+        QCOMPARE(run.testGrid().cell(ChoiceColumn, 11), stored);
+    }
+
+    void typedText_keptOverForwardAndBack()
+    {
+        Run run;
+        Grid test = makeTest(3);
+        makeTextQuestion(test, 2);
+        run.open(test);
+        Examinee::Form1 &form = run.form1();
+        click(form, "BitBtn1");
+        QVERIFY(form.textMode());
+        QTest::keyClicks(field(form, 1), QStringLiteral("Paris"));
+        QTest::keyClicks(field(form, 3), QStringLiteral("Rom"));
+        click(form, "BitBtn1");
+        QVERIFY(!form.textMode());
+        QCOMPARE(run.testGrid().cell(TextColumn, 8), QStringLiteral("Paris"));
+        QCOMPARE(run.testGrid().cell(TextColumn, 10), QStringLiteral("Rom"));
+        click(form, "BitBtn2");
+        QVERIFY(form.textMode());
+        QCOMPARE(field(form, 1)->text(), QStringLiteral("Paris"));
+        QCOMPARE(field(form, 3)->text(), QStringLiteral("Rom"));
+        // Typed again and stepped back: "zurück" stores the texts too.
+        field(form, 2)->setText(QStringLiteral("Wien"));
+        click(form, "BitBtn2");
+        QCOMPARE(run.testGrid().cell(TextColumn, 9), QStringLiteral("Wien"));
+    }
+
+    void typedText_refusesCharactersTheFileCannotHold()
+    {
+        Run run;
+        Grid test = makeTest(1);
+        makeTextQuestion(test, 1);
+        run.open(test);
+        QLineEdit *answer = field(run.form1(), 1);
+        QTest::keyClick(answer, Qt::Key_A);
+        QTest::sendKeyEvent(QTest::Click, answer, Qt::Key_unknown, QStringLiteral("→"), Qt::NoModifier);
+        QTest::keyClick(answer, Qt::Key_B);
+        QCOMPARE(answer->text(), QStringLiteral("ab"));
+        QCOMPARE(run.dialogs.count(Kind::Message), 1);
+        QVERIFY(run.dialogs.messages().first().contains(QStringLiteral("U+2192")));
+    }
+
+    void plainZurueck_keepsMode_arrowZurueck_decidesIt()
+    {
+        Run run;
+        Grid test = makeTest(3);
+        makeTextQuestion(test, 2);
+        run.open(test);
+        Examinee::Form1 &form = run.form1();
+        click(form, "BitBtn1");
+        QVERIFY(form.textMode());
+        click(form, "Button8");
+        QCOMPARE(form.Edit1->text(), QStringLiteral("Aufgabe 1: Frage 1"));
+        QVERIFY(form.textMode());
+        QVERIFY(!field(form, 1)->isReadOnly());
+        click(form, "BitBtn1");
+        click(form, "BitBtn2");
+        QVERIFY(!form.textMode());
+        QCOMPARE(form.Label1->text(), QStringLiteral("Lösung(en) anklicken"));
+    }
+
+    void emptyKeyCell_readsByStep_data()
+    {
+        QTest::addColumn<QString>("shownBy");
+        QTest::addColumn<int>("keyRow");
+        QTest::addColumn<QString>("stored");
+        // The answer 3 key cell of question 2 (row 10) or question 1 (row 4) is empty in the test.
+        QTest::newRow("weiter to question 2") << "BitBtn1" << 10 << "falsch";
+        QTest::newRow("zurück on question 1") << "BitBtn2" << 4 << "wahr";
+        QTest::newRow("plain zurück on question 1") << "Button8" << 4 << "wahr";
+    }
+
+    void emptyKeyCell_readsByStep()
+    {
+        QFETCH(QString, shownBy);
+        QFETCH(int, keyRow);
+        QFETCH(QString, stored);
+        Run run;
+        Grid test = makeTest(3);
+        test.setCell(KeyColumn, keyRow, QString());
+        run.open(test);
+        Examinee::Form1 &form = run.form1();
+        form.findChild<QPushButton *>(shownBy)->click();
+        QCOMPARE(run.testGrid().cell(KeyColumn, keyRow), QString());
+        clickTick(form, 1); // stores the shown block
+        QCOMPARE(run.testGrid().cell(KeyColumn, keyRow), stored);
+        QCOMPARE(run.testGrid().cell(KeyColumn, keyRow - 2), QStringLiteral("wahr"));
+    }
+
+    void emptyKeyCell_afterOpening_countsAsSet()
+    {
+        Run run;
+        Grid test = makeTest(2);
+        test.setCell(KeyColumn, 5, QString());
+        run.open(test);
+        QVERIFY(run.form1().CheckBox9->isChecked());
+        click(run.form1(), "BitBtn1");
+        QCOMPARE(run.testGrid().cell(KeyColumn, 5), QStringLiteral("wahr"));
+    }
+
+    void firstBlock_zurueckRedisplaysIt()
+    {
+        Run run;
+        run.open(makeTest(2));
+        click(run.form1(), "BitBtn2");
+        QCOMPARE(run.app->state.blockRow, 1);
+        QCOMPARE(run.form1().Edit1->text(), QStringLiteral("Aufgabe 1: Frage 1"));
+        QCOMPARE(run.app->state.clickCounter, 1);
+        QVERIFY(!run.app->state.saved);
+    }
+
+    void endBlock_weiterShowsLabel3AndChangesNothing()
+    {
+        Run run;
+        run.open(makeTest(2));
+        Examinee::Form1 &form = run.form1();
+        click(form, "BitBtn1");
+        click(form, "BitBtn1");
+        QCOMPARE(form.Edit1->text(), QStringLiteral("Testende!"));
+        QCOMPARE(run.app->state.blockRow, 13);
+        QVERIFY(form.Label3->isHidden());
+        QVERIFY(!form.Button8->isHidden());
+        QVERIFY(!form.Button3->isHidden());
+        clickTick(form, 2); // a tick on the end block is stored below the marker
+        const Grid before = run.testGrid();
+        run.form1().Timer1Timer();
+        run.app->state.saved = true;
+        click(form, "BitBtn1");
+        QVERIFY(!form.Label3->isHidden());
+        QVERIFY(!tick(form, 2)->isChecked());
+        QVERIFY(!form.CheckBox6->isChecked());
+        QVERIFY(run.testGrid() == before);
+        QCOMPARE(run.app->state.blockRow, 13);
+        QCOMPARE(run.app->state.clickCounter, 0);
+        QVERIFY(run.app->state.saved);
+        // The backward step goes back from the end block like from any other.
+        click(form, "BitBtn2");
+        QCOMPARE(form.Edit1->text(), QStringLiteral("Aufgabe 2: Frage 2"));
+        QVERIFY(!form.Label3->isHidden());
+    }
+
+    // --- pacing guard ---
+    void pacing_fifthStepCovers_timer2ReleasesIt()
+    {
+        Run run;
+        run.open(makeTest(10));
+        Examinee::Form1 &form = run.form1();
+        form.Timer1Timer();
+        for (int i = 0; i < 4; ++i)
+            click(form, "BitBtn1");
+        QVERIFY(form.Panel2->isHidden());
+        QVERIFY(!form.Timer2->isActive());
+        click(form, "BitBtn1");
+        QVERIFY(!form.Panel2->isHidden());
+        QVERIFY(form.Timer2->isActive());
+        QVERIFY(!form.Button11->isEnabled());
+        QCOMPARE(form.Edit1->text(), QStringLiteral("Aufgabe 6: Frage 6")); // the step was carried out
+        QCOMPARE(form.Label2->text(), QStringLiteral("Bitte nicht so schnell, überlege gründlicher !"));
+        QCOMPARE(form.Button11->text(), QStringLiteral("zurück zum Test"));
+        form.Timer2Timer();
+        QVERIFY(form.Button11->isEnabled());
+        QTest::mouseClick(form.Button11, Qt::LeftButton);
+        QVERIFY(form.Panel2->isHidden());
+        QVERIFY(!form.Timer2->isActive());
+        QVERIFY(!form.Button11->isEnabled());
+    }
+
+    void pacing_timer1TickBetweenSteps_resetsTheCount()
+    {
+        Run run;
+        run.open(makeTest(10));
+        Examinee::Form1 &form = run.form1();
+        form.Timer1Timer();
+        for (int i = 0; i < 3; ++i)
+            click(form, "BitBtn1");
+        form.Timer1Timer();
+        click(form, "BitBtn2");
+        click(form, "BitBtn2");
+        QVERIFY(form.Panel2->isHidden());
+        QCOMPARE(run.app->state.clickCounter, 2);
+    }
+
+    void pacing_weiterOnEndBlockNeverCounts()
+    {
+        Run run;
+        run.open(makeTest(1));
+        Examinee::Form1 &form = run.form1();
+        form.Timer1Timer();
+        for (int i = 0; i < 10; ++i)
+            click(form, "BitBtn1");
+        QVERIFY(form.Panel2->isHidden());
+        QCOMPARE(run.app->state.clickCounter, 1);
+    }
+
+    void pacing_zeigNochmalThreeTimes_coversWithoutRestartingTimer2()
+    {
+        Run run;
+        run.open(makeTest(5));
+        Examinee::Form1 &form = run.form1();
+        form.Timer1Timer();
+        form.Button10Click();
+        form.Button10Click();
+        QVERIFY(form.Panel2->isHidden());
+        form.Button10Click();
+        QVERIFY(!form.Panel2->isHidden());
+        QCOMPARE(run.app->state.clickCounter, 6);
+        QCOMPARE(form.Edit1->text(), QStringLiteral("Aufgabe 1: Frage 1"));
+        // A further counted step under the cover leaves Timer2 alone.
+        QTest::qWait(300);
+        const int remaining = form.Timer2->remainingTime();
+        click(form, "Button8");
+        QVERIFY(form.Timer2->isActive());
+        QVERIFY2(form.Timer2->remainingTime() <= remaining, qPrintable(QString::number(form.Timer2->remainingTime())));
+    }
+
+    // --- saving ---
+    void save_writesTrimmedAnswerFileWithTicksAndText()
+    {
+        Run run;
+        Grid test = makeTest(3);
+        makeTextQuestion(test, 2);
+        test.setCell(PictureColumn, 1, QStringLiteral("bild.png"));
+        run.open(test);
+        Examinee::Form1 &form = run.form1();
+        clickTick(form, 2);
+        click(form, "BitBtn1");
+        QTest::keyClicks(field(form, 1), QStringLiteral("Paris"));
+        click(form, "BitBtn1");
+        clickTick(form, 5);
+        click(form, "BitBtn1");
+        QCOMPARE(form.Edit1->text(), QStringLiteral("Testende!"));
+        saveAs(run, {QStringLiteral("Huber")});
+        QVERIFY(run.app->state.saved);
+        QCOMPARE(run.dialogs.messages(), QStringList{QStringLiteral("Der Test wurde unter \"Huber\" gepeichert!\r\nFalls du "
+                                                                    "noch Zeit hast, gehe die Aufgaben noch einmal durch.\r\nBei "
+                                                                    "Veränderungen nochmal unter gleichem Namen speichern!")});
+        const auto inputs = run.dialogs.texts(Kind::Input);
+        QCOMPARE(inputs, QStringList{QStringLiteral("Bei Namensgleichheit (Zwillig) bitte Absprache treffen.")});
+        QCOMPARE(run.dialogs.shown().last().kind, Kind::Message);
+
+        const Grid saved = readGridFile(run.projectFolder + QStringLiteral("Huber.done"));
+        QCOMPARE(saved.rowCount(), 20);
+        QCOMPARE(saved.cell(TextColumn, 19), QStringLiteral("Testende!"));
+        QCOMPARE(saved.cell(ChoiceColumn, 3), QStringLiteral("wahr"));
+        QCOMPARE(saved.cell(ChoiceColumn, 2), QStringLiteral("falsch"));
+        QCOMPARE(saved.cell(TextColumn, 8), QStringLiteral("Paris"));
+        QCOMPARE(saved.cell(ChoiceColumn, 18), QStringLiteral("wahr"));
+        QCOMPARE(saved.cell(KeyColumn, 14), QStringLiteral("wahr"));
+        QCOMPARE(saved.cell(PictureColumn, 1), QStringLiteral("bild.png"));
+        QCOMPARE(saved.cell(PictureColumn, 11), QStringLiteral("Text"));
+        for (int row = 0; row < 19; ++row)
+            QCOMPARE(saved.cell(TextColumn, row), run.testGrid().cell(TextColumn, row));
+    }
+
+    void save_ticksBelowEndMarkerKeepTheirRows()
+    {
+        Run run;
+        run.open(makeTest(2));
+        Examinee::Form1 &form = run.form1();
+        click(form, "BitBtn1");
+        click(form, "BitBtn1");
+        clickTick(form, 1);
+        saveAs(run, {QStringLiteral("Huber")});
+        const Grid saved = readGridFile(run.projectFolder + QStringLiteral("Huber.done"));
+        QCOMPARE(saved.rowCount(), 19);
+        QCOMPARE(saved.cell(ChoiceColumn, 14), QStringLiteral("wahr"));
+        QCOMPARE(saved.cell(KeyColumn, 18), QStringLiteral("falsch"));
+    }
+
+    void save_storesTheShownQuestionFirst()
+    {
+        Run run;
+        Grid test = makeTest(2);
+        makeTextQuestion(test, 2);
+        run.open(test);
+        Examinee::Form1 &form = run.form1();
+        click(form, "BitBtn1");
+        QTest::keyClicks(field(form, 2), QStringLiteral("Berlin"));
+        saveAs(run, {QStringLiteral("Huber")});
+        Grid saved = readGridFile(run.projectFolder + QStringLiteral("Huber.done"));
+        QCOMPARE(saved.cell(TextColumn, 9), QStringLiteral("Berlin"));
+        // A tick set with the space bar on a tick question reaches the file too.
+        click(form, "BitBtn2");
+        QTest::keyClick(tick(form, 5), Qt::Key_Space);
+        saveAs(run, {QStringLiteral("Huber")});
+        saved = readGridFile(run.projectFolder + QStringLiteral("Huber.done"));
+        QCOMPARE(saved.cell(ChoiceColumn, 6), QStringLiteral("wahr"));
+    }
+
+    void save_surnameRefusals_data()
+    {
+        QTest::addColumn<QStringList>("refused");
+        QTest::newRow("empty, one blank, preset") << QStringList{QString(), QStringLiteral(" "), QStringLiteral("Bitte den NACHnamen")};
+        QTest::newRow("path separators") << QStringList{QStringLiteral("../Huber"), QStringLiteral("a\\b"), QStringLiteral("C:Huber")};
+        QTest::newRow("characters Windows refuses") << QStringList{QStringLiteral("Hu*"), QStringLiteral("Hu?"), QStringLiteral("\"Hu\""),
+                                                                   QStringLiteral("<Hu>"), QStringLiteral("Hu|b"), QStringLiteral("Hu\tb")};
+        QTest::newRow("only dots") << QStringList{QStringLiteral("."), QStringLiteral("..")};
+    }
+
+    void save_surnameRefusals()
+    {
+        QFETCH(QStringList, refused);
+        Run run;
+        run.open(makeTest(1));
+        click(run.form1(), "BitBtn1");
+        run.dialogs.queueInputCancel();
+        saveAs(run, refused + QStringList{QStringLiteral("bitte den nachnamen")});
+        QCOMPARE(run.dialogs.count(Kind::Input), refused.size() + 2);
+        QCOMPARE(run.dialogs.unexpected(), 0);
+        QVERIFY(QFile::exists(run.projectFolder + QStringLiteral("bitte den nachnamen.done")));
+        QCOMPARE(QDir(run.projectFolder).entryList(QDir::Files).size(), 2);
+        QCOMPARE(QDir(run.home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{QStringLiteral("MultipleChoice")});
+    }
+
+    void save_twice_replacesAndKeepsFirstRowCount()
+    {
+        Run run;
+        run.open(makeTest(2));
+        Examinee::Form1 &form = run.form1();
+        click(form, "BitBtn1");
+        click(form, "BitBtn1");
+        saveAs(run, {QStringLiteral("Huber")});
+        // A tick on the end block after the first save lies below the rows that save kept.
+        clickTick(form, 3);
+        click(form, "BitBtn2");
+        clickTick(form, 1);
+        saveAs(run, {QStringLiteral("Huber")});
+        const Grid saved = readGridFile(run.projectFolder + QStringLiteral("Huber.done"));
+        QCOMPARE(saved.rowCount(), 14);
+        QCOMPARE(saved.cell(ChoiceColumn, 8), QStringLiteral("wahr"));
+        QCOMPARE(run.dialogs.count(Kind::Message), 2);
+        // Another surname leaves the first file in place.
+        saveAs(run, {QStringLiteral("Maier")});
+        QVERIFY(QFile::exists(run.projectFolder + QStringLiteral("Huber.done")));
+        QVERIFY(QFile::exists(run.projectFolder + QStringLiteral("Maier.done")));
+    }
+
+    void save_testFileGone_usesFallbackFolder()
+    {
+        Run run;
+        const QString path = run.putTest(makeTest(1));
+        run.openWithStartPanel(path);
+        click(run.form1(), "BitBtn1");
+        QVERIFY(QFile::remove(path));
+        saveAs(run, {QStringLiteral("Huber")});
+        const QString fallback = QDir::toNativeSeparators(run.home.filePath(QStringLiteral("MC")));
+        QCOMPARE(run.dialogs.messages().value(0),
+                 QStringLiteral("Der Speicherpfad wurde zu %1 verändert! Informiere die Lehrkraft!").arg(fallback));
+        QVERIFY(run.dialogs.messages().value(1).startsWith(QStringLiteral("Der Test wurde unter \"Huber\"")));
+        QVERIFY(QFile::exists(run.home.filePath(QStringLiteral("MC/Huber.done"))));
+        QVERIFY(!QFile::exists(run.projectFolder + QStringLiteral("Huber.done")));
+        QVERIFY(run.app->state.saved);
+    }
+
+    void save_failure_isReportedAndLeavesUnsaved()
+    {
+        Run run;
+        run.open(makeTest(1));
+        click(run.form1(), "BitBtn1");
+        // A folder of the answer file's name makes the write fail.
+        QVERIFY(QDir().mkpath(run.projectFolder + QStringLiteral("Huber.done")));
+        saveAs(run, {QStringLiteral("Huber")});
+        QCOMPARE(run.dialogs.count(Kind::Message), 0);
+        QCOMPARE(run.dialogs.count(Kind::Error), 1);
+        const QString folder = QDir::toNativeSeparators(QDir::cleanPath(run.projectFolder));
+        QVERIFY2(run.dialogs.errors().first().contains(folder), qPrintable(run.dialogs.errors().first()));
+        QVERIFY(!run.app->state.saved);
+        // The close guard then warns.
+        click(run.form1(), "Button1");
+        QCOMPARE(run.dialogs.messages(), QStringList{NotSaved});
+    }
+
+    // --- close guard ---
+    void closeGuard_warnsOnceThenCloses_data()
+    {
+        QTest::addColumn<bool>("firstByEnde");
+        QTest::addColumn<bool>("secondByEnde");
+        QTest::newRow("Ende, Ende") << true << true;
+        QTest::newRow("close box, close box") << false << false;
+        QTest::newRow("Ende, close box") << true << false;
+        QTest::newRow("close box, Ende") << false << true;
+    }
+
+    void closeGuard_warnsOnceThenCloses()
+    {
+        QFETCH(bool, firstByEnde);
+        QFETCH(bool, secondByEnde);
+        Run run;
+        run.open(makeTest(2));
+        Examinee::Form1 &form = run.form1();
+        form.show();
+        click(form, "BitBtn1");
+        QVERIFY(!run.app->state.saved);
+        auto attempt = [&](bool byEnde) {
+            if (byEnde)
+                QTest::mouseClick(form.Button1, Qt::LeftButton);
+            else
+                form.close();
+        };
+        attempt(firstByEnde);
+        QVERIFY(form.isVisible());
+        QCOMPARE(run.dialogs.messages(), QStringList{NotSaved});
+        attempt(secondByEnde);
+        QVERIFY(!form.isVisible());
+        QCOMPARE(run.dialogs.messages().size(), 1);
+    }
+
+    void closeGuard_afterSaveClosesAtOnce_nextStepWarnsAgain()
+    {
+        Run run;
+        run.open(makeTest(2));
+        Examinee::Form1 &form = run.form1();
+        form.show();
+        click(form, "BitBtn1");
+        saveAs(run, {QStringLiteral("Huber")});
+        QVERIFY(run.app->state.saved);
+        click(form, "BitBtn2");
+        QVERIFY(!run.app->state.saved);
+        form.close();
+        QVERIFY(form.isVisible());
+        QCOMPARE(run.dialogs.messages().last(), NotSaved);
+        saveAs(run, {QStringLiteral("Huber")});
+        form.close();
+        QVERIFY(!form.isVisible());
+    }
+};
+
+QTEST_MAIN(TestExaminee)
+#include "tst_examinee.moc"

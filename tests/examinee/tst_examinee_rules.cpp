@@ -1,0 +1,221 @@
+// Rules of the examinee program without windows: key reading, blocks, markers, surnames, trimming.
+#include "AnswerRules.h"
+#include "Grid.h"
+#include "TestLayout.h"
+
+#include <QDir>
+#include <QTest>
+
+using namespace Examinee;
+using namespace TestLayout;
+
+class TestExamineeRules : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void keyBoxTicked_data()
+    {
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("step");
+        QTest::addColumn<bool>("ticked");
+        const int opening = int(ShowStep::Opening), forward = int(ShowStep::Forward), backward = int(ShowStep::Backward);
+        QTest::newRow("wahr, forward") << "wahr" << 3 << forward << true;
+        QTest::newRow("falsch, backward") << "falsch" << 3 << backward << false;
+        QTest::newRow("empty answer 1, opening") << "" << 1 << opening << false;
+        QTest::newRow("empty answer 1, backward") << "" << 1 << backward << false;
+        QTest::newRow("empty answer 3, forward") << "" << 3 << forward << false;
+        QTest::newRow("empty answer 3, backward") << "" << 3 << backward << true;
+        QTest::newRow("empty answer 5, opening") << "" << 5 << opening << true;
+        QTest::newRow("Wahr answer 2, forward") << "Wahr" << 2 << forward << false;
+        QTest::newRow("Falsch answer 2, backward") << "Falsch" << 2 << backward << true;
+    }
+
+    void keyBoxTicked()
+    {
+        QFETCH(QString, cell);
+        QFETCH(int, answer);
+        QFETCH(int, step);
+        QFETCH(bool, ticked);
+        QCOMPARE(Examinee::keyBoxTicked(cell, answer, ShowStep(step)), ticked);
+    }
+
+    void storeBlock_writesAllFiveRowsWithTruthWords()
+    {
+        Grid grid;
+        BlockView view;
+        view.question = QStringLiteral("Aufgabe 3: Frage");
+        view.answers = {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QString(), QString()};
+        view.ticks = {false, true, false, false, true};
+        view.keys = {true, false, false, false, false};
+        storeBlock(grid, 13, view);
+        QCOMPARE(grid.cell(TextColumn, 13), QStringLiteral("Aufgabe 3: Frage"));
+        QCOMPARE(grid.cell(ChoiceColumn, 13), QString());
+        QCOMPARE(grid.cell(ChoiceColumn, 15), QStringLiteral("wahr"));
+        QCOMPARE(grid.cell(ChoiceColumn, 17), QStringLiteral("falsch")); // empty answer 4
+        QCOMPARE(grid.cell(ChoiceColumn, 18), QStringLiteral("wahr"));
+        QCOMPARE(grid.cell(KeyColumn, 14), QStringLiteral("wahr"));
+        QCOMPARE(grid.cell(KeyColumn, 18), QStringLiteral("falsch"));
+
+        // Storing only the texts leaves ticks and keys.
+        view.answers[1] = QStringLiteral("neu");
+        view.ticks = {};
+        storeTexts(grid, 13, view);
+        QCOMPARE(grid.cell(TextColumn, 15), QStringLiteral("neu"));
+        QCOMPARE(grid.cell(ChoiceColumn, 15), QStringLiteral("wahr"));
+    }
+
+    void markers_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("variant");
+        QTest::addColumn<bool>("single");
+        QTest::addColumn<bool>("textQuestion2");
+        QTest::newRow("red") << 0 << 3 << "red" << true << false << false;
+        QTest::newRow("yellow") << 0 << 3 << "yellow" << false << false << false;
+        QTest::newRow("Red") << 0 << 3 << "Red" << false << false << false;
+        QTest::newRow("Single") << 4 << 0 << "Single" << false << true << false;
+        QTest::newRow("single") << 4 << 0 << "single" << false << false << false;
+        QTest::newRow("Text in row 11") << 0 << 11 << "Text" << false << false << true;
+        QTest::newRow("X in row 11") << 0 << 11 << "X" << false << false << false;
+    }
+
+    void markers()
+    {
+        QFETCH(int, column);
+        QFETCH(int, row);
+        QFETCH(QString, value);
+        Grid grid;
+        grid.setCell(column, row, value);
+        QTEST(isVariant(grid), "variant");
+        QTEST(isSingleChoice(grid), "single");
+        QTEST(isTextQuestion(grid, 7), "textQuestion2");
+    }
+
+    void carriesAnswers_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("choice");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("no tick") << 2 << "falsch" << false;
+        QTest::newRow("tick on answer 1") << 2 << "wahr" << true;
+        QTest::newRow("tick on answer 5") << 6 << "wahr" << true;
+        QTest::newRow("tick in block row") << 1 << "wahr" << true;
+        QTest::newRow("tick in question 2 only") << 8 << "wahr" << false;
+        QTest::newRow("WAHR") << 3 << "WAHR" << false;
+    }
+
+    void carriesAnswers()
+    {
+        QFETCH(int, row);
+        QFETCH(QString, choice);
+        Grid grid;
+        grid.setCell(ChoiceColumn, row, choice);
+        QTEST(Examinee::carriesAnswers(grid), "refused");
+    }
+
+    void pacing_triggersAboveFourSteps()
+    {
+        QVERIFY(!pacingTriggered(4));
+        QVERIFY(pacingTriggered(5));
+    }
+
+    void surnameAccepted_data()
+    {
+        QTest::addColumn<QString>("surname");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("plain") << "Huber" << true;
+        QTest::newRow("umlaut and blanks around") << " Müller-Lüdenscheidt " << true;
+        QTest::newRow("preset in small letters") << "bitte den nachnamen" << true;
+        QTest::newRow("two blanks") << "  " << true;
+        QTest::newRow("dot inside") << "St. Clair" << true;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("one blank") << " " << false;
+        QTest::newRow("preset") << "Bitte den NACHnamen" << false;
+        QTest::newRow("slash") << "a/b" << false;
+        QTest::newRow("backslash") << "a\\b" << false;
+        QTest::newRow("drive colon") << "C:Huber" << false;
+        QTest::newRow("star") << "Hu*" << false;
+        QTest::newRow("question mark") << "Hu?" << false;
+        QTest::newRow("double quote") << "\"Hu\"" << false;
+        QTest::newRow("less") << "<Hu" << false;
+        QTest::newRow("greater") << "Hu>" << false;
+        QTest::newRow("bar") << "Hu|ber" << false;
+        QTest::newRow("tab") << "Hu\tber" << false;
+        QTest::newRow("one dot") << "." << false;
+        QTest::newRow("two dots") << ".." << false;
+        QTest::newRow("three dots") << "..." << false;
+    }
+
+    void surnameAccepted()
+    {
+        QFETCH(QString, surname);
+        QTEST(Examinee::surnameAccepted(surname), "accepted");
+    }
+
+    void trimTrailingRows_data()
+    {
+        QTest::addColumn<int>("lastFilledRow");
+        QTest::addColumn<int>("filledColumn");
+        QTest::addColumn<int>("rowsAfter");
+        QTest::newRow("ends at the end marker") << 19 << 1 << 20;
+        QTest::newRow("a choice cell keeps its row") << 24 << 2 << 25;
+        QTest::newRow("a key cell keeps its row") << 24 << 3 << 25;
+        QTest::newRow("picture cells do not count") << 30 << 0 << 20;
+        QTest::newRow("media cells do not count") << 30 << 4 << 20;
+    }
+
+    void trimTrailingRows()
+    {
+        QFETCH(int, lastFilledRow);
+        QFETCH(int, filledColumn);
+        Grid grid(5, 1201);
+        grid.setCell(TextColumn, 19, endMarker());
+        grid.setCell(filledColumn, lastFilledRow, QStringLiteral("x"));
+        Examinee::trimTrailingRows(grid);
+        QTEST(grid.rowCount(), "rowsAfter");
+    }
+
+    void trimTrailingRows_keepsOneRowOfAnEmptyGrid()
+    {
+        Grid grid(5, 1201);
+        QCOMPARE(Examinee::trimTrailingRows(grid), 1200);
+        QCOMPARE(grid.rowCount(), 1);
+    }
+
+    void saveConfirmation_isTheExactText()
+    {
+        QCOMPARE(Examinee::saveConfirmation(QStringLiteral("Huber")),
+                 QStringLiteral("Der Test wurde unter \"Huber\" gepeichert!\r\nFalls du noch Zeit hast, gehe die Aufgaben "
+                                "noch einmal durch.\r\nBei Veränderungen nochmal unter gleichem Namen speichern!"));
+    }
+
+    void attachmentPath_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("inFolder");
+        QTest::newRow("bare name") << "bild.png" << true;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("absolute") << "/etc/passwd" << false;
+        QTest::newRow("windows absolute") << "C:\\bild.png" << false;
+        QTest::newRow("climbs out") << "../bild.png" << false;
+        QTest::newRow("climbs out with backslash") << "..\\..\\bild.png" << false;
+    }
+
+    void attachmentPath()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, inFolder);
+        const QString folder = QDir::tempPath() + QStringLiteral("/Projekt/");
+        const QString path = Examinee::attachmentPath(folder, name);
+        QCOMPARE(!path.isEmpty(), inFolder);
+        if (inFolder)
+            QVERIFY(path.startsWith(QDir::cleanPath(folder)));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestExamineeRules)
+#include "tst_examinee_rules.moc"
