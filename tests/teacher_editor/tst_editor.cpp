@@ -569,6 +569,21 @@ private slots:
         QVERIFY(e.state().saved);
         QCOMPARE(e.grid().cell(VariantColumn, VariantRow), QStringLiteral("red"));
         QCOMPARE(e.f1->windowTitle(), QStringLiteral("Ankrix - Lehrkraft Modul - ") + QDir::toNativeSeparators(b));
+
+        // Either file opens again with every cell where it was saved.
+        for (const QString &path : {a, b}) {
+            Editor reopened;
+            reopened.f1->Button9->click();
+            reopened.dialogs.queueOpenFile(path);
+            reopened.f1->Button23->click();
+            const Grid saved = decodeFile(path);
+            for (int r = 0; r <= 25; ++r) {
+                for (int c = 0; c < 5; ++c)
+                    QCOMPARE(reopened.grid().cell(c, r), saved.cell(c, r));
+            }
+            QCOMPARE(reopened.f1->RadioButton1->isChecked(), path == b);
+            QCOMPARE(reopened.f1->Edit1->text(), saved.cell(TextColumn, 1));
+        }
     }
 
     void variant_singleChoiceMarker_data()
@@ -958,6 +973,35 @@ private slots:
         QVERIFY(!e.app->form4()->isVisible());
         QCOMPARE(e.grid().cell(column, 1), name);
         QCOMPARE(e.f1->Edit1->text(), QStringLiteral("Aufgabe 1: Frage 1"));
+    }
+
+    void pictureWindow_buttonsCloseIt_hintHasFourteenLines()
+    {
+        Editor e;
+        e.newProject();
+        QImage picture(120, 80, QImage::Format_RGB32);
+        picture.fill(Qt::gray);
+        QVERIFY(picture.save(e.inProject(QStringLiteral("p.png"))));
+        Form4 *form4 = e.app->form4();
+        for (QPushButton *closer : {form4->Button2, form4->Button3}) {
+            QVERIFY(form4->showPicture(e.inProject(QStringLiteral("p.png"))));
+            QVERIFY(form4->isVisible());
+            closer->click();
+            QVERIFY(!form4->isVisible());
+        }
+        form4->Button4->click();
+        const QStringList lines = e.dialogs.messages().value(0).split(QLatin1Char('\r'));
+        QCOMPARE(lines.size(), 14);
+        QCOMPARE(lines.first(), QStringLiteral("Vermeide Konfusion!"));
+        QCOMPARE(lines.at(3), QStringLiteral("Testdatei, also der Datei, die du gerade erstellen willst, im \"Projektodner\" befinden muss."));
+
+        QFile notAPicture(e.inProject(QStringLiteral("kaputt.png")));
+        QVERIFY(notAPicture.open(QIODevice::WriteOnly));
+        notAPicture.write("kein Bild");
+        notAPicture.close();
+        QVERIFY(!form4->showPicture(notAPicture.fileName()));
+        QCOMPARE(e.dialogs.errors().size(), 1);
+        QVERIFY(e.dialogs.errors().first().contains(QStringLiteral("kaputt.png")));
     }
 
     void qtMedia_playsAWaveItWroteItself()
