@@ -1,9 +1,49 @@
+// The worker window: opening and saving tests, the variant, block removal and insertion.
 #include "Form2.h"
 
+#include "Dialogs.h"
+#include "Form1.h"
+#include "GridFile.h"
+#include "ProjectFolder.h"
+#include "Scrambler.h"
 #include "TeacherApp.h"
+#include "TestBlocks.h"
+#include "TestLayout.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QRadioButton>
+
+using namespace TestLayout;
+
+namespace {
+
+const QString CaptionPrefix = QStringLiteral("Ankrix - Lehrkraft Modul - ");
+
+const QString ExamineeMissingText = QStringLiteral(
+    "Ich kann das Schüler/-innenmodul Pupitra nicht finden. Kopiere es bitte selbst in den Projektordner: ");
+
+const QString VariantQuestion = QStringLiteral(
+    "Soll ein weiterer Test mit denselben Aufgaben, jedoch in anderer Anordnung\r"
+    "generiert werden? Das verhindert das Abschreiben beim Nachbarn effektiv.\r"
+    "Ich erstelle immer 2 Tests und ergänze die Dateinamen mit gerader- bzw. ungerader Rechner.\r"
+    "Die Prüflinge öffnen dann nach jeweiliger Rechnernummer unterschiedlich scheinende Test!\r"
+    "Schnelles klicken im SchülerInnenmodul, erzeugt durch Suchen der aktuellen Aufgabe des Nachbarn, \r"
+    "erzeugt einen Bluescreen und eine Zwangswartezeit");
+
+const QString TooManyQuestions = QStringLiteral(
+    "Ein Test kann höchstens 199 Aufgaben enthalten.\rEine weitere Aufgabe passt nicht mehr in die Testdatei.");
+
+// The folder part of a file name, without a trailing separator; empty for a bare name.
+QString folderPart(const QString &fileName)
+{
+    const qsizetype slash = std::max(fileName.lastIndexOf(QLatin1Char('/')), fileName.lastIndexOf(QDir::separator()));
+    return slash < 0 ? QString() : QDir::toNativeSeparators(fileName.left(slash));
+}
+
+} // namespace
 
 Form2::Form2(TeacherApp &app)
     : QWidget(nullptr)
@@ -15,4 +55,164 @@ Form2::Form2(TeacherApp &app)
     state.currentFolder = state.baseFolder;
     if (!state.baseFolder.isEmpty() && !QFileInfo(state.baseFolder).isDir())
         QDir().mkdir(state.baseFolder);
+}
+
+bool Form2::Button3Click()
+{
+    TeacherState &state = m_app.state;
+    Form1 *form1 = m_app.form1();
+    state.currentFolder = state.projectFolder;
+
+    FileDialogRequest request;
+    request.title = QStringLiteral("Test öffnen");
+    request.initialFolder = state.currentFolder;
+    request.fileName = openDialogFileName;
+    request.defaultExtension = QStringLiteral(".test");
+    request.filter = QStringLiteral(".test| *.test");
+    const QStringList chosen = Dialogs::instance().openFiles(request);
+    if (!chosen.isEmpty()) {
+        QString error;
+        Grid read;
+        if (!GridFile::read(chosen.first(), read, &error)) {
+            Dialogs::instance().error(error);
+            return false;
+        }
+        openDialogFileName = chosen.first();
+        StringGrid2 = read;
+    }
+
+    Scrambler::decodeAll(StringGrid2, StringGrid1);
+    form1->setWindowTitle(CaptionPrefix + QDir::toNativeSeparators(openDialogFileName));
+
+    const bool red = StringGrid1.cell(VariantColumn, VariantRow) == variantRed();
+    form1->RadioButton1->setChecked(red);
+    form1->RadioButton2->setChecked(!red);
+    if (StringGrid1.cell(PictureColumn, textMarkerRow(state.blockRow)) == textMarker())
+        form1->CheckBox14->setChecked(true);
+    if (StringGrid1.cell(SingleChoiceColumn, SingleChoiceRow) == singleChoiceMarker())
+        form1->CheckBox15->setChecked(true);
+
+    state.currentFolder = folderPart(openDialogFileName);
+    state.projectFolder = state.currentFolder + QDir::separator();
+    state.examineeTarget = state.currentFolder + QDir::separator() + TeacherApp::examineeProgramName();
+    const QString source = m_app.environment.programFolder + TeacherApp::examineeProgramName();
+    if (ProjectFolder::copyExamineeProgram(source, state.examineeTarget) == ProjectFolder::CopyResult::SourceMissing)
+        Dialogs::instance().message(ExamineeMissingText + state.currentFolder);
+    return true;
+}
+
+bool Form2::Button5Click()
+{
+    TeacherState &state = m_app.state;
+    state.currentFolder = state.projectFolder;
+
+    FileDialogRequest request;
+    request.title = QStringLiteral("Test speichern");
+    request.initialFolder = state.currentFolder;
+    request.fileName = saveDialogFileName;
+    request.defaultExtension = QStringLiteral(".test");
+    request.filter = QStringLiteral("Ankrix im Projektordner speichern| *.test");
+    request.confirmOverwrite = true;
+    const QString chosen = Dialogs::instance().saveFile(request);
+
+    bool written = false;
+    if (!chosen.isEmpty()) {
+        saveDialogFileName = chosen;
+        // The file grid's counts are those of the file read last; a save never drops text
+        // the test grid holds beyond them.
+        StringGrid2.setRowCount(TestBlocks::rowsToSave(StringGrid1, StringGrid2));
+        StringGrid2.setColumnCount(TestBlocks::columnsToSave(StringGrid1, StringGrid2));
+        Scrambler::encodeAll(StringGrid1, StringGrid2);
+        if (saveCounter < 1)
+            StringGrid2.setCell(VariantColumn, VariantRow, Scrambler::encode(variantYellow()));
+        QString error;
+        if (GridFile::write(StringGrid2, chosen, &error)) {
+            m_app.form1()->setWindowTitle(CaptionPrefix + QDir::toNativeSeparators(chosen));
+            ++saveCounter;
+            written = true;
+        } else {
+            Dialogs::instance().message(QStringLiteral("Der Test wurde NICHT gespeichert: „%1“\r%2")
+                                            .arg(QDir::toNativeSeparators(chosen), error));
+        }
+    }
+
+    if (saveCounter == 1 && Dialogs::instance().confirm(VariantQuestion))
+        Button10Click();
+    return written;
+}
+
+void Form2::Button10Click()
+{
+    TeacherState &state = m_app.state;
+    const bool single = m_app.form1()->CheckBox15->isChecked();
+    StringGrid1.setCell(SingleChoiceColumn, SingleChoiceRow, single ? singleChoiceMarker() : QString());
+
+    TestBlocks::ShuffleGenerator generator =
+        shuffleSeed ? TestBlocks::ShuffleGenerator(*shuffleSeed) : TestBlocks::ShuffleGenerator::fromClock();
+    const QVector<int> order = TestBlocks::shuffledBlocks(Button11Click(), generator);
+    TestBlocks::assembleVariant(StringGrid1, order, single, StringGrid4);
+    state.currentFolder = state.projectFolder;
+
+    for (int c = 0; c < StringGrid4.columnCount(); ++c) {
+        for (int r = 0; r < StringGrid4.rowCount(); ++r)
+            StringGrid1.setCell(c, r, Scrambler::decode(StringGrid4.cell(c, r)));
+    }
+    TestBlocks::renumberQuestions(StringGrid1);
+    state.saved = true;
+    Button5Click();
+}
+
+int Form2::Button11Click() const
+{
+    return TestBlocks::countQuestions(StringGrid1);
+}
+
+void Form2::Button12Click()
+{
+    saveCounter = 0;
+}
+
+namespace {
+
+// Presses "Frage aufnehmen" until the end-marker block is shown. Every question on the way is
+// stored with its new number. Ends also at the grid's last row and when a step does not move
+// on, so a test without an end marker cannot hang the program.
+void recordUpToEndMarker(Form1 &form1, const TeacherState &state, const Grid &testGrid)
+{
+    while (form1.Edit1->text() != endMarker() && state.blockRow + RowsPerBlock < testGrid.rowCount()) {
+        const int before = state.blockRow;
+        form1.Button12Click();
+        if (state.blockRow == before)
+            break;
+    }
+}
+
+} // namespace
+
+void Form2::Button6Click()
+{
+    const TeacherState &state = m_app.state;
+    Form1 &form1 = *m_app.form1();
+    TestBlocks::removeBlock(StringGrid1, state.questionNumber);
+    form1.Button8Click();
+    recordUpToEndMarker(form1, state, StringGrid1);
+}
+
+void Form2::Button8Click()
+{
+    const TeacherState &state = m_app.state;
+    Form1 &form1 = *m_app.form1();
+    if (Button11Click() >= MaxQuestions) {
+        Dialogs::instance().message(TooManyQuestions);
+        return;
+    }
+    const int newBlockRow = state.blockRow + RowsPerBlock;
+    TestBlocks::insertBlockAfter(StringGrid1, state.questionNumber);
+    recordUpToEndMarker(form1, state, StringGrid1);
+    while (state.blockRow > newBlockRow) {
+        const int before = state.blockRow;
+        form1.Button8Click();
+        if (state.blockRow == before)
+            break;
+    }
 }

@@ -341,6 +341,13 @@ void Form1::connectHandlers()
     connect(Button26, &QPushButton::clicked, this, &Form1::Button26Click);
     connect(CheckBox14, &QCheckBox::clicked, this, &Form1::CheckBox14Click);
     connect(CheckBox15, &QCheckBox::clicked, this, &Form1::CheckBox15Click);
+    connect(CheckBox6, &QCheckBox::clicked, this, &Form1::CheckBox6Click);
+    connect(CheckBox7, &QCheckBox::clicked, this, &Form1::CheckBox7Click);
+    connect(CheckBox8, &QCheckBox::clicked, this, &Form1::CheckBox8Click);
+    connect(CheckBox9, &QCheckBox::clicked, this, &Form1::CheckBox9Click);
+    connect(CheckBox10, &QCheckBox::clicked, this, &Form1::CheckBox10Click);
+    connect(Button20, &QPushButton::clicked, this, &Form1::Button20Click);
+    connect(Button21, &QPushButton::clicked, this, &Form1::Button21Click);
 
     connect(Button7, &QPushButton::clicked, this, &Form1::Button7Click);
     connect(Button27, &QPushButton::clicked, this, &Form1::Button27Click);

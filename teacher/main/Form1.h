@@ -45,7 +45,7 @@ public:
     void BitBtn1Click();   // choice-model note
     void Timer1Timer();
     void Button1Click();   // "Ende"
-    // Runs the close guard; true when the window may close (always, after asking).
+    // Runs the close guard; true when the window may close (not after a "Ja" whose save failed).
     bool FormCloseQuery();
 
     // --- question editor (editor) ---
@@ -57,6 +57,13 @@ public:
     void Button26Click();  // "Aufgabe einfügen"
     void CheckBox14Click();
     void CheckBox15Click();
+    void CheckBox6Click();  // key boxes 1 … 5
+    void CheckBox7Click();
+    void CheckBox8Click();
+    void CheckBox9Click();
+    void CheckBox10Click();
+    void Button20Click();  // "Stop Media"
+    void Button21Click();  // "Play again"
 
     // --- evaluation hand-over (evaluation) ---
     void Button7Click();   // "Laden und Auswerten"
@@ -140,6 +147,15 @@ private:
     void createControls();
     void connectHandlers();
     void FormCreate();
+
+    // Question editor steps (editor).
+    void keyBoxClick(int answer);
+    void showBlockForward();
+    void showBlockAsStored();
+    void presentPictureAndMedia();
+    void focusAfterStep();
+    void updateTickEnabling();
+    void setAllTicks(bool ticked);
 
     TeacherApp &m_app;
     QLabel *m_statusPanel0 = nullptr;

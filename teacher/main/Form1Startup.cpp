@@ -231,8 +231,9 @@ bool Form1::FormCloseQuery()
     if (state.saved)
         return true;
     if (Dialogs::instance().confirm(QStringLiteral("Änderungen speichern?"))) {
-        state.saved = true;
+        // A save that was cancelled or failed keeps the window open: nothing is lost unasked.
         Button3Click();
+        return state.saved;
     }
     return true;
 }

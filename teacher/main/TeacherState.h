@@ -14,4 +14,8 @@ struct TeacherState
     int questionNumber = 1;  // number of the question shown in the editor
     bool picturePending = false;
     bool mediaPending = false;
+    QString chosenPictureFile; // picture last chosen in the picture picker (full path)
+    QString chosenMediaFile;   // sound or film last chosen, or the last microphone recording
+    QString shownPictureName;  // picture and media cells of the question shown last
+    QString shownMediaName;
 };

@@ -1,0 +1,96 @@
+// Opening, saving and the variant of a full test of 199 questions.
+#include "Grid.h"
+#include "GridFile.h"
+#include "Scrambler.h"
+#include "TestBlocks.h"
+#include "TestLayout.h"
+
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+using namespace TestLayout;
+
+namespace {
+
+Grid fullTest()
+{
+    Grid grid;
+    for (int q = 1; q <= MaxQuestions; ++q) {
+        const int r = blockRow(q);
+        grid.setCell(TextColumn, r, TestBlocks::prefixedQuestion(q, QStringLiteral("Welche Pflanze ist das? Nummer %1").arg(q)));
+        grid.setCell(PictureColumn, r, QStringLiteral("pflanze%1.jpg").arg(q));
+        for (int i = 1; i <= 5; ++i) {
+            grid.setCell(TextColumn, r + i, QStringLiteral("Antwort %1 zur Frage %2 mit Umlauten äöü").arg(i).arg(q));
+            grid.setCell(ChoiceColumn, r + i, falseWord());
+            grid.setCell(KeyColumn, r + i, truthWord(i % 2 == 0));
+        }
+    }
+    grid.setCell(TextColumn, blockRow(MaxQuestions + 1), endMarker());
+    return grid;
+}
+
+// What saving does: encode every cell into the file grid, write it atomically.
+void saveTest(const Grid &testGrid, Grid &fileGrid, const QString &path)
+{
+    fileGrid.setRowCount(TestBlocks::rowsToSave(testGrid, fileGrid));
+    Scrambler::encodeAll(testGrid, fileGrid);
+    if (!GridFile::write(fileGrid, path))
+        std::abort();
+}
+
+void BM_OpenFullTest(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("voll.test"));
+    Grid fileGrid;
+    saveTest(fullTest(), fileGrid, path);
+    for (auto _ : state) {
+        Grid file;
+        Grid test;
+        if (!GridFile::read(path, file))
+            std::abort();
+        Scrambler::decodeAll(file, test);
+        benchmark::DoNotOptimize(test);
+    }
+}
+BENCHMARK(BM_OpenFullTest)->Unit(benchmark::kMillisecond);
+
+void BM_SaveFullTest(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("voll.test"));
+    const Grid test = fullTest();
+    Grid fileGrid;
+    for (auto _ : state)
+        saveTest(test, fileGrid, path);
+}
+BENCHMARK(BM_SaveFullTest)->Unit(benchmark::kMillisecond);
+
+// The variant: shuffle, assemble encoded, decode back, renumber, save.
+void BM_VariantOfFullTest(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("variante.test"));
+    const Grid original = fullTest();
+    Grid fileGrid;
+    Grid variantGrid;
+    uint32_t seed = 1;
+    for (auto _ : state) {
+        Grid test = original;
+        TestBlocks::ShuffleGenerator generator(seed++);
+        const QVector<int> order = TestBlocks::shuffledBlocks(TestBlocks::countQuestions(test), generator);
+        TestBlocks::assembleVariant(test, order, false, variantGrid);
+        for (int c = 0; c < variantGrid.columnCount(); ++c) {
+            for (int r = 0; r < variantGrid.rowCount(); ++r)
+                test.setCell(c, r, Scrambler::decode(variantGrid.cell(c, r)));
+        }
+        TestBlocks::renumberQuestions(test);
+        saveTest(test, fileGrid, path);
+    }
+}
+BENCHMARK(BM_VariantOfFullTest)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,51 @@
+// Playing a question's sound or film: one small interface, a Qt Multimedia implementation.
+#pragma once
+
+#include <QString>
+#include <memory>
+
+class Media
+{
+public:
+    virtual ~Media();
+
+    // Opens the file and plays it from the beginning; it becomes the current file.
+    virtual void play(const QString &path) = 0;
+    // Stops playback; the file stays open.
+    virtual void stop() = 0;
+    // Stops playback and closes the file (and a film's window); the current file name stays.
+    virtual void close() = 0;
+    // Opens the current file again and plays it from the beginning.
+    virtual void playAgain() = 0;
+    // The file last given to play.
+    virtual QString currentFile() const = 0;
+
+    // The implementation every window uses; the Qt one unless a test installed another.
+    static Media &instance();
+    // Installs an implementation (not owned); nullptr restores the Qt one.
+    static void install(Media *media);
+};
+
+// QMediaPlayer with QAudioOutput; films play in a separate video window. Playback errors
+// reach the user once per opened file as a German message through Dialogs.
+class QtMedia : public Media
+{
+public:
+    QtMedia();
+    ~QtMedia() override;
+
+    void play(const QString &path) override;
+    void stop() override;
+    void close() override;
+    void playAgain() override;
+    QString currentFile() const override;
+
+    // For tests of the real player: whether it plays, and the error text it reported.
+    bool isPlaying() const;
+    bool hasFilm() const;
+    QString lastError() const;
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};

@@ -1,0 +1,1030 @@
+// The question editor in the real main window: recording, stepping, opening, saving, variants,
+// removing and inserting questions, pictures and media of a question.
+#include "ClickPanel.h"
+#include "Form1.h"
+#include "Form2.h"
+#include "Form4.h"
+#include "Grid.h"
+#include "GridFile.h"
+#include "Media.h"
+#include "RecordingMedia.h"
+#include "RecordingShell.h"
+#include "Scrambler.h"
+#include "ScriptedDialogs.h"
+#include "TeacherApp.h"
+#include "TestHome.h"
+#include "TestLayout.h"
+
+#include <QCheckBox>
+#include <QDataStream>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace TestLayout;
+
+namespace {
+
+const QString NoTickWarning = QStringLiteral(
+    "Soll wirklich kein Haken gesetzt sein?\r  \rFalls ein Haken vergessen wurde, geh´ einfach nochmal zurück!");
+const QString VariantQuestion = QStringLiteral(
+    "Soll ein weiterer Test mit denselben Aufgaben, jedoch in anderer Anordnung\r"
+    "generiert werden? Das verhindert das Abschreiben beim Nachbarn effektiv.\r"
+    "Ich erstelle immer 2 Tests und ergänze die Dateinamen mit gerader- bzw. ungerader Rechner.\r"
+    "Die Prüflinge öffnen dann nach jeweiliger Rechnernummer unterschiedlich scheinende Test!\r"
+    "Schnelles klicken im SchülerInnenmodul, erzeugt durch Suchen der aktuellen Aufgabe des Nachbarn, \r"
+    "erzeugt einen Bluescreen und eine Zwangswartezeit");
+const QString PictureMissing = QStringLiteral(
+    "Oh, finde die angegebene Grafik nicht.\rGrafiken müssen im Projektordner gespeichert sein!");
+const QString MediaMissing = QStringLiteral(
+    "Oh, finde die angegebene Datei nicht.\rSounddateien müssen im Projektordner gespeichert sein!");
+
+// A teacher program with scripted dialogs, a recording media layer and a fresh home.
+struct Editor
+{
+    TestHome home;
+    ScriptedDialogs dialogs;
+    RecordingMedia media;
+    RecordingShell shell;
+    QTemporaryDir programDir;
+    std::unique_ptr<TeacherApp> app;
+    Form1 *f1 = nullptr;
+    Form2 *f2 = nullptr;
+
+    Editor()
+    {
+        QFile examinee(programDir.filePath(TeacherApp::examineeProgramName()));
+        examinee.open(QIODevice::WriteOnly);
+        examinee.write("Pupitra");
+        examinee.close();
+        TeacherEnvironment environment;
+        environment.programFolder = programDir.path() + QLatin1Char('/');
+        environment.screenSize = QSize(1366, 768);
+        environment.dotsPerInch = 96;
+        app = std::make_unique<TeacherApp>(environment);
+        f1 = app->form1();
+        f2 = app->form2();
+        f2->shuffleSeed = 20240611u;
+    }
+
+    Grid &grid() { return f2->StringGrid1; }
+    TeacherState &state() { return app->state; }
+    QString project() const { return app->state.projectFolder; }
+    QString inProject(const QString &name) const { return project() + name; }
+
+    // "MC erstellen", then "neuen Projektordner erstellen" named "Klasse7".
+    void newProject()
+    {
+        f1->Button9->click();
+        dialogs.queueInput(QStringLiteral("Klasse7"));
+        f1->Button22->click();
+        dialogs.clearShown();
+    }
+
+    QCheckBox *key(int i) const
+    {
+        QCheckBox *keys[] = {f1->CheckBox6, f1->CheckBox7, f1->CheckBox8, f1->CheckBox9, f1->CheckBox10};
+        return keys[i - 1];
+    }
+
+    QLineEdit *answer(int i) const
+    {
+        QLineEdit *answers[] = {f1->Edit2, f1->Edit3, f1->Edit4, f1->Edit5, f1->Edit6};
+        return answers[i - 1];
+    }
+
+    // Types into the fields and clicks the key boxes so that exactly keys are ticked.
+    void type(const QString &question, const QStringList &answers, const QList<int> &keys)
+    {
+        f1->Edit1->setText(question);
+        for (int i = 1; i <= 5; ++i)
+            answer(i)->setText(answers.value(i - 1));
+        for (int i = 1; i <= 5; ++i) {
+            if (key(i)->isChecked() != keys.contains(i))
+                key(i)->click();
+        }
+    }
+
+    void record(const QString &question, const QStringList &answers = {}, const QList<int> &keys = {1})
+    {
+        type(question, answers, keys);
+        f1->BitBtn2->click();
+    }
+
+    // Records count questions "Frage n" with answers "A n.i" and key n % 5 + 1.
+    void recordQuestions(int count)
+    {
+        for (int n = 1; n <= count; ++n) {
+            record(QStringLiteral("Frage %1").arg(n),
+                   {QStringLiteral("A %1.1").arg(n), QStringLiteral("A %1.2").arg(n), QStringLiteral("A %1.3").arg(n),
+                    QStringLiteral("A %1.4").arg(n), QStringLiteral("A %1.5").arg(n)},
+                   {n % 5 + 1});
+        }
+    }
+
+    void back(int times)
+    {
+        for (int i = 0; i < times; ++i)
+            f1->Button8->click();
+    }
+
+    QList<bool> keysTicked() const
+    {
+        QList<bool> ticked;
+        for (int i = 1; i <= 5; ++i)
+            ticked << key(i)->isChecked();
+        return ticked;
+    }
+};
+
+// The plain cells of a test file.
+Grid decodeFile(const QString &path)
+{
+    Grid file;
+    Grid plain;
+    if (!GridFile::read(path, file))
+        return plain;
+    plain.setRowCount(file.rowCount());
+    Scrambler::decodeAll(file, plain);
+    return plain;
+}
+
+// Writes a test grid as a test file.
+bool writeTest(const Grid &plain, const QString &path)
+{
+    Grid file(plain.columnCount(), plain.rowCount());
+    Scrambler::encodeAll(plain, file);
+    return GridFile::write(file, path);
+}
+
+QStringList column(const Grid &grid, int c, int from, int to)
+{
+    QStringList cells;
+    for (int r = from; r <= to; ++r)
+        cells << grid.cell(c, r);
+    return cells;
+}
+
+// A test of count questions "Frage n" with all keys set as given, and the end marker.
+Grid plainTest(int count)
+{
+    Grid grid;
+    for (int q = 1; q <= count; ++q) {
+        const int r = blockRow(q);
+        grid.setCell(TextColumn, r, QStringLiteral("Aufgabe %1: Frage %1").arg(q));
+        for (int i = 1; i <= 5; ++i) {
+            grid.setCell(TextColumn, r + i, QStringLiteral("A %1.%2").arg(q).arg(i));
+            grid.setCell(ChoiceColumn, r + i, falseWord());
+            grid.setCell(KeyColumn, r + i, truthWord(i == 1));
+        }
+    }
+    grid.setCell(TextColumn, blockRow(count + 1), endMarker());
+    return grid;
+}
+
+void writeWave(const QString &path, int milliseconds)
+{
+    const int rate = 8000;
+    const int samples = rate * milliseconds / 1000;
+    QByteArray data;
+    QDataStream pcm(&data, QIODevice::WriteOnly);
+    pcm.setByteOrder(QDataStream::LittleEndian);
+    for (int i = 0; i < samples; ++i)
+        pcm << static_cast<qint16>((i / 10) % 2 ? 3000 : -3000);
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    QDataStream out(&file);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out.writeRawData("RIFF", 4);
+    out << static_cast<quint32>(36 + data.size());
+    out.writeRawData("WAVEfmt ", 8);
+    out << quint32(16) << quint16(1) << quint16(1) << quint32(rate) << quint32(rate * 2) << quint16(2) << quint16(16);
+    out.writeRawData("data", 4);
+    out << static_cast<quint32>(data.size());
+    out.writeRawData(data.constData(), static_cast<int>(data.size()));
+}
+
+} // namespace
+
+class TestEditor : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // --- recording and stepping ---
+
+    void firstQuestion_writesBlockAndEndMarker()
+    {
+        Editor e;
+        e.newProject();
+        e.record(QStringLiteral("Wie heißt die Hauptstadt?"),
+                 {QStringLiteral("Bonn"), QStringLiteral("Köln"), QStringLiteral("Berlin"), QString(), QStringLiteral("Wien")},
+                 {3});
+        const Grid &g = e.grid();
+        QCOMPARE(g.cell(TextColumn, 1), QStringLiteral("Aufgabe 1: Wie heißt die Hauptstadt?"));
+        QCOMPARE(column(g, TextColumn, 2, 6),
+                 (QStringList{QStringLiteral("Bonn"), QStringLiteral("Köln"), QStringLiteral("Berlin"), QString(),
+                              QStringLiteral("Wien")}));
+        QCOMPARE(column(g, ChoiceColumn, 2, 6), QStringList(5, QStringLiteral("falsch")));
+        QCOMPARE(column(g, KeyColumn, 2, 6),
+                 (QStringList{QStringLiteral("falsch"), QStringLiteral("falsch"), QStringLiteral("wahr"),
+                              QStringLiteral("falsch"), QStringLiteral("falsch")}));
+        QCOMPARE(g.cell(TextColumn, 7), QStringLiteral("Testende!"));
+        QCOMPARE(g.cell(SingleChoiceColumn, 0), QString());
+        QCOMPARE(g.cell(VariantColumn, VariantRow), QString());
+        QCOMPARE(e.f1->Edit1->text(), QStringLiteral("Testende!"));
+        QCOMPARE(e.f1->Edit1->selectedText(), QStringLiteral("Testende!"));
+        QCOMPARE(e.f1->Label4->text(), QStringLiteral("2"));
+        QVERIFY(e.f1->Button8->isVisibleTo(e.f1));
+        QVERIFY(e.f1->Button3->isVisibleTo(e.f1));
+        QVERIFY(!e.f1->Button25->isEnabled());
+        QVERIFY(!e.f1->Button26->isEnabled());
+        QVERIFY(!e.state().saved);
+        QVERIFY(e.dialogs.messages().isEmpty());
+    }
+
+    void endMarkerBlock_pressedUnchanged_doesNothing()
+    {
+        Editor e;
+        e.newProject();
+        e.recordQuestions(1);
+        e.f1->BitBtn2->click();
+        QCOMPARE(e.f1->Label4->text(), QStringLiteral("2"));
+        QCOMPARE(e.state().blockRow, 7);
+        QCOMPARE(e.grid().cell(TextColumn, 13), QString());
+    }
+
+    void endMarker_movesWithEveryQuestion()
+    {
+        Editor e;
+        e.newProject();
+        e.recordQuestions(3);
+        QCOMPARE(e.grid().cell(TextColumn, 13), QStringLiteral("Aufgabe 3: Frage 3"));
+        QCOMPARE(e.grid().cell(TextColumn, 19), QStringLiteral("Testende!"));
+        QCOMPARE(e.grid().cell(TextColumn, 7), QStringLiteral("Aufgabe 2: Frage 2"));
+        QCOMPARE(e.f1->Label4->text(), QStringLiteral("4"));
+        QCOMPARE(e.state().blockRow, 19);
+    }
+
+    void editingQuestionTwoOfFive_keepsOnePrefix()
+    {
+        Editor e;
+        e.newProject();
+        e.recordQuestions(5);
+        e.back(4);
+        QCOMPARE(e.f1->Label4->text(), QStringLiteral("2"));
+        QCOMPARE(e.f1->Edit1->text(), QStringLiteral("Aufgabe 2: Frage 2"));
+        e.record(QStringLiteral("Aufgabe 2: Frage 2, neu gefasst"), {QStringLiteral("ja")}, {1});
+        QCOMPARE(e.grid().cell(TextColumn, 7), QStringLiteral("Aufgabe 2: Frage 2, neu gefasst"));
+        QCOMPARE(e.f1->Edit1->text(), QStringLiteral("Aufgabe 3: Frage 3"));
+        QCOMPARE(e.f1->Label4->text(), QStringLiteral("3"));
+        QCOMPARE(e.grid().cell(TextColumn, 31), QStringLiteral("Testende!"));
+        QCOMPARE(e.grid().cell(TextColumn, 37), QString());
+        QVERIFY(e.f1->Button25->isEnabled());
+        QVERIFY(e.f1->Button26->isEnabled());
+    }
+
+    void noTick_warnsOnce_andStoresFalse()
+    {
+        Editor e;
+        e.newProject();
+        e.record(QStringLiteral("Ohne Haken"), {QStringLiteral("a"), QStringLiteral("b")}, {});
+        QCOMPARE(e.dialogs.messages(), QStringList{NoTickWarning});
+        QCOMPARE(column(e.grid(), KeyColumn, 2, 6), QStringList(5, QStringLiteral("falsch")));
+        QCOMPARE(e.grid().cell(TextColumn, 7), QStringLiteral("Testende!"));
+    }
+
+    void textAnswerBox_writesMarker_disablesKeys_noWarning()
+    {
+        Editor e;
+        e.newProject();
+        e.type(QStringLiteral("Erkläre die Photosynthese."), {}, {2});
+        QVERIFY(!e.f1->CheckBox14->isEnabled()); // a ticked key locks the text-answer box
+        e.key(2)->click();
+        QVERIFY(e.f1->CheckBox14->isEnabled());
+        e.f1->CheckBox14->click();
+        QCOMPARE(e.grid().cell(PictureColumn, 5), QStringLiteral("Text"));
+        for (int i = 1; i <= 5; ++i) {
+            QVERIFY(!e.key(i)->isChecked());
+            QVERIFY(!e.key(i)->isEnabled());
+        }
+        e.f1->BitBtn2->click();
+        QVERIFY(e.dialogs.messages().isEmpty());
+        QCOMPARE(column(e.grid(), KeyColumn, 2, 6), QStringList(5, QStringLiteral("falsch")));
+        QVERIFY(!e.f1->CheckBox14->isChecked()); // the next block is no text question
+        QVERIFY(e.key(1)->isEnabled());
+
+        e.back(1);
+        QVERIFY(e.f1->CheckBox14->isChecked());
+        e.f1->CheckBox14->click();
+        QCOMPARE(e.grid().cell(PictureColumn, 5), QString());
+        QVERIFY(e.key(1)->isEnabled());
+    }
+
+    void singleChoice_keepsOnlyTheClickedKey()
+    {
+        Editor e;
+        e.newProject();
+        e.f1->CheckBox15->click();
+        e.key(4)->click();
+        e.key(2)->click();
+        QCOMPARE(e.keysTicked(), (QList<bool>{false, true, false, false, false}));
+        e.f1->Edit1->setText(QStringLiteral("Eine richtige Antwort"));
+        e.f1->BitBtn2->click();
+        QCOMPARE(e.grid().cell(SingleChoiceColumn, 0), QStringLiteral("Single"));
+        QCOMPARE(e.grid().cell(KeyColumn, 3), QStringLiteral("wahr"));
+        QCOMPARE(e.grid().cell(KeyColumn, 5), QStringLiteral("falsch"));
+    }
+
+    void back_onQuestionOne_showsItAgain()
+    {
+        Editor e;
+        e.newProject();
+        e.recordQuestions(2);
+        e.back(3);
+        QCOMPARE(e.f1->Label4->text(), QStringLiteral("1"));
+        QCOMPARE(e.state().blockRow, 1);
+        QCOMPARE(e.f1->Edit1->text(), QStringLiteral("Aufgabe 1: Frage 1"));
+        QCOMPARE(e.f1->Edit2->text(), QStringLiteral("A 1.1"));
+        QVERIFY(!e.f1->Button25->isEnabled());
+        e.f1->Button25->setEnabled(true);
+        e.f1->Button25->click();
+        QCOMPARE(e.dialogs.messages(),
+                 QStringList{QStringLiteral("Aufgabe 1 kann leider nicht komplett gelöscht werden, sie muss "
+                                            "umformuliert werden oder bleiben")});
+        QCOMPARE(e.grid().cell(TextColumn, 13), QStringLiteral("Testende!"));
+    }
+
+    void back_writesNothing()
+    {
+        Editor e;
+        e.newProject();
+        e.recordQuestions(2);
+        e.back(1);
+        e.f1->Edit1->setText(QStringLiteral("Aufgabe 2: verworfen"));
+        e.back(1);
+        QCOMPARE(e.grid().cell(TextColumn, 7), QStringLiteral("Aufgabe 2: Frage 2"));
+    }
+
+    void back_showsEmptyKeyCellsTicked()
+    {
+        Editor e;
+        e.newProject();
+        e.recordQuestions(2);
+        for (int row = 2; row <= 6; ++row)
+            e.grid().setCell(KeyColumn, row, QString());
+        e.back(2);
+        QCOMPARE(e.keysTicked(), (QList<bool>{false, true, true, true, true}));
+        QVERIFY(!e.f1->CheckBox14->isEnabled());
+    }
+
+    void save_thenRecording_storesAllKeysFalse()
+    {
+        Editor e;
+        e.newProject();
+        e.recordQuestions(1);
+        e.back(1);
+        QCOMPARE(e.keysTicked(), (QList<bool>{false, true, false, false, false}));
+        e.dialogs.queueSaveFile(e.inProject(QStringLiteral("a.test")));
+        e.dialogs.queueConfirm(false);
+        e.f1->Button3->click();
+        QVERIFY(e.state().saved);
+        QCOMPARE(e.keysTicked(), QList<bool>(5, false));
+        e.f1->BitBtn2->click();
+        QCOMPARE(column(e.grid(), KeyColumn, 2, 6), QStringList(5, QStringLiteral("falsch")));
+        QVERIFY(!e.state().saved);
+        QCOMPARE(e.f2->saveCounter, 0);
+    }
+
+    void colonInQuestion_survivesRenumbering()
+    {
+        Editor e;
+        e.newProject();
+        e.record(QStringLiteral("Was ergibt 6:3?"));
+        e.record(QStringLiteral("Verhältnis 1:2 oder 2:1?"));
+        QCOMPARE(e.grid().cell(TextColumn, 1), QStringLiteral("Aufgabe 1: Was ergibt 6:3?"));
+        e.back(2);
+        QCOMPARE(e.f1->Edit1->text(), QStringLiteral("Aufgabe 1: Was ergibt 6:3?"));
+        e.f1->BitBtn2->click();
+        QCOMPARE(e.f1->Edit1->text(), QStringLiteral("Aufgabe 2: Verhältnis 1:2 oder 2:1?"));
+        QCOMPARE(e.grid().cell(TextColumn, 1), QStringLiteral("Aufgabe 1: Was ergibt 6:3?"));
+    }
+
+    void variantChoiceB_marksEveryRecordedBlockRed()
+    {
+        Editor e;
+        e.newProject();
+        e.f1->RadioButton1->setChecked(true);
+        e.recordQuestions(2);
+        QCOMPARE(e.grid().cell(PictureColumn, 3), QStringLiteral("red"));
+        QCOMPARE(e.grid().cell(PictureColumn, 9), QStringLiteral("red"));
+    }
+
+    void unencodableCharacter_isRefused_nothingWritten_data()
+    {
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("arrow in an answer") << "Richtung" << QStringLiteral("links → rechts") << QStringLiteral("→");
+        QTest::newRow("emoji in the question") << QStringLiteral("Wetter ☀ heute") << "Sonne" << QStringLiteral("☀");
+    }
+
+    void unencodableCharacter_isRefused_nothingWritten()
+    {
+        QFETCH(QString, question);
+        QFETCH(QString, answer);
+        QFETCH(QString, named);
+        Editor e;
+        e.newProject();
+        e.record(question, {answer}, {1});
+        QCOMPARE(e.dialogs.messages().size(), 1);
+        QVERIFY2(e.dialogs.messages().first().contains(named), qPrintable(e.dialogs.messages().first()));
+        QVERIFY(e.dialogs.messages().first().startsWith(QStringLiteral("Das Zeichen ")));
+        QCOMPARE(e.grid().cell(TextColumn, 1), QString());
+        QCOMPARE(e.grid().cell(TextColumn, 2), QString());
+        QCOMPARE(e.f1->Label4->text(), QStringLiteral("1"));
+        QVERIFY(e.state().saved);
+    }
+
+    void questionTwoHundred_isRefused()
+    {
+        Editor e;
+        e.newProject();
+        e.grid() = plainTest(MaxQuestions);
+        e.state().blockRow = blockRow(MaxQuestions + 1);
+        e.state().questionNumber = MaxQuestions + 1;
+        e.record(QStringLiteral("Noch eine"));
+        QCOMPARE(e.dialogs.messages(),
+                 QStringList{QStringLiteral("Ein Test kann höchstens 199 Aufgaben enthalten.\r"
+                                            "Eine weitere Aufgabe passt nicht mehr in die Testdatei.")});
+        QCOMPARE(e.grid().cell(TextColumn, 1195), QStringLiteral("Testende!"));
+        QCOMPARE(e.grid().cell(TextColumn, 1201), QString());
+        QCOMPARE(e.state().blockRow, 1195);
+
+        // The last question that fits can still be edited.
+        e.dialogs.clearShown();
+        e.back(1);
+        e.f1->BitBtn2->click();
+        QVERIFY(e.dialogs.messages().isEmpty());
+        QCOMPARE(e.state().blockRow, 1195);
+    }
+
+    // --- saving and variants ---
+
+    void firstSave_marksFileYellow_asksVariant_secondSaveAsksNothing()
+    {
+        Editor e;
+        e.newProject();
+        e.recordQuestions(2);
+        const QString first = e.inProject(QStringLiteral("erster.test"));
+        e.dialogs.queueSaveFile(first);
+        e.dialogs.queueConfirm(false);
+        e.f1->Button3->click();
+        QCOMPARE(e.dialogs.confirmations(), QStringList{VariantQuestion});
+        const Grid saved = decodeFile(first);
+        QCOMPARE(saved.rowCount(), 1201);
+        QCOMPARE(saved.cell(VariantColumn, VariantRow), QStringLiteral("yellow"));
+        QCOMPARE(e.grid().cell(VariantColumn, VariantRow), QString()); // only the file carries it
+        QCOMPARE(saved.cell(TextColumn, 7), QStringLiteral("Aufgabe 2: Frage 2"));
+        QCOMPARE(saved.cell(TextColumn, 13), QStringLiteral("Testende!"));
+        QCOMPARE(e.f1->windowTitle(), QStringLiteral("Ankrix - Lehrkraft Modul - ") + QDir::toNativeSeparators(first));
+        QCOMPARE(e.f2->saveCounter, 1);
+
+        const QString second = e.inProject(QStringLiteral("zweiter.test"));
+        e.dialogs.queueSaveFile(second);
+        e.f1->Button3->click();
+        QCOMPARE(e.dialogs.confirmations().size(), 1);
+        QCOMPARE(decodeFile(second).cell(VariantColumn, VariantRow), QString());
+        QCOMPARE(e.f2->saveCounter, 2);
+        const auto saveDialogs = e.dialogs.shown();
+        const FileDialogRequest &request = saveDialogs.last().request;
+        QCOMPARE(request.fileName, first); // the dialog proposes the name of its previous use
+        QCOMPARE(request.filter, QStringLiteral("Ankrix im Projektordner speichern| *.test"));
+        QCOMPARE(request.defaultExtension, QStringLiteral(".test"));
+        QVERIFY(request.confirmOverwrite);
+        QCOMPARE(e.dialogs.unexpected(), 0);
+    }
+
+    void variantOfThreeQuestions()
+    {
+        Editor e;
+        e.newProject();
+        e.record(QStringLiteral("Erste: mit Doppelpunkt"), {QStringLiteral("a1")}, {1});
+        e.f1->Edit1->setText(QStringLiteral("Zweite"));
+        e.f1->CheckBox14->click();
+        e.f1->BitBtn2->click();
+        e.record(QStringLiteral("Dritte"), {QStringLiteral("c1"), QStringLiteral("c2")}, {2});
+        const Grid original = e.grid();
+
+        const QString a = e.inProject(QStringLiteral("gerade.test"));
+        const QString b = e.inProject(QStringLiteral("ungerade.test"));
+        e.dialogs.queueSaveFile(a);
+        e.dialogs.queueConfirm(true);
+        e.dialogs.queueSaveFile(b);
+        e.f1->Button3->click();
+        QCOMPARE(e.dialogs.confirmations(), QStringList{VariantQuestion});
+        QCOMPARE(e.dialogs.unexpected(), 0);
+
+        const Grid variant = decodeFile(b);
+        QCOMPARE(variant.cell(TextColumn, 19), QStringLiteral("Testende!"));
+        QCOMPARE(variant.cell(VariantColumn, VariantRow), QStringLiteral("red"));
+        QCOMPARE(decodeFile(a).cell(VariantColumn, VariantRow), QStringLiteral("yellow"));
+        // Each variant block is a whole original block; the three together are a permutation.
+        QSet<int> sources;
+        QList<int> order;
+        for (int q = 1; q <= 3; ++q) {
+            const int r = blockRow(q);
+            const QString text = variant.cell(TextColumn, r);
+            QVERIFY2(text.startsWith(QStringLiteral("Aufgabe %1:").arg(q)), qPrintable(text));
+            int source = 0;
+            for (int k = 1; k <= 3; ++k) {
+                const QString body = original.cell(TextColumn, blockRow(k)).section(QLatin1Char(':'), 1);
+                if (text.section(QLatin1Char(':'), 1) == body)
+                    source = k;
+            }
+            QVERIFY(source > 0);
+            sources.insert(source);
+            order << source;
+            for (int s = 1; s <= 5; ++s) {
+                for (int c = 1; c <= 4; ++c)
+                    QCOMPARE(variant.cell(c, r + s), original.cell(c, blockRow(source) + s));
+            }
+            QCOMPARE(variant.cell(PictureColumn, r + 4), original.cell(PictureColumn, blockRow(source) + 4));
+        }
+        QCOMPARE(sources.size(), 3);
+        QVERIFY2(order != (QList<int>{1, 2, 3}), "the seeded shuffle moves the blocks");
+        QCOMPARE(variant.cell(TextColumn, blockRow(order.indexOf(1) + 1)),
+                 QStringLiteral("Aufgabe %1: Erste: mit Doppelpunkt").arg(order.indexOf(1) + 1));
+
+        QCOMPARE(e.f2->saveCounter, 2);
+        QVERIFY(e.state().saved);
+        QCOMPARE(e.grid().cell(VariantColumn, VariantRow), QStringLiteral("red"));
+        QCOMPARE(e.f1->windowTitle(), QStringLiteral("Ankrix - Lehrkraft Modul - ") + QDir::toNativeSeparators(b));
+
+        // Either file opens again with every cell where it was saved.
+        for (const QString &path : {a, b}) {
+            Editor reopened;
+            reopened.f1->Button9->click();
+            reopened.dialogs.queueOpenFile(path);
+            reopened.f1->Button23->click();
+            const Grid saved = decodeFile(path);
+            for (int r = 0; r <= 25; ++r) {
+                for (int c = 0; c < 5; ++c)
+                    QCOMPARE(reopened.grid().cell(c, r), saved.cell(c, r));
+            }
+            QCOMPARE(reopened.f1->RadioButton1->isChecked(), path == b);
+            QCOMPARE(reopened.f1->Edit1->text(), saved.cell(TextColumn, 1));
+        }
+    }
+
+    void variant_singleChoiceMarker_data()
+    {
+        QTest::addColumn<bool>("singleBox");
+        QTest::addColumn<QString>("marker");
+        QTest::newRow("single choice") << true << "Single";
+        QTest::newRow("multiple choice") << false << "";
+    }
+
+    void variant_singleChoiceMarker()
+    {
+        QFETCH(bool, singleBox);
+        QFETCH(QString, marker);
+        Editor e;
+        e.newProject();
+        e.recordQuestions(2);
+        // Whatever the grid held before, the box decides.
+        e.grid().setCell(SingleChoiceColumn, 0, singleBox ? QString() : QStringLiteral("Single"));
+        e.f1->CheckBox15->setChecked(singleBox);
+        const QString b = e.inProject(QStringLiteral("b.test"));
+        e.f2->saveCounter = 1;
+        e.dialogs.queueSaveFile(b);
+        e.f2->Button10Click();
+        QCOMPARE(decodeFile(b).cell(SingleChoiceColumn, 0), marker);
+    }
+
+    void variant_cancelledSecondSave_keepsVariantUnsaved_andAsksAgain()
+    {
+        Editor e;
+        e.newProject();
+        e.recordQuestions(3);
+        const QString a = e.inProject(QStringLiteral("a.test"));
+        e.dialogs.queueSaveFile(a);
+        e.dialogs.queueConfirm(true);
+        e.dialogs.queueSaveFile(QString());
+        e.dialogs.queueConfirm(false);
+        e.f1->Button3->click();
+        QCOMPARE(e.dialogs.confirmations(), (QStringList{VariantQuestion, VariantQuestion}));
+        QCOMPARE(e.grid().cell(VariantColumn, VariantRow), QStringLiteral("red"));
+        QCOMPARE(e.f2->saveCounter, 1);
+        QCOMPARE(QDir(e.project()).entryList({QStringLiteral("*.test")}), QStringList{QStringLiteral("a.test")});
+        QCOMPARE(e.f1->windowTitle(), QStringLiteral("Ankrix - Lehrkraft Modul - ") + QDir::toNativeSeparators(a));
+    }
+
+    void variant_withoutQuestions_isEndMarkerOnly()
+    {
+        Editor e;
+        e.newProject();
+        const QString b = e.inProject(QStringLiteral("leer.test"));
+        e.f2->saveCounter = 1;
+        e.dialogs.queueSaveFile(b);
+        e.f2->Button10Click();
+        const Grid variant = decodeFile(b);
+        QCOMPARE(variant.cell(TextColumn, 1), QStringLiteral("Testende!"));
+        QCOMPARE(variant.cell(VariantColumn, VariantRow), QStringLiteral("red"));
+    }
+
+    void save_unwritableFile_saysSo_andChangesNothing()
+    {
+        Editor e;
+        e.newProject();
+        e.recordQuestions(1);
+        const QString caption = e.f1->windowTitle();
+        const QString bad = e.inProject(QStringLiteral("fehlt/ordner/a.test"));
+        e.dialogs.queueSaveFile(bad);
+        e.f1->Button3->click();
+        QCOMPARE(e.dialogs.messages().size(), 1);
+        QVERIFY(e.dialogs.messages().first().startsWith(QStringLiteral("Der Test wurde NICHT gespeichert: „")
+                                                        + QDir::toNativeSeparators(bad) + QStringLiteral("“\r")));
+        QVERIFY(e.dialogs.confirmations().isEmpty());
+        QCOMPARE(e.f1->windowTitle(), caption);
+        QCOMPARE(e.f2->saveCounter, 0);
+        QVERIFY(!e.state().saved);
+    }
+
+    void save_neverDropsRowsBeyondAShortFileGrid()
+    {
+        Editor e;
+        e.newProject();
+        e.recordQuestions(5);
+        // An answer file read earlier left the file grid short.
+        e.f2->StringGrid2 = Grid(5, 12);
+        const QString path = e.inProject(QStringLiteral("lang.test"));
+        e.dialogs.queueSaveFile(path);
+        e.dialogs.queueConfirm(false);
+        e.f1->Button3->click();
+        const Grid saved = decodeFile(path);
+        QCOMPARE(saved.rowCount(), 32);
+        QCOMPARE(saved.cell(TextColumn, 25), QStringLiteral("Aufgabe 5: Frage 5"));
+        QCOMPARE(saved.cell(TextColumn, 31), QStringLiteral("Testende!"));
+    }
+
+    void closeGuard_yes_savesThroughSave_cancelledSaveKeepsWindowOpen()
+    {
+        Editor e;
+        e.newProject();
+        e.recordQuestions(1);
+        e.dialogs.queueConfirm(true);
+        e.dialogs.queueSaveFile(QString());
+        QVERIFY(!e.f1->FormCloseQuery());
+        QVERIFY(!e.state().saved);
+
+        const QString path = e.inProject(QStringLiteral("beim_schliessen.test"));
+        e.dialogs.queueConfirm(true);
+        e.dialogs.queueSaveFile(path);
+        e.dialogs.queueConfirm(false);
+        QVERIFY(e.f1->FormCloseQuery());
+        QVERIFY(e.state().saved);
+        QCOMPARE(decodeFile(path).cell(TextColumn, 1), QStringLiteral("Aufgabe 1: Frage 1"));
+        QCOMPARE(e.dialogs.confirmations().first(), QStringLiteral("Änderungen speichern?"));
+    }
+
+    // --- opening ---
+
+    void openExistingTest_showsQuestionOne_andAdoptsItsFolder()
+    {
+        Editor e;
+        const QString folder = e.home.filePath(QStringLiteral("MultipleChoice/Physik"));
+        QDir().mkpath(folder);
+        Grid plain = plainTest(3);
+        plain.setCell(VariantColumn, VariantRow, QStringLiteral("red"));
+        plain.setCell(SingleChoiceColumn, 0, QStringLiteral("Single"));
+        plain.setCell(PictureColumn, 5, QStringLiteral("Text"));
+        plain.setCell(KeyColumn, 4, QString()); // key 3 of question 1 empty: counts as set here
+        const QString path = folder + QStringLiteral("/physik.test");
+        QVERIFY(writeTest(plain, path));
+
+        e.f1->Button9->click();
+        e.dialogs.queueOpenFile(path);
+        e.f1->Button23->click();
+
+        QCOMPARE(e.project(), folder + QLatin1Char('/'));
+        QCOMPARE(e.state().currentFolder, folder);
+        QCOMPARE(e.f1->statusText(0), QStringLiteral("Aktueller Projektordner: ") + folder + QLatin1Char('/'));
+        QCOMPARE(e.f1->windowTitle(), QStringLiteral("Ankrix - Lehrkraft Modul - ") + path);
+        QVERIFY(QFile::exists(folder + QLatin1Char('/') + TeacherApp::examineeProgramName()));
+        QVERIFY(e.f1->RadioButton1->isChecked());
+        QVERIFY(!e.f1->RadioButton2->isChecked());
+        QVERIFY(e.f1->CheckBox15->isChecked());
+        QVERIFY(e.f1->CheckBox14->isChecked());
+        QCOMPARE(e.f1->Edit1->text(), QStringLiteral("Aufgabe 1: Frage 1"));
+        QCOMPARE(e.f1->Edit6->text(), QStringLiteral("A 1.5"));
+        QCOMPARE(e.keysTicked(), (QList<bool>{true, false, true, false, false}));
+        QCOMPARE(e.f1->Label4->text(), QStringLiteral("1"));
+        QVERIFY(!e.f1->Button8->isVisibleTo(e.f1));
+        QVERIFY(!e.f1->Button3->isVisibleTo(e.f1));
+        QVERIFY(e.f1->BitBtn2->isVisibleTo(e.f1));
+        QVERIFY(e.f1->Button4->isVisibleTo(e.f1));
+        QVERIFY(!e.state().saved);
+        QCOMPARE(e.grid().cell(TextColumn, 19), QStringLiteral("Testende!"));
+        const FileDialogRequest request = e.dialogs.shown().first().request;
+        QCOMPARE(request.filter, QStringLiteral(".test| *.test"));
+        QCOMPARE(e.dialogs.messages(), QStringList());
+    }
+
+    void openVariantChoice_data()
+    {
+        QTest::addColumn<QString>("marker");
+        QTest::addColumn<bool>("versionB");
+        QTest::newRow("yellow") << "yellow" << false;
+        QTest::newRow("nothing") << "" << false;
+        QTest::newRow("red") << "red" << true;
+        QTest::newRow("X of a solution sheet") << "X" << false;
+    }
+
+    void openVariantChoice()
+    {
+        QFETCH(QString, marker);
+        QFETCH(bool, versionB);
+        Editor e;
+        e.newProject();
+        Grid plain = plainTest(1);
+        plain.setCell(VariantColumn, VariantRow, marker);
+        const QString path = e.inProject(QStringLiteral("v.test"));
+        QVERIFY(writeTest(plain, path));
+        e.dialogs.queueOpenFile(path);
+        e.f1->openTestIntoEditor();
+        QCOMPARE(e.f1->RadioButton1->isChecked(), versionB);
+        QCOMPARE(e.f1->RadioButton2->isChecked(), !versionB);
+    }
+
+    void openUnreadableFile_reportsError_changesNothing()
+    {
+        Editor e;
+        e.newProject();
+        e.recordQuestions(1);
+        const QString project = e.project();
+        const QString path = e.inProject(QStringLiteral("kaputt.test"));
+        QFile bad(path);
+        QVERIFY(bad.open(QIODevice::WriteOnly));
+        bad.write("abc\r\n");
+        bad.close();
+        const QString caption = e.f1->windowTitle();
+        e.dialogs.queueOpenFile(path);
+        QVERIFY(!e.f2->Button3Click());
+        QCOMPARE(e.dialogs.errors().size(), 1);
+        QVERIFY(e.dialogs.errors().first().contains(QStringLiteral("kaputt.test")));
+        QCOMPARE(e.project(), project);
+        QCOMPARE(e.f1->windowTitle(), caption);
+        QCOMPARE(e.grid().cell(TextColumn, 1), QStringLiteral("Aufgabe 1: Frage 1"));
+    }
+
+    // --- removing and inserting ---
+
+    void removeBlockThreeOfFive()
+    {
+        Editor e;
+        e.newProject();
+        e.recordQuestions(5);
+        e.back(3);
+        QCOMPARE(e.f1->Label4->text(), QStringLiteral("3"));
+        e.f1->Button25->click();
+        const Grid &g = e.grid();
+        QCOMPARE(g.rowCount(), 1195);
+        QCOMPARE(g.cell(TextColumn, 1), QStringLiteral("Aufgabe 1: Frage 1"));
+        QCOMPARE(g.cell(TextColumn, 7), QStringLiteral("Aufgabe 2: Frage 2"));
+        QCOMPARE(g.cell(TextColumn, 13), QStringLiteral("Aufgabe 3: Frage 4"));
+        QCOMPARE(g.cell(TextColumn, 14), QStringLiteral("A 4.1"));
+        QCOMPARE(g.cell(TextColumn, 19), QStringLiteral("Aufgabe 4: Frage 5"));
+        QCOMPARE(g.cell(TextColumn, 25), QStringLiteral("Testende!"));
+        QCOMPARE(g.cell(TextColumn, 31), QString());
+        QCOMPARE(e.f1->Edit1->text(), QStringLiteral("Testende!"));
+        QCOMPARE(e.f1->Label4->text(), QStringLiteral("5"));
+        // The walk stored each question again: the keys ticked by the teacher are kept.
+        QCOMPARE(g.cell(KeyColumn, 14 + 4 % 5), QStringLiteral("wahr"));
+    }
+
+    void removeWalk_freeTextQuestionWithoutAnswers_stillRenumbersTheRest()
+    {
+        Editor e;
+        e.newProject();
+        e.recordQuestions(2);
+        e.f1->Edit1->setText(QStringLiteral("Erkläre"));
+        e.f1->CheckBox14->click();
+        e.f1->BitBtn2->click();
+        e.recordQuestions(1);
+        e.grid().setCell(TextColumn, 19, QStringLiteral("Aufgabe 4: Letzte"));
+        e.back(3);
+        QCOMPARE(e.f1->Label4->text(), QStringLiteral("2"));
+        e.f1->Button25->click();
+        QCOMPARE(e.grid().cell(TextColumn, 7), QStringLiteral("Aufgabe 2: Erkläre"));
+        QCOMPARE(e.grid().cell(TextColumn, 13), QStringLiteral("Aufgabe 3: Letzte"));
+        QCOMPARE(e.grid().cell(TextColumn, 19), QStringLiteral("Testende!"));
+    }
+
+    void removeWalk_testWithoutEndMarker_endsAtTheLastRow()
+    {
+        Editor e;
+        e.newProject();
+        // More text than the grid holds and no end marker anywhere.
+        for (int q = 1; q <= 210; ++q) {
+            const int r = blockRow(q);
+            e.grid().setCell(TextColumn, r, QStringLiteral("Aufgabe %1: F").arg(q));
+            for (int i = 1; i <= 5; ++i) {
+                e.grid().setCell(TextColumn, r + i, QStringLiteral("x"));
+                e.grid().setCell(KeyColumn, r + i, QStringLiteral("wahr"));
+            }
+        }
+        e.back(1); // shows block 1 of the grid as it is
+        e.f1->BitBtn2->click();
+        QCOMPARE(e.f1->Label4->text(), QStringLiteral("2"));
+        e.f1->Button25->click();
+        QVERIFY(e.state().blockRow + 6 >= e.grid().rowCount());
+        QVERIFY(e.state().blockRow <= blockRow(MaxQuestions + 1));
+    }
+
+    void insertAfterQuestionTwo()
+    {
+        Editor e;
+        e.newProject();
+        e.recordQuestions(5);
+        e.back(4);
+        QCOMPARE(e.f1->Label4->text(), QStringLiteral("2"));
+        e.dialogs.clearShown();
+        e.f1->Button26->click();
+        const Grid &g = e.grid();
+        QCOMPARE(g.rowCount(), 1207);
+        QCOMPARE(g.cell(TextColumn, 13), QStringLiteral("Aufgabe 3:"));
+        QCOMPARE(column(g, TextColumn, 14, 18), QStringList(5, QString()));
+        QCOMPARE(column(g, KeyColumn, 14, 18), QStringList(5, QStringLiteral("falsch")));
+        QCOMPARE(g.cell(TextColumn, 19), QStringLiteral("Aufgabe 4: Frage 3"));
+        QCOMPARE(g.cell(TextColumn, 31), QStringLiteral("Aufgabe 6: Frage 5"));
+        QCOMPARE(g.cell(TextColumn, 37), QStringLiteral("Testende!"));
+        QCOMPARE(e.f1->Edit1->text(), QStringLiteral("Aufgabe 3:"));
+        QCOMPARE(e.f1->Label4->text(), QStringLiteral("3"));
+        QCOMPARE(e.state().blockRow, 13);
+        // Recording the new empty question on the walk warns about the missing tick.
+        QCOMPARE(e.dialogs.messages(), QStringList{NoTickWarning});
+    }
+
+    void insert_intoFullTest_isRefused()
+    {
+        Editor e;
+        e.newProject();
+        e.grid() = plainTest(MaxQuestions);
+        e.f1->Button26->setEnabled(true);
+        e.f1->Button26->click();
+        QCOMPARE(e.dialogs.messages(),
+                 QStringList{QStringLiteral("Ein Test kann höchstens 199 Aufgaben enthalten.\r"
+                                            "Eine weitere Aufgabe passt nicht mehr in die Testdatei.")});
+        QCOMPARE(e.grid().rowCount(), 1201);
+    }
+
+    // --- pictures and media of a question ---
+
+    void pictureAndMedia_shownWhenAQuestionIsShown()
+    {
+        Editor e;
+        e.newProject();
+        QImage picture(1000, 600, QImage::Format_RGB32);
+        picture.fill(Qt::darkGreen);
+        QVERIFY(picture.save(e.inProject(QStringLiteral("baum.png"))));
+        QImage small(200, 100, QImage::Format_RGB32);
+        small.fill(Qt::blue);
+        QVERIFY(small.save(e.inProject(QStringLiteral("klein.png"))));
+        writeWave(e.inProject(QStringLiteral("vogel.wav")), 100);
+        Grid plain = plainTest(3);
+        plain.setCell(PictureColumn, 1, QStringLiteral("baum.png"));
+        plain.setCell(MediaColumn, 1, QStringLiteral("vogel.wav"));
+        plain.setCell(PictureColumn, 7, QStringLiteral("klein.png"));
+        const QString path = e.inProject(QStringLiteral("bilder.test"));
+        QVERIFY(writeTest(plain, path));
+        e.dialogs.queueOpenFile(path);
+        e.f1->openTestIntoEditor();
+
+        Form4 *form4 = e.app->form4();
+        QVERIFY(form4->isVisible());
+        QVERIFY(form4->windowFlags() & Qt::WindowStaysOnTopHint);
+        QCOMPARE(form4->windowTitle(), QStringLiteral("Ankrix-Grafik        Zum Verschieben greif mich (((hier)))."));
+        QCOMPARE(form4->Image1->size(), QSize(500, 300));
+        QVERIFY(!form4->autoSize());
+        QVERIFY(e.f1->Panel3->isVisibleTo(e.f1));
+        QCOMPARE(e.media.played, QStringList{e.inProject(QStringLiteral("vogel.wav"))});
+        QVERIFY(e.f1->Panel4->isVisibleTo(e.f1));
+        QVERIFY(e.f1->Button20->isVisibleTo(e.f1));
+        QVERIFY(e.f1->Button21->isVisibleTo(e.f1));
+        QCOMPARE(e.state().shownPictureName, QStringLiteral("baum.png"));
+
+        e.f1->Button20->click();
+        QCOMPARE(e.media.stops, 1);
+        e.f1->Button21->click();
+        QCOMPARE(e.media.played.size(), 2);
+
+        const int closes = e.media.closes;
+        e.f1->BitBtn2->click();
+        QVERIFY(e.media.closes > closes);
+        QVERIFY(!e.media.playing);
+        QVERIFY(form4->isVisible());
+        QCOMPARE(form4->Image1->size(), QSize(200, 100));
+        QVERIFY(form4->autoSize());
+        QVERIFY(!e.f1->Panel4->isVisibleTo(e.f1));
+
+        e.f1->BitBtn2->click();
+        QVERIFY(!form4->isVisible());
+        QVERIFY(e.dialogs.messages().isEmpty());
+    }
+
+    void missingPictureOrMedia_saysSo_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("picture missing") << 0 << "fehlt.png" << PictureMissing;
+        QTest::newRow("picture outside the folder") << 0 << "../draussen.png" << PictureMissing;
+        QTest::newRow("picture with an absolute name") << 0 << "/tmp/draussen.png" << PictureMissing;
+        QTest::newRow("media missing") << 4 << "fehlt.mp3" << MediaMissing;
+        QTest::newRow("media outside the folder") << 4 << "../draussen.wav" << MediaMissing;
+    }
+
+    void missingPictureOrMedia_saysSo()
+    {
+        QFETCH(int, column);
+        QFETCH(QString, name);
+        QFETCH(QString, message);
+        Editor e;
+        e.newProject();
+        QImage outside(10, 10, QImage::Format_RGB32);
+        outside.fill(Qt::red);
+        outside.save(e.project() + QStringLiteral("../draussen.png"));
+        writeWave(e.project() + QStringLiteral("../draussen.wav"), 50);
+        e.recordQuestions(2);
+        e.grid().setCell(column, 1, name);
+        e.back(2);
+        QCOMPARE(e.dialogs.messages(), QStringList{message});
+        QVERIFY(e.media.played.isEmpty());
+        QVERIFY(!e.app->form4()->isVisible());
+        QCOMPARE(e.grid().cell(column, 1), name);
+        QCOMPARE(e.f1->Edit1->text(), QStringLiteral("Aufgabe 1: Frage 1"));
+    }
+
+    void pictureWindow_buttonsCloseIt_hintHasFourteenLines()
+    {
+        Editor e;
+        e.newProject();
+        QImage picture(120, 80, QImage::Format_RGB32);
+        picture.fill(Qt::gray);
+        QVERIFY(picture.save(e.inProject(QStringLiteral("p.png"))));
+        Form4 *form4 = e.app->form4();
+        for (QPushButton *closer : {form4->Button2, form4->Button3}) {
+            QVERIFY(form4->showPicture(e.inProject(QStringLiteral("p.png"))));
+            QVERIFY(form4->isVisible());
+            closer->click();
+            QVERIFY(!form4->isVisible());
+        }
+        form4->Button4->click();
+        const QStringList lines = e.dialogs.messages().value(0).split(QLatin1Char('\r'));
+        QCOMPARE(lines.size(), 14);
+        QCOMPARE(lines.first(), QStringLiteral("Vermeide Konfusion!"));
+        QCOMPARE(lines.at(3), QStringLiteral("Testdatei, also der Datei, die du gerade erstellen willst, im \"Projektodner\" befinden muss."));
+
+        QFile notAPicture(e.inProject(QStringLiteral("kaputt.png")));
+        QVERIFY(notAPicture.open(QIODevice::WriteOnly));
+        notAPicture.write("kein Bild");
+        notAPicture.close();
+        QVERIFY(!form4->showPicture(notAPicture.fileName()));
+        QCOMPARE(e.dialogs.errors().size(), 1);
+        QVERIFY(e.dialogs.errors().first().contains(QStringLiteral("kaputt.png")));
+    }
+
+    void qtMedia_playsAWaveItWroteItself()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("ton.wav"));
+        writeWave(path, 1500);
+        ScriptedDialogs dialogs;
+        QtMedia media;
+        media.play(path);
+        QTRY_VERIFY_WITH_TIMEOUT(media.isPlaying() || !media.lastError().isEmpty(), 10000);
+        QVERIFY2(media.lastError().isEmpty(), qPrintable(media.lastError()));
+        QVERIFY(!media.hasFilm());
+        QCOMPARE(media.currentFile(), path);
+        media.stop();
+        QVERIFY(!media.isPlaying());
+        media.playAgain();
+        QTRY_VERIFY_WITH_TIMEOUT(media.isPlaying(), 10000);
+        media.close();
+        QVERIFY(!media.isPlaying());
+        QVERIFY(dialogs.messages().isEmpty());
+    }
+};
+
+QTEST_MAIN(TestEditor)
+#include "tst_editor.moc"
