@@ -431,35 +431,43 @@ private slots:
     {
         QTest::addColumn<bool>("saved");
         QTest::addColumn<bool>("answerYes");
-        QTest::addColumn<int>("questions");
-        QTest::newRow("saved closes without asking") << true << false << 0;
-        QTest::newRow("unsaved, No closes") << false << false << 1;
-        QTest::newRow("unsaved, Yes saves then closes") << false << true << 1;
+        QTest::addColumn<QString>("saveAs"); // the save dialog's answer after "Ja"; empty cancels
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("saved closes without asking") << true << false << QString() << true;
+        QTest::newRow("unsaved, No closes without saving") << false << false << QString() << true;
+        QTest::newRow("unsaved, Yes saves then closes") << false << true << QStringLiteral("Gesichert.test") << true;
+        QTest::newRow("unsaved, Yes but save cancelled stays open") << false << true << QString() << false;
     }
 
     void closeGuard()
     {
         QFETCH(bool, saved);
         QFETCH(bool, answerYes);
-        QFETCH(int, questions);
+        QFETCH(QString, saveAs);
+        QFETCH(bool, closes);
         TestHome home;
         ScriptedDialogs dialogs;
         ProgramFolder program(true);
         TeacherApp app(environment(program.path()));
         app.form1()->showAtStart();
         app.state.saved = saved;
+        const QString savePath = saveAs.isEmpty() ? QString() : home.filePath(saveAs);
         if (!saved) {
             dialogs.queueConfirm(answerYes);
-            if (answerYes)
-                dialogs.queueSaveFile(QString()); // the save dialog that "Ja" brings up is cancelled
+            if (answerYes) {
+                dialogs.queueSaveFile(savePath);
+                dialogs.queueConfirm(false); // no variant
+            }
         }
         QTest::mouseClick(app.form1()->Button1, Qt::LeftButton);
-        QVERIFY(!app.form1()->isVisible());
-        QCOMPARE(dialogs.confirmations().size(), questions);
-        if (questions)
-            QCOMPARE(dialogs.confirmations().first(), QStringLiteral("Änderungen speichern?"));
-        if (answerYes)
-            QVERIFY(app.state.saved);
+        QCOMPARE(!app.form1()->isVisible(), closes);
+        const QStringList asked = dialogs.confirmations();
+        QCOMPARE(asked.isEmpty(), saved);
+        if (!saved)
+            QCOMPARE(asked.first(), QStringLiteral("Änderungen speichern?"));
+        QCOMPARE(!savePath.isEmpty() && QFileInfo::exists(savePath), answerYes && closes);
+        if (!answerYes && !saved)
+            QVERIFY(!app.state.saved);
     }
 };
 
