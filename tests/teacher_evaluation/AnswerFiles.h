@@ -83,9 +83,9 @@ struct Pupil
 
 inline QList<Pupil> sampleClass()
 {
-    const QList<Question> keysOnly = {question(0b00011, 0b00011), question(0b00101, 0b00101), question(0b10000, 0b10000)};
-    const QList<Question> noTicks = {question(0b00011, 0), question(0b00101, 0), question(0b10000, 0)};
-    const QList<Question> mixed = {question(0b00011, 0b11111), question(0b00101, 0b00100, 3), question(0b10000, 0b10000)};
+    const QList<Question> keysOnly = {question(0b00011, 0b00011), question(0b00101, 0b00101), question(0b11000, 0b11000)};
+    const QList<Question> noTicks = {question(0b00011, 0), question(0b00101, 0), question(0b11000, 0)};
+    const QList<Question> mixed = {question(0b00011, 0b11111), question(0b00101, 0b00100, 3), question(0b11000, 0b11000)};
     const QList<Question> single = {question(0b00010, 0b00010), question(0b00001, 0b00010)};
     return {{QStringLiteral("Anna"), answerGrid(keysOnly)},
             {QStringLiteral("Ben"), answerGrid(noTicks)},

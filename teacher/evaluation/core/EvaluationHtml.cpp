@@ -126,8 +126,10 @@ QStringList resultListLines(const QList<ResultRow> &rows, const GradeKey &key, c
     const QString cellEnd = QStringLiteral("</font></div></td>");
     for (const ResultRow &row : shown) {
         lines << QStringLiteral("  <tr>");
-        for (const QString &text : {row.name, row.result, row.grade})
-            lines << cellStart + cellText(text) + cellEnd;
+        // The result text is the system's own ("… Pkt.  => …%") and stands as it is.
+        lines << cellStart + cellText(row.name) + cellEnd;
+        lines << cellStart + (row.result.isEmpty() ? QStringLiteral(" ") : row.result) + cellEnd;
+        lines << cellStart + cellText(row.grade) + cellEnd;
     }
     lines << gradeKeyLines(key);
     lines << QStringLiteral("  </tr>") << QStringLiteral("  </table>") << QStringLiteral("</body>") << QStringLiteral("</html>");
