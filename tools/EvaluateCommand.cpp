@@ -90,17 +90,8 @@ bool parseArguments(const QStringList &arguments, EvaluateOptions &options, QStr
 struct CheckedFile
 {
     QString path;
-    QByteArray bytes; // kept for the feedback page, read again from memory after the move
-    Evaluation::FileResult result;
+    QByteArray bytes; // read once; parsed again from memory after the move
 };
-
-Evaluation::FileResult scoreFile(const Grid &fileGrid, Grid &testGrid, const QString &name,
-                                 const Evaluation::GradeLadder &ladder, const QLocale &locale)
-{
-    testGrid.clear();
-    Scrambler::decodeAll(fileGrid, testGrid);
-    return Evaluation::evaluateAnswers(testGrid, fileGrid.rowCount(), name, ladder, locale);
-}
 
 } // namespace
 
@@ -140,9 +131,6 @@ int runEvaluate(const QStringList &arguments, CommandStreams streams)
                         << " Es wurde nichts ausgewertet und keine Datei verschoben.\n";
             return 1;
         }
-        entry.result = scoreFile(fileGrid, testGrid, QFileInfo(path).completeBaseName(), *ladder, locale);
-        if (!options.feedback)
-            entry.bytes.clear();
         checked << entry;
     }
 
@@ -176,21 +164,22 @@ int runEvaluate(const QStringList &arguments, CommandStreams streams)
         const QFileInfo info(entry.path);
         // A file of that name already in the evaluation folder keeps this one where it is.
         QFile::rename(entry.path, SafePath::join(folder, info.fileName()));
+        fileGrid = Grid();
+        GridFile::parse(entry.bytes, fileGrid);
+        entry.bytes = QByteArray();
+        testGrid.clear();
+        Scrambler::decodeAll(fileGrid, testGrid);
+        const Evaluation::FileResult result =
+            Evaluation::evaluateAnswers(testGrid, fileGrid.rowCount(), info.completeBaseName(), *ladder, locale);
         if (options.feedback) {
-            fileGrid = Grid();
-            GridFile::parse(entry.bytes, fileGrid);
-            entry.bytes = QByteArray();
-            testGrid.clear();
-            Scrambler::decodeAll(fileGrid, testGrid);
-            const QString page = SafePath::join(folder, Evaluation::feedbackFileName(entry.result.name));
-            if (!SaveFile::write(page, Evaluation::pageBytes(Evaluation::feedbackPageLines(testGrid, entry.result)),
-                                 &error)) {
+            const QString page = SafePath::join(folder, Evaluation::feedbackFileName(result.name));
+            if (!SaveFile::write(page, Evaluation::pageBytes(Evaluation::feedbackPageLines(testGrid, result)), &error)) {
                 streams.err << "ankrix: " << error << '\n';
                 return 1;
             }
         }
-        rows << Evaluation::resultRowOf(entry.result);
-        streams.out << entry.result.name << '\t' << entry.result.resultText << '\t' << entry.result.grade << '\n';
+        rows << Evaluation::resultRowOf(result);
+        streams.out << result.name << '\t' << result.resultText << '\t' << result.grade << '\n';
     }
 
     const QString list = SafePath::join(folder, Evaluation::resultListName());

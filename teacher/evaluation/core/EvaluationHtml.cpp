@@ -4,6 +4,8 @@
 #include "Grid.h"
 #include "TestLayout.h"
 
+#include <algorithm>
+
 namespace Evaluation {
 
 namespace {
@@ -84,8 +86,22 @@ QStringList gradeKeyLines(const GradeKey &key)
 
 } // namespace
 
+namespace {
+
+bool needsEscape(QChar ch)
+{
+    const char16_t u = ch.unicode();
+    if (u == '&' || u == '<' || u == '>' || u == '"')
+        return true;
+    return u >= 0x80 && !Cp1252::canEncode(ch);
+}
+
+} // namespace
+
 QString escapeHtml(const QString &text)
 {
+    if (std::none_of(text.cbegin(), text.cend(), needsEscape))
+        return text;
     QString out;
     out.reserve(text.size());
     for (int i = 0; i < text.size(); ++i) {
@@ -199,17 +215,26 @@ QStringList feedbackPageLines(const Grid &testGrid, const FileResult &result)
 
 QByteArray pageBytes(const QStringList &lines)
 {
-    QString text;
     qsizetype size = 0;
     for (const QString &line : lines)
         size += line.size() + 2;
-    text.reserve(size);
+    QByteArray bytes(size, Qt::Uninitialized);
+    char *out = bytes.data();
     for (const QString &line : lines) {
-        text += line;
-        text += QStringLiteral("\r\n");
+        for (QChar ch : line) {
+            const char16_t u = ch.unicode();
+            // Up to 0xFF every character left here has its own code as its byte: the code page agrees
+            // with Unicode below 0x80 and from 0xA0, its five undefined bytes map to themselves, and
+            // escapeHtml turned every character it cannot hold into a reference.
+            if (u <= 0xFF)
+                *out++ = static_cast<char>(u);
+            else
+                *out++ = Cp1252::encode(QString(ch)).at(0);
+        }
+        *out++ = '\r';
+        *out++ = '\n';
     }
-    // Every character is encodable here: escapeHtml turned the others into references.
-    return Cp1252::encode(text);
+    return bytes;
 }
 
 } // namespace Evaluation
