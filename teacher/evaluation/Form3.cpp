@@ -4,6 +4,7 @@
 #include "TeacherApp.h"
 #include "WindowScaling.h"
 
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -73,7 +74,11 @@ void Form3::createControls()
     setAutoFillBackground(true);
 
     Label9 = placed(new QLabel(QStringLiteral("Bitte eine zum Test passende Bewertungebene wählen."), this),
-                    QStringLiteral("Label9"), 16, 8, 622, 32, 24);
+                    QStringLiteral("Label9"), 16, 8, 630, 32, 24);
+    // The heading keeps its 24 pixels where the font allows; a wider fallback font is made to fit.
+    for (int pixels = 23; pixels >= 16 && QFontMetrics(Label9->font()).horizontalAdvance(Label9->text()) > Label9->width();
+         --pixels)
+        Label9->setFont(pixelFont(pixels));
     Label10 = placed(new QLabel(QStringLiteral("Prozentwerte können auf Wunsch verändert werden."), this),
                      QStringLiteral("Label10"), 16, 44, 622, 24, 16);
 

@@ -233,7 +233,11 @@ private slots:
         QCOMPARE(form3->size(), QSize(465, 234));
         QCOMPARE(form3->Panel1->pos(), QPoint(0, 120));
         QCOMPARE(form3->Panel1->height(), 114);
-        QCOMPARE(form3->Label9->font().pixelSize(), 17);
+        QVERIFY(form3->Label9->font().pixelSize() <= 17);
+        for (const QWidget *widget : form3->findChildren<QWidget *>()) {
+            if (const auto *label = qobject_cast<const QLabel *>(widget))
+                QVERIFY2(QFontMetrics(label->font()).horizontalAdvance(label->text()) <= label->width(), qPrintable(label->text()));
+        }
     }
 
     void gradeKeyWindow_f1ShowsHelp()
