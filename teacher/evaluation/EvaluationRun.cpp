@@ -96,6 +96,7 @@ void EvaluationRun::run()
         form1->Panel2->show();
         form1->ProgressBar1->setMaximum(5 * static_cast<int>(files.size()));
         form1->ProgressBar1->setValue(form1->ProgressBar1->value() + 5);
+        form1->ProgressBar1->repaint(); // the run holds the event loop until it ends
 
         form2->StringGrid1.clear();
         form2->StringGrid2.clear();
