@@ -13,3 +13,4 @@ struct CommandStreams
 
 int runDecode(const QStringList &arguments, CommandStreams streams);
 int runEncode(const QStringList &arguments, CommandStreams streams);
+int runEvaluate(const QStringList &arguments, CommandStreams streams);

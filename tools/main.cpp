@@ -21,6 +21,16 @@ const char HelpText[] =
     "      CRLF). JSON darf \"-\" sein, dann wird die Standardeingabe gelesen. Bei einem Fehler\n"
     "      (ungültiges JSON, falsche Form, ein Zeichen, das Windows-1252 nicht kennt) wird AUSGABE\n"
     "      weder angelegt noch verändert.\n"
+    "  ankrix evaluate [--preset ID] [--threshold K=WERT]… [--no-feedback] [--force] DATEI.done…\n"
+    "      Wertet Antwortdateien einer Klasse aus wie „Laden und Auswerten“ im Lehrkraft-Programm: legt\n"
+    "      neben der ersten Datei den Ordner „Auswertung N vom DATUM“ an, verschiebt die Dateien hinein,\n"
+    "      schreibt je Datei „feedback_NAME.html“ (außer mit --no-feedback) und „Ergebnisliste.html“.\n"
+    "      Gibt je Datei eine Zeile „Name<TAB>Ergebnis<TAB>Note“ aus, in der Reihenfolge der Dateien.\n"
+    "      --preset: design (Voreinstellung), ue8, 1-6, foerderschule, esa, msa, ahr, ue1-7, ue2-8, sek2.\n"
+    "      --threshold K=WERT: Prozentwert K (1 bis 15) wie im Notenschlüssel eingegeben, z. B. 3=72,5.\n"
+    "      Liegt neben den Dateien schon eine Ergebnisliste, wird nur mit --force ausgewertet. Datum und\n"
+    "      Dezimalzeichen folgen der Spracheinstellung (LANG/LC_ALL). Bei falschen Angaben oder einer\n"
+    "      unlesbaren Datei wird nichts angelegt und nichts verschoben.\n"
     "  ankrix --help\n"
     "      Zeigt diese Hilfe.\n"
     "\n"
@@ -49,6 +59,8 @@ int main(int argc, char *argv[])
         return runDecode(arguments, streams);
     if (command == QStringLiteral("encode"))
         return runEncode(arguments, streams);
+    if (command == QStringLiteral("evaluate"))
+        return runEvaluate(arguments, streams);
     err << "ankrix: unbekannter Befehl „" << command << "“. Siehe ankrix --help\n";
     return 1;
 }

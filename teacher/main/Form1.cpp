@@ -273,6 +273,8 @@ void Form1::createControls()
     ProgressBar1->setValue(0);
     ProgressBar1->setTextVisible(false);
     ProgressBar1->setGeometry(0, 0, 161, 25);
+    Label2 = label(this, "Label2", QString(), 1112, 664, 32);
+    Label2->resize(232, 40);
 
     RadioButton2 = new QRadioButton(QStringLiteral("A-Version - gelber Testhintergrund"), this);
     RadioButton2->setObjectName(QStringLiteral("RadioButton2"));

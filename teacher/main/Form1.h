@@ -129,6 +129,7 @@ public:
     QPushButton *Button7 = nullptr;
     QWidget *Panel2 = nullptr;
     QProgressBar *ProgressBar1 = nullptr;
+    QLabel *Label2 = nullptr; // the large label the evaluation run marks "fertig!"
     QWidget *Panel5 = nullptr;
     QPushButton *Button22 = nullptr;
     QLabel *Label6 = nullptr;

@@ -1,0 +1,36 @@
+// Where an evaluation puts its results: the dated evaluation folder and the names of the pages.
+#pragma once
+
+#include <QDate>
+#include <QLocale>
+#include <QString>
+
+namespace Evaluation {
+
+constexpr int MaxEvaluationFolders = 4;
+
+// The result list's name on this platform (no word processor is asked for).
+QString resultListName();
+// The names a result list may have; one of them beside answer files means they were evaluated before.
+QStringList resultListNames();
+// "feedback_" + name + ".html"
+QString feedbackFileName(const QString &examineeName);
+
+// The date in the locale's short format, as the result list shows it.
+QString shortDate(const QDate &date, const QLocale &locale);
+
+// The date made fit for a folder name: characters a folder name cannot hold (such as "/" in some
+// locales' dates) become "-", so the evaluation folder stays one folder.
+QString folderSafeDate(const QString &dateText);
+
+// "Auswertung N vom " + date, the date made folder-safe.
+QString evaluationFolderName(int number, const QString &dateText);
+
+// The evaluation folder inside parent: the first of numbers 1 … 4 that does not exist yet, the
+// fourth again when all four exist. Nothing is created here.
+QString chooseEvaluationFolder(const QString &parent, const QString &dateText);
+
+// The result list names that already lie in folder, in the order they are asked about.
+QStringList existingResultLists(const QString &folder);
+
+} // namespace Evaluation

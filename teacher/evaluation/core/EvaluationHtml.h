@@ -1,0 +1,46 @@
+// The two pages an evaluation writes: the class's result list and one feedback page per examinee.
+#pragma once
+
+#include "GradeKey.h"
+#include "Scoring.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class Grid;
+
+namespace Evaluation {
+
+// One line of the result list: name, result text, grade.
+struct ResultRow
+{
+    QString name;
+    QString result;
+    QString grade;
+};
+
+inline ResultRow resultRowOf(const FileResult &file)
+{
+    return {file.name, file.resultText, file.grade};
+}
+
+// Text placed into a page: &, <, > and " become entities, and a character Windows-1252 cannot hold
+// becomes a numeric reference; any other text stays exactly as it is.
+QString escapeHtml(const QString &text);
+
+// The result list's lines. An empty list of rows gives one row of three blank cells.
+QStringList resultListLines(const QList<ResultRow> &rows, const GradeKey &key, const QString &dateText);
+
+// The rows of the test grid a feedback page shows: 0 up to the last row (below 1200) whose text,
+// choice or key cell holds something; at least row 0.
+int feedbackLastRow(const Grid &testGrid);
+
+// The feedback page's lines for the decoded answer grid and its result.
+QStringList feedbackPageLines(const Grid &testGrid, const FileResult &result);
+
+// The lines as written to disk: each followed by CR LF, in Windows-1252.
+QByteArray pageBytes(const QStringList &lines);
+
+} // namespace Evaluation

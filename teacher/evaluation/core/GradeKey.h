@@ -1,0 +1,65 @@
+// The grade key: grade names with the lowest percentage that earns them, the presets, and the grade ladder.
+#pragma once
+
+#include <QLocale>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <optional>
+
+namespace Evaluation {
+
+// Rows 1 … 8 are the main rows (Label1 … Label8 with Edit1 … Edit8), rows 9 … 15 the points panel
+// (Label11 … Label17 with Edit9 … Edit15), used only for the fifteen-point scale.
+constexpr int GradeRows = 15;
+constexpr int MainGradeRows = 8;
+
+struct GradeKey
+{
+    std::array<QString, GradeRows> names;      // shown verbatim, leading blanks included
+    std::array<QString, GradeRows> thresholds; // as typed, read as decimal numbers in the locale
+    bool sekII = false;                        // the fifteen-point scale ("Sek. II") is chosen
+};
+
+enum class GradePreset { Ue8, OneToSix, Foerderschule, Esa, Msa, Ahr, Ue1To7, Ue2To8, SekII };
+
+// The key as the grade key window shows it at program start (design names with uneven blanks).
+GradeKey designGradeKey();
+
+// The sixteen texts a preset writes: names 1 … 8 then thresholds 1 … 8 (empty where unused).
+QStringList presetTexts(GradePreset preset);
+
+// Writes the preset's names and thresholds of rows 1 … 8 and its scale flag; rows 9 … 15 stay.
+void applyPreset(GradeKey &key, GradePreset preset);
+
+// The preset for a command-line name: ue8, 1-6, foerderschule, esa, msa, ahr, ue1-7, ue2-8, sek2.
+std::optional<GradePreset> presetFromId(const QString &id);
+QStringList presetIds();
+
+// A percentage or threshold as a fixed-point number in ten-thousandths (85.5 % is 855000).
+using Fixed4 = qint64;
+
+// A threshold typed by the teacher: blanks around it allowed, an optional sign, digits with the
+// locale's decimal separator, rounded to four decimal places (ties to even). Empty when it is not
+// such a number.
+std::optional<Fixed4> parseThreshold(const QString &text, const QLocale &locale);
+
+// The grade key made ready for grading: every threshold the ladder compares is a number.
+class GradeLadder
+{
+public:
+    // Checks the thresholds the ladder compares. On failure returns nothing and error names the
+    // field in German.
+    static std::optional<GradeLadder> fromKey(const GradeKey &key, const QLocale &locale, QString *error);
+
+    // The grade for a percentage: the first grade whose threshold it reaches, the last grade below
+    // the lowest threshold ("0 Pkt." on the fifteen-point scale).
+    QString grade(Fixed4 percent) const;
+
+private:
+    GradeKey m_key;
+    std::array<std::optional<Fixed4>, GradeRows> m_limits;
+};
+
+} // namespace Evaluation

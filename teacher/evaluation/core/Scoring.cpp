@@ -1,0 +1,108 @@
+#include "Scoring.h"
+
+#include "Grid.h"
+#include "TestLayout.h"
+
+#include <algorithm>
+
+namespace Evaluation {
+
+using namespace TestLayout;
+
+int findEndRow(const Grid &testGrid, int rowLimit)
+{
+    // Rows beyond the last stored row are empty: the search never needs to walk past them.
+    const int limit = std::min(rowLimit, testGrid.storedRows());
+    const QString marker = endMarker();
+    for (int row = 1; row < limit; ++row) {
+        if (testGrid.cell(TextColumn, row) == marker)
+            return row;
+    }
+    return -1;
+}
+
+Score scoreAnswers(const Grid &testGrid, int rowLimit)
+{
+    Score score;
+    score.singleChoice = testGrid.cell(SingleChoiceColumn, SingleChoiceRow) == singleChoiceMarker();
+    const int endRow = findEndRow(testGrid, rowLimit);
+    score.endMarkerFound = endRow >= 0;
+    score.questions = score.endMarkerFound ? endRow / RowsPerBlock : 0;
+    const QString blank = QStringLiteral(" ");
+    for (int question = 1; question <= score.questions; ++question) {
+        int counted = 0;
+        int errors = 0;
+        const int first = blockRow(question);
+        for (int row = first; row < first + RowsPerBlock; ++row) {
+            const QString text = testGrid.cell(TextColumn, row);
+            if (text.isEmpty() || text == blank)
+                continue;
+            const QString choice = testGrid.cell(ChoiceColumn, row);
+            const QString key = testGrid.cell(KeyColumn, row);
+            if (choice.isEmpty() || key.isEmpty())
+                continue;
+            ++counted;
+            if (choice != key)
+                ++errors;
+        }
+        const int right = counted - errors;
+        score.points += errors > right ? 0 : counted - errors;
+        score.maximum += counted;
+        if (right == counted)
+            ++score.fullyRight;
+    }
+    if (score.singleChoice) {
+        score.points = score.fullyRight;
+        score.maximum = score.questions;
+    }
+    return score;
+}
+
+Fixed4 percentage(int points, int maximum)
+{
+    if (maximum <= 0)
+        return 0;
+    // Exact rational arithmetic: points × 100 × 10000 ÷ maximum, the remainder decides the rounding.
+    const qint64 numerator = static_cast<qint64>(points) * 1000000;
+    qint64 quotient = numerator / maximum;
+    const qint64 remainder = numerator % maximum;
+    const qint64 twice = 2 * (remainder < 0 ? -remainder : remainder);
+    if (twice > maximum || (twice == maximum && quotient % 2 != 0))
+        quotient += numerator < 0 ? -1 : 1;
+    return quotient;
+}
+
+QString formatPercent(Fixed4 percent, const QLocale &locale)
+{
+    const bool negative = percent < 0;
+    qint64 magnitude = negative ? -percent : percent;
+    // Four places to two, a half away from zero as number formatting does.
+    qint64 hundredths = magnitude / 100;
+    if (magnitude % 100 >= 50)
+        ++hundredths;
+    const QString fraction = QString::number(hundredths % 100).rightJustified(2, QLatin1Char('0'));
+    return (negative ? QStringLiteral("-") : QString()) + QString::number(hundredths / 100) + locale.decimalPoint()
+        + fraction;
+}
+
+QString resultText(const Score &score, Fixed4 percent, const QLocale &locale)
+{
+    return QString::number(score.points) + QStringLiteral(" von ") + QString::number(score.maximum)
+        + (score.singleChoice ? QStringLiteral(" Aufgaben => ") : QStringLiteral(" Pkt.  => "))
+        + formatPercent(percent, locale) + QStringLiteral("%");
+}
+
+FileResult evaluateAnswers(const Grid &testGrid, int rowLimit, const QString &name, const GradeLadder &ladder,
+                           const QLocale &locale)
+{
+    FileResult result;
+    result.name = name;
+    result.score = scoreAnswers(testGrid, rowLimit);
+    result.percent = percentage(result.score.points, result.score.maximum);
+    result.percentText = formatPercent(result.percent, locale);
+    result.resultText = resultText(result.score, result.percent, locale);
+    result.grade = ladder.grade(result.percent);
+    return result;
+}
+
+} // namespace Evaluation

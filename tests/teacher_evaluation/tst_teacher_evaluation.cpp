@@ -1,0 +1,487 @@
+// The grade key window and the evaluation run in the real teacher windows, offscreen.
+#include "AnswerFiles.h"
+#include "EvaluationFolder.h"
+#include "EvaluationHtml.h"
+#include "EvaluationRun.h"
+#include "Form1.h"
+#include "Form2.h"
+#include "Form3.h"
+#include "RecordingShell.h"
+#include "ScriptedDialogs.h"
+#include "TeacherApp.h"
+#include "TestHome.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+const QLocale German(QLocale::German, QLocale::Germany);
+const QLocale English(QLocale::English, QLocale::UnitedStates);
+const QDate EvaluationDay(2026, 12, 13);
+const QString DoneQuestion = QStringLiteral("Auswertung erfolgt! Soll ich den Ordner öffnen?");
+const QString EvaluatedBefore = QStringLiteral(
+    "Diese Dateien scheinen schon mal ausgewertet zu sein.\rWenn ich weitermache entstehen verschachtelte Ordner");
+
+// Counts the close events the main window receives: closing it is how the program ends.
+class CloseWatcher : public QObject
+{
+public:
+    explicit CloseWatcher(QObject *watched) { watched->installEventFilter(this); }
+    int closes = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Close)
+            ++closes;
+        return false;
+    }
+};
+
+class FailingOpenShell : public RecordingShell
+{
+public:
+    bool open(const QString &path) override
+    {
+        opened << path;
+        return false;
+    }
+};
+
+// A teacher program with its home, a project folder holding a class's answer files, and scripted dialogs.
+struct Teacher
+{
+    explicit Teacher(const QString &homePath, const QSize &screen = QSize(1920, 1080), const QLocale &locale = German)
+    {
+        TeacherEnvironment environment;
+        environment.programFolder = homePath + QStringLiteral("/program/");
+        QDir().mkpath(environment.programFolder);
+        environment.screenSize = screen;
+        app = std::make_unique<TeacherApp>(environment);
+        app->form3()->evaluationRun().setLocale(locale);
+        app->form3()->evaluationRun().setToday(EvaluationDay);
+        project = homePath + QStringLiteral("/MultipleChoice/Klasse 7a");
+        QDir().mkpath(project);
+        watcher = std::make_unique<CloseWatcher>(app->form1());
+    }
+
+    QStringList writeClass() const
+    {
+        QStringList files;
+        for (const AnswerFiles::Pupil &pupil : AnswerFiles::sampleClass()) {
+            files << project + QLatin1Char('/') + pupil.name + QStringLiteral(".done");
+            if (!AnswerFiles::writeAnswerFile(pupil.grid, files.last()))
+                qFatal("cannot write %s", qPrintable(files.last()));
+        }
+        return files;
+    }
+
+    // "MC auswerten", "Laden und Auswerten", then "&weiter" in the grade key window.
+    void evaluate()
+    {
+        app->form1()->Button10->click();
+        app->form1()->Button7->click();
+        QVERIFY(app->form3()->isVisible());
+        app->form3()->Button1->click();
+    }
+
+    QString folder(int number, const QString &date = QStringLiteral("13.12.26")) const
+    {
+        return project + QLatin1Char('/') + Evaluation::evaluationFolderName(number, date);
+    }
+
+    std::unique_ptr<TeacherApp> app;
+    std::unique_ptr<CloseWatcher> watcher;
+    QString project;
+};
+
+QStringList fileNames(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files, QDir::Name);
+}
+
+} // namespace
+
+class TestTeacherEvaluation : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // --- grade key window ---
+    void gradeKeyWindow_startsWithTheDesignKey()
+    {
+        TestHome home;
+        ScriptedDialogs dialogs;
+        Teacher teacher(home.path());
+        Form3 *form3 = teacher.app->form3();
+        QCOMPARE(form3->windowTitle(), QStringLiteral("Notenschlüssel"));
+        QCOMPARE(form3->size(), QSize(654, 329));
+        QVERIFY(form3->RadioButton6->isChecked());
+        QVERIFY(!form3->Panel1->isVisibleTo(form3));
+        QCOMPARE(form3->Label1->text(), QStringLiteral("  Ü  1"));
+        QCOMPARE(form3->Label5->text(), QStringLiteral("  Ü 5"));
+        QCOMPARE(form3->Edit8->text(), QStringLiteral(" 0"));
+        QCOMPARE(form3->Edit15->text(), QStringLiteral("19"));
+        QCOMPARE(form3->Label13->text(), QStringLiteral("5 Pkt."));
+        QCOMPARE(form3->RadioButton7->text(), QStringLiteral("Ü 1 - Ü 7,  MSA + AHR"));
+        QCOMPARE(form3->Button1->text(), QStringLiteral("&weiter"));
+        const Evaluation::GradeKey key = form3->gradeKey();
+        const Evaluation::GradeKey design = Evaluation::designGradeKey();
+        QVERIFY(key.names == design.names);
+        QVERIFY(key.thresholds == design.thresholds);
+        QVERIFY(!key.sekII);
+    }
+
+    void gradeKeyWindow_optionWritesItsPreset_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QString>("label1");
+        QTest::addColumn<QString>("edit5");
+        QTest::addColumn<QString>("label7");
+        QTest::addColumn<QString>("edit7");
+        QTest::addColumn<QString>("edit8");
+        QTest::newRow("1 bis 6 keeps 19, six rows") << "RadioButton1" << "   1" << "19" << "" << "" << "";
+        QTest::newRow("Förderschule") << "RadioButton2" << "Fö 1" << "20" << "" << "" << "";
+        QTest::newRow("ESA") << "RadioButton3" << " Ü 3" << "34" << "" << "" << "";
+        QTest::newRow("Ü 1 - Ü 7, seven rows") << "RadioButton7" << " Ü 1" << "51" << " Ü 7" << " 0" << "";
+        QTest::newRow("Ü 2 - Ü 8") << "RadioButton8" << " Ü 2" << "51" << " Ü 8" << " 0" << "";
+    }
+
+    void gradeKeyWindow_optionWritesItsPreset()
+    {
+        QFETCH(QString, option);
+        QFETCH(QString, label1);
+        QFETCH(QString, edit5);
+        QFETCH(QString, label7);
+        QFETCH(QString, edit7);
+        QFETCH(QString, edit8);
+        TestHome home;
+        ScriptedDialogs dialogs;
+        Teacher teacher(home.path());
+        Form3 *form3 = teacher.app->form3();
+        form3->findChild<QRadioButton *>(option)->click();
+        QCOMPARE(form3->Label1->text(), label1);
+        QCOMPARE(form3->Edit5->text(), edit5);
+        QCOMPARE(form3->Label7->text(), label7);
+        QCOMPARE(form3->Edit7->text(), edit7);
+        QCOMPARE(form3->Edit8->text(), edit8);
+    }
+
+    void gradeKeyWindow_sameOptionAgainKeepsEdits()
+    {
+        TestHome home;
+        ScriptedDialogs dialogs;
+        Teacher teacher(home.path());
+        Form3 *form3 = teacher.app->form3();
+        form3->show();
+        const auto click = [](QRadioButton *option) {
+            QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(8, option->height() / 2));
+        };
+        click(form3->RadioButton4);
+        QCOMPARE(form3->Edit1->text(), QStringLiteral("93"));
+        form3->Edit1->setText(QStringLiteral("90"));
+        click(form3->RadioButton4);
+        QCOMPARE(form3->Edit1->text(), QStringLiteral("90"));
+        click(form3->RadioButton3);
+        click(form3->RadioButton4);
+        QCOMPARE(form3->Edit1->text(), QStringLiteral("93"));
+        QCOMPARE(form3->Label1->text(), QStringLiteral(" Ü 2"));
+    }
+
+    void gradeKeyWindow_sekIIPanelAndBack()
+    {
+        TestHome home;
+        ScriptedDialogs dialogs;
+        Teacher teacher(home.path());
+        Form3 *form3 = teacher.app->form3();
+        form3->show();
+        form3->Edit12->setText(QStringLiteral("41"));
+        form3->RadioButton9->click();
+        QVERIFY(form3->Panel1->isVisible());
+        QCOMPARE(form3->Edit12->text(), QStringLiteral("41"));
+        QCOMPARE(form3->Label8->text(), QStringLiteral("8 Pkt."));
+        QCOMPARE(form3->Edit8->text(), QStringLiteral("60"));
+        QVERIFY(form3->gradeKey().sekII);
+        // "&weiter" stays reachable above the points panel.
+        QCOMPARE(form3->childAt(form3->Button1->geometry().center()), form3->Button1);
+
+        form3->Edit1->setText(QStringLiteral("99"));
+        form3->Button2->click();
+        QVERIFY(!form3->Panel1->isVisible());
+        QVERIFY(form3->RadioButton6->isChecked());
+        QCOMPARE(form3->Edit1->text(), QStringLiteral("95"));
+        QCOMPARE(form3->Label1->text(), QStringLiteral(" Ü 1"));
+        QCOMPARE(form3->Edit12->text(), QStringLiteral("41"));
+        QVERIFY(!form3->gradeKey().sekII);
+    }
+
+    void gradeKeyWindow_scaledByScreenHeight()
+    {
+        TestHome home;
+        ScriptedDialogs dialogs;
+        Teacher teacher(home.path(), QSize(1366, 768));
+        Form3 *form3 = teacher.app->form3();
+        QCOMPARE(form3->size(), QSize(465, 234));
+        QCOMPARE(form3->Panel1->pos(), QPoint(0, 120));
+        QCOMPARE(form3->Panel1->height(), 114);
+        QVERIFY(form3->Label9->font().pixelSize() <= 17);
+        for (const QWidget *widget : form3->findChildren<QWidget *>()) {
+            if (const auto *label = qobject_cast<const QLabel *>(widget))
+                QVERIFY2(QFontMetrics(label->font()).horizontalAdvance(label->text()) <= label->width(), qPrintable(label->text()));
+        }
+    }
+
+    void gradeKeyWindow_f1ShowsHelp()
+    {
+        TestHome home;
+        ScriptedDialogs dialogs;
+        RecordingShell shell;
+        Teacher teacher(home.path());
+        Form3 *form3 = teacher.app->form3();
+        form3->show();
+        QTest::keyClick(form3->Edit3, Qt::Key_F2);
+        QVERIFY(shell.opened.isEmpty());
+        QTest::keyClick(form3->Edit3, Qt::Key_F1);
+        QCOMPARE(shell.opened.size(), 1);
+        QVERIFY(shell.opened.first().endsWith(QStringLiteral("Ankrix.html")));
+    }
+
+    // --- evaluation run ---
+    void run_evaluatesAClass_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QString>("folderDate");
+        QTest::addColumn<QString>("listDate");
+        QTest::addColumn<QString>("benResult");
+        QTest::newRow("German") << German << "13.12.26" << "13.12.26" << "9 von 15 Pkt.  => 60,00%";
+        QTest::newRow("English, date with slashes") << English << "12-13-26" << "12/13/26" << "9 von 15 Pkt.  => 60.00%";
+    }
+
+    void run_evaluatesAClass()
+    {
+        QFETCH(QLocale, locale);
+        QFETCH(QString, folderDate);
+        QFETCH(QString, listDate);
+        QFETCH(QString, benResult);
+        TestHome home;
+        ScriptedDialogs dialogs;
+        RecordingShell shell;
+        Teacher teacher(home.path(), QSize(1920, 1080), locale);
+        const QStringList files = teacher.writeClass();
+        dialogs.queueOpenFiles(files);
+        dialogs.queueConfirm(false);
+        teacher.evaluate();
+
+        const QString folder = teacher.folder(1, folderDate);
+        QVERIFY2(QFileInfo(folder).isDir(), qPrintable(folder));
+        QCOMPARE(fileNames(teacher.project), QStringList());
+        QCOMPARE(fileNames(folder),
+                 QStringList({"Anna.done", "Ben.done", "Cem & <Co>.done", "Dana.done", "Ergebnisliste.html", "feedback_Anna.html",
+                              "feedback_Ben.html", "feedback_Cem & <Co>.html", "feedback_Dana.html"}));
+
+        const auto &request = dialogs.shown().first().request;
+        QCOMPARE(request.title, QStringLiteral("Wähle alle Testdateien auf einmal!"));
+        QCOMPARE(request.filter, QStringLiteral(".done| *.done"));
+        QCOMPARE(request.defaultExtension, QStringLiteral(".done"));
+        QVERIFY(request.multiSelect);
+        QCOMPARE(dialogs.confirmations(), QStringList{DoneQuestion});
+        QCOMPARE(dialogs.messages(), QStringList());
+
+        const QList<Evaluation::ResultRow> rows = {
+            {"Anna", "15 von 15 Pkt.  => 100" + locale.decimalPoint() + "00%", "  Ü  1"},
+            {"Ben", benResult, "  Ü 5"},
+            {"Cem & <Co>", "7 von 13 Pkt.  => 53" + locale.decimalPoint() + "85%", "  Ü 5"},
+            {"Dana", "1 von 2 Aufgaben => 50" + locale.decimalPoint() + "00%", "  Ü 6"}};
+        const QStringList list = QString::fromLatin1(AnswerFiles::readAll(folder + "/Ergebnisliste.html")).split("\r\n");
+        const QStringList expected = QString::fromLatin1(Evaluation::pageBytes(Evaluation::resultListLines(rows, Evaluation::designGradeKey(), listDate))).split("\r\n");
+        for (int i = 0; i < std::min(list.size(), expected.size()); ++i)
+            QCOMPARE(list.at(i), expected.at(i));
+        QCOMPARE(list.size(), expected.size());
+        const QByteArray cem = AnswerFiles::readAll(folder + "/feedback_Cem & <Co>.html");
+        QVERIFY(cem.contains("<b> Cem &amp; &lt;Co&gt; hat 7 von 13 Punkten ==> 53"));
+        QVERIFY(AnswerFiles::readAll(folder + "/feedback_Dana.html").contains(" Jede richtig beantwortete Aufgabe ergibt einen Punkt. "));
+
+        Form1 *form1 = teacher.app->form1();
+        QCOMPARE(form1->Label2->text(), QStringLiteral("            fertig!"));
+        QVERIFY(form1->CheckBox15->isChecked()); // the last file was a single-choice test
+        QVERIFY(!form1->Panel2->isVisible());
+        QCOMPARE(form1->ProgressBar1->value(), 0);
+        QCOMPARE(form1->ProgressBar1->maximum(), 20);
+        QVERIFY(!form1->isVisible());
+        QCOMPARE(teacher.watcher->closes, 1);
+        QVERIFY(teacher.app->state.saved);
+        QCOMPARE(QDir(teacher.app->state.currentFolder).absolutePath(), QDir(folder).absolutePath());
+        QVERIFY(shell.printed.isEmpty());
+        QVERIFY(shell.opened.isEmpty());
+        QVERIFY(shell.shownFolders.isEmpty());
+        QVERIFY(teacher.app->form3()->evaluationRun().results().isEmpty());
+    }
+
+    void run_printsOpensAndShowsTheFolder()
+    {
+        TestHome home;
+        ScriptedDialogs dialogs;
+        RecordingShell shell;
+        Teacher teacher(home.path());
+        dialogs.queueOpenFiles(teacher.writeClass());
+        dialogs.queueConfirm(true);
+        teacher.app->form1()->CheckBox12->setChecked(true);
+        teacher.app->form1()->CheckBox13->setChecked(true);
+        teacher.evaluate();
+        const QString list = QDir::toNativeSeparators(teacher.folder(1) + "/Ergebnisliste.html");
+        QCOMPARE(shell.printed, QStringList{list});
+        QCOMPARE(shell.opened, QStringList{list});
+        QCOMPARE(shell.shownFolders, QStringList{QDir::toNativeSeparators(teacher.folder(1))});
+        QCOMPARE(teacher.watcher->closes, 1);
+    }
+
+    void run_openFailureIsReported()
+    {
+        TestHome home;
+        ScriptedDialogs dialogs;
+        FailingOpenShell shell;
+        Teacher teacher(home.path());
+        dialogs.queueOpenFiles(teacher.writeClass());
+        dialogs.queueConfirm(false);
+        teacher.app->form1()->CheckBox13->setChecked(true);
+        teacher.evaluate();
+        QCOMPARE(dialogs.messages(), QStringList{"Es ist ein Fehler aufgetreten, speichere als *.html"});
+        QCOMPARE(teacher.watcher->closes, 1);
+    }
+
+    void run_withoutFeedbackPages_saysSoOncePerFile()
+    {
+        TestHome home;
+        ScriptedDialogs dialogs;
+        Teacher teacher(home.path());
+        dialogs.queueOpenFiles(teacher.writeClass());
+        dialogs.queueConfirm(false);
+        teacher.app->form1()->CheckBox11->setChecked(false);
+        teacher.evaluate();
+        QCOMPARE(dialogs.messages(), QStringList(4, QStringLiteral("kann Datei nicht erstellen")));
+        QCOMPARE(fileNames(teacher.folder(1)),
+                 QStringList({"Anna.done", "Ben.done", "Cem & <Co>.done", "Dana.done", "Ergebnisliste.html"}));
+    }
+
+    void run_foldersOneToFourOnOneDay()
+    {
+        TestHome home;
+        for (int run = 1; run <= 5; ++run) {
+            ScriptedDialogs dialogs;
+            Teacher teacher(home.path());
+            dialogs.queueOpenFiles(teacher.writeClass());
+            dialogs.queueConfirm(false);
+            teacher.evaluate();
+            const int number = std::min(run, 4);
+            QVERIFY(QFileInfo(teacher.folder(number, "13.12.26") + "/Ergebnisliste.html").exists());
+            if (run <= 4) {
+                QCOMPARE(fileNames(teacher.project), QStringList());
+            } else {
+                // The fourth folder again: its answer files are there already, so these stay behind.
+                QCOMPARE(fileNames(teacher.project), QStringList({"Anna.done", "Ben.done", "Cem & <Co>.done", "Dana.done"}));
+            }
+            QVERIFY(!QFileInfo::exists(teacher.folder(5)));
+        }
+    }
+
+    void run_nestedFolderQuestion_data()
+    {
+        QTest::addColumn<QStringList>("lists");
+        QTest::addColumn<QList<bool>>("answers");
+        QTest::addColumn<bool>("evaluated");
+        QTest::newRow("html list, no") << QStringList{"Ergebnisliste.html"} << QList<bool>{false} << false;
+        QTest::newRow("doc list, no") << QStringList{"Ergebnisliste.doc"} << QList<bool>{false} << false;
+        QTest::newRow("both, yes then no") << QStringList{"Ergebnisliste.doc", "Ergebnisliste.html"} << QList<bool>{true, false} << false;
+        QTest::newRow("both, yes twice") << QStringList{"Ergebnisliste.doc", "Ergebnisliste.html"} << QList<bool>{true, true} << true;
+    }
+
+    void run_nestedFolderQuestion()
+    {
+        QFETCH(QStringList, lists);
+        QFETCH(QList<bool>, answers);
+        QFETCH(bool, evaluated);
+        TestHome home;
+        ScriptedDialogs dialogs;
+        Teacher teacher(home.path());
+        for (const QString &list : lists) {
+            QFile file(teacher.project + QLatin1Char('/') + list);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        dialogs.queueOpenFiles(teacher.writeClass());
+        for (bool answer : answers)
+            dialogs.queueConfirm(answer);
+        if (evaluated)
+            dialogs.queueConfirm(false);
+        teacher.evaluate();
+        QStringList asked(answers.size(), EvaluatedBefore);
+        if (evaluated)
+            asked << DoneQuestion;
+        QCOMPARE(dialogs.confirmations(), asked);
+        QCOMPARE(QFileInfo(teacher.folder(1)).isDir(), evaluated);
+        QCOMPARE(fileNames(teacher.project).size(), evaluated ? lists.size() : lists.size() + 4);
+        QCOMPARE(teacher.watcher->closes, evaluated ? 1 : 0);
+    }
+
+    void run_cancelledDialog_writesAnEmptyListInTheLastFolder()
+    {
+        TestHome home;
+        ScriptedDialogs dialogs;
+        Teacher teacher(home.path());
+        teacher.app->form2()->openDialogFileName = teacher.project + QStringLiteral("/Test.test");
+        dialogs.queueOpenFiles({});
+        dialogs.queueConfirm(false);
+        teacher.evaluate();
+        QCOMPARE(fileNames(teacher.folder(1)), QStringList{"Ergebnisliste.html"});
+        QCOMPARE(AnswerFiles::readAll(teacher.folder(1) + "/Ergebnisliste.html"),
+                 AnswerFiles::readAll(QStringLiteral(ANKRIX_TEST_DATA "/evaluation/resultlist_empty.html")));
+        QCOMPARE(teacher.watcher->closes, 1);
+    }
+
+    void run_badThreshold_stopsBeforeAnythingHappens()
+    {
+        TestHome home;
+        ScriptedDialogs dialogs;
+        Teacher teacher(home.path());
+        const QStringList files = teacher.writeClass();
+        teacher.app->form3()->Edit3->setText(QStringLiteral("7O"));
+        teacher.evaluate();
+        QCOMPARE(dialogs.count(ScriptedDialogs::Kind::OpenFiles), 0);
+        QCOMPARE(dialogs.messages().size(), 1);
+        QVERIFY2(dialogs.messages().first().contains(QStringLiteral("Prozentwert 3")), qPrintable(dialogs.messages().first()));
+        QCOMPARE(fileNames(teacher.project).size(), files.size());
+        QCOMPARE(QDir(teacher.project).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
+        QVERIFY(teacher.app->form3()->isVisible()); // back to the key to mend it
+        QCOMPARE(teacher.watcher->closes, 0);
+    }
+
+    void run_unreadableFile_isMovedAndScoredZero()
+    {
+        TestHome home;
+        ScriptedDialogs dialogs;
+        Teacher teacher(home.path());
+        const QString broken = teacher.project + QStringLiteral("/Emil.done");
+        QFile file(broken);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("abc\r\n");
+        file.close();
+        dialogs.queueOpenFiles({broken});
+        dialogs.queueConfirm(false);
+        teacher.evaluate();
+        QVERIFY(QFileInfo::exists(teacher.folder(1) + "/Emil.done"));
+        QVERIFY(AnswerFiles::readAll(teacher.folder(1) + "/Ergebnisliste.html").contains(">0 von 0 Pkt.  => 0,00%<"));
+        QVERIFY(AnswerFiles::readAll(teacher.folder(1) + "/feedback_Emil.html").contains("<b> Emil hat 0 von 0 Punkten ==> 0,00%.</b>"));
+        QCOMPARE(dialogs.messages(), QStringList());
+    }
+};
+
+QTEST_MAIN(TestTeacherEvaluation)
+#include "tst_teacher_evaluation.moc"
