@@ -1,0 +1,176 @@
+// The road of one test: the teacher records and saves it, a pupil answers it in the examinee
+// program, and the class's answer file is evaluated by ankrix.
+#include "ExamineeApp.h"
+#include "ExamineeForm1.h"
+#include "ExamineeForm2.h"
+#include "ExamineeWidgets.h"
+#include "Form1.h"
+#include "Form2.h"
+#include "Grid.h"
+#include "GridFile.h"
+#include "Media.h"
+#include "RecordingMedia.h"
+#include "RecordingShell.h"
+#include "Scrambler.h"
+#include "ScriptedDialogs.h"
+#include "TeacherApp.h"
+#include "TestHome.h"
+#include "TestLayout.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+using namespace TestLayout;
+
+namespace {
+
+Grid decodedFile(const QString &path)
+{
+    Grid fileGrid;
+    if (!GridFile::read(path, fileGrid))
+        return Grid(1, 1);
+    Grid test(fileGrid.columnCount(), fileGrid.rowCount());
+    Scrambler::decodeAll(fileGrid, test);
+    return test;
+}
+
+// Types one question into the teacher's editor and records it.
+void recordQuestion(Form1 *f, const QString &question, const QStringList &answers, const QList<int> &keys,
+                    bool freeText = false)
+{
+    if (f->CheckBox14->isChecked() != freeText)
+        f->CheckBox14->click();
+    f->Edit1->setText(question);
+    QLineEdit *fields[] = {f->Edit2, f->Edit3, f->Edit4, f->Edit5, f->Edit6};
+    QCheckBox *keyBoxes[] = {f->CheckBox6, f->CheckBox7, f->CheckBox8, f->CheckBox9, f->CheckBox10};
+    for (int i = 0; i < 5; ++i) {
+        fields[i]->setText(answers.value(i));
+        if (keyBoxes[i]->isEnabled() && keyBoxes[i]->isChecked() != keys.contains(i + 1))
+            keyBoxes[i]->click();
+    }
+    f->BitBtn2->click();
+}
+
+} // namespace
+
+class TestEndToEnd : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void teacherExamineeAndEvaluation()
+    {
+        TestHome home;
+        RecordingShell shell;
+        RecordingMedia media;
+        QString project;
+
+        // The teacher creates a project folder and records three questions, one of them free text.
+        {
+            ScriptedDialogs dialogs;
+            QTemporaryDir programDir;
+            TeacherEnvironment environment;
+            environment.programFolder = programDir.path() + QLatin1Char('/');
+            environment.screenSize = QSize(1366, 768);
+            TeacherApp teacher(environment);
+            Form1 *f = teacher.form1();
+            f->Button9->click();
+            dialogs.queueInput(QStringLiteral("Bio 7a"));
+            f->Button22->click();
+            project = teacher.state.projectFolder;
+
+            recordQuestion(f, QStringLiteral("Welche Tiere sind Säugetiere?"),
+                           {QStringLiteral("Wal"), QStringLiteral("Hai"), QStringLiteral("Fledermaus"),
+                            QStringLiteral("Pinguin"), QStringLiteral("Delfin")},
+                           {1, 3, 5});
+            recordQuestion(f, QStringLiteral("Nenne die Hauptstadt von Frankreich."), {}, {}, true);
+            recordQuestion(f, QStringLiteral("3 + 4 = ?"),
+                           {QStringLiteral("7"), QStringLiteral("8"), QStringLiteral("34"), QStringLiteral("-1"),
+                            QStringLiteral("12")},
+                           {1});
+            dialogs.queueSaveFile(project + QStringLiteral("Bio.test"));
+            dialogs.queueConfirm(false); // no variant
+            f->Button3->click();
+            QVERIFY(teacher.state.saved);
+            QCOMPARE(dialogs.errors(), QStringList());
+        }
+
+        const Grid test = decodedFile(project + QStringLiteral("Bio.test"));
+        QCOMPARE(test.rowCount(), 1201);
+        QCOMPARE(test.cell(TextColumn, 1), QStringLiteral("Aufgabe 1: Welche Tiere sind Säugetiere?"));
+        QCOMPARE(test.cell(PictureColumn, 11), QStringLiteral("Text"));
+        QCOMPARE(test.cell(TextColumn, 13), QStringLiteral("Aufgabe 3: 3 + 4 = ?"));
+        QCOMPARE(test.cell(TextColumn, 19), QStringLiteral("Testende!"));
+        QCOMPARE(test.cell(KeyColumn, 4), QStringLiteral("wahr"));
+        QCOMPARE(test.cell(KeyColumn, 5), QStringLiteral("falsch"));
+
+        // A pupil answers it in the examinee program started from the project folder.
+        {
+            ScriptedDialogs dialogs;
+            Examinee::ExamineeEnvironment environment;
+            environment.programFolder = project;
+            environment.screenHeight = 1080;
+            environment.fallbackFolder = Examinee::ExamineeEnvironment::defaultFallbackFolder();
+            Examinee::ExamineeApp pupil(environment);
+            Examinee::Form1 *f = pupil.form1();
+            f->Timer1->stop();
+            dialogs.queueOpenFile(project + QStringLiteral("Bio.test"));
+            QTest::mouseClick(f->Panel1, Qt::LeftButton, {}, QPoint(10, 10));
+            QCOMPARE(f->Edit1->text(), QStringLiteral("Aufgabe 1: Welche Tiere sind Säugetiere?"));
+
+            const auto tick = [f](int answer) {
+                auto *box = f->findChild<Examinee::TickBox *>(QStringLiteral("CheckBox%1").arg(answer));
+                QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(60, 16));
+            };
+            tick(1); // Wal: right
+            tick(2); // Hai: wrong
+            tick(3); // Fledermaus: right
+            f->BitBtn1->click();
+            QTest::keyClicks(f->findChild<QLineEdit *>(QStringLiteral("Edit2")), QStringLiteral("Paris"));
+            f->BitBtn1->click();
+            tick(1); // 7: right
+            f->BitBtn1->click();
+            QCOMPARE(f->Edit1->text(), QStringLiteral("Testende!"));
+            dialogs.queueInput(QStringLiteral("Huber"));
+            f->findChild<QPushButton *>(QStringLiteral("Button3"))->click();
+            QVERIFY(pupil.state.saved);
+        }
+
+        const QString answerFile = project + QStringLiteral("Huber.done");
+        const Grid answers = decodedFile(answerFile);
+        QCOMPARE(answers.rowCount(), 20);
+        QCOMPARE(answers.cell(ChoiceColumn, 2), QStringLiteral("wahr"));
+        QCOMPARE(answers.cell(ChoiceColumn, 3), QStringLiteral("wahr"));
+        QCOMPARE(answers.cell(ChoiceColumn, 5), QStringLiteral("falsch"));
+        QCOMPARE(answers.cell(TextColumn, 8), QStringLiteral("Paris"));
+        QCOMPARE(answers.cell(ChoiceColumn, 14), QStringLiteral("wahr"));
+
+        // The class (of one) is evaluated on the command line.
+        QProcess ankrix;
+        ankrix.start(QStringLiteral(ANKRIX_BIN_DIR "/ankrix"),
+                     {QStringLiteral("evaluate"), QStringLiteral("--preset"), QStringLiteral("1-6"), answerFile});
+        QVERIFY(ankrix.waitForFinished(30000));
+        const QString err = QString::fromUtf8(ankrix.readAllStandardError());
+        QVERIFY2(ankrix.exitCode() == 0, qPrintable(err));
+        const QStringList line = QString::fromUtf8(ankrix.readAllStandardOutput()).trimmed().split(QLatin1Char('\t'));
+        QCOMPARE(line.size(), 3);
+        QCOMPARE(line.at(0), QStringLiteral("Huber"));
+        // Question 1: Hai ticked and Delfin missed, 5 − 2 = 3 points; question 2: the typed line
+        // counts as right until the teacher marks it; question 3: 5 of 5. So 9 of 11 points.
+        QVERIFY2(line.at(1).startsWith(QStringLiteral("9 von 11 Pkt.")), qPrintable(line.at(1)));
+        QVERIFY(!QFile::exists(answerFile)); // moved into the evaluation folder
+        const QStringList folders = QDir(project).entryList({QStringLiteral("Auswertung 1 vom *")}, QDir::Dirs);
+        QCOMPARE(folders.size(), 1);
+        QVERIFY(QFile::exists(project + folders.first() + QStringLiteral("/Huber.done")));
+        QVERIFY(QFile::exists(project + folders.first() + QStringLiteral("/Ergebnisliste.html")));
+        QVERIFY(QFile::exists(project + folders.first() + QStringLiteral("/feedback_Huber.html")));
+    }
+};
+
+QTEST_MAIN(TestEndToEnd)
+#include "tst_end_to_end.moc"
