@@ -1,6 +1,7 @@
 // The examinee program's main window: its controls, start-up, the start panel and opening a test.
 #include "ExamineeForm1.h"
 
+#include "DesignLayout.h"
 #include "Dialogs.h"
 #include "ExamineeApp.h"
 #include "ExamineeForm2.h"
@@ -28,29 +29,18 @@ constexpr int DesignHeight = 790;
 constexpr int FrameWidth = 16;
 constexpr int FrameHeight = 39;
 
-QFont pixelFont(int pixels, const QString &family = QString())
+QFont familyFont(int pixels, const QString &family)
 {
-    QFont font;
-    if (!family.isEmpty())
-        font.setFamilies({family, QStringLiteral("Comic Sans MS"), QStringLiteral("sans-serif")});
-    font.setPixelSize(pixels);
+    QFont font = ::pixelFont(pixels);
+    font.setFamilies({family, QStringLiteral("Comic Sans MS"), QStringLiteral("sans-serif")});
     return font;
-}
-
-template<typename T>
-T *named(T *widget, const char *name, int x, int y, int w, int h, bool visible)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    widget->setGeometry(x, y, w, h);
-    widget->setVisible(visible);
-    return widget;
 }
 
 QPushButton *button(QWidget *parent, const char *name, const QString &text, int x, int y, int w, int h, bool visible)
 {
     auto *b = new QPushButton(text, parent);
     b->setFont(pixelFont(19));
-    return named(b, name, x, y, w, h, visible);
+    return placed(b, name, x, y, w, h, visible);
 }
 
 QLabel *picture(QWidget *parent, const char *name, const QPixmap &pixmap, bool visible)
@@ -58,7 +48,7 @@ QLabel *picture(QWidget *parent, const char *name, const QPixmap &pixmap, bool v
     auto *l = new QLabel(parent);
     l->setPixmap(pixmap);
     l->setScaledContents(true);
-    return named(l, name, 0, 0, DesignWidth, DesignHeight, visible);
+    return placed(l, name, 0, 0, DesignWidth, DesignHeight, visible);
 }
 
 QLabel *label(QWidget *parent, const char *name, const QString &text, int x, int y, int w, int h, bool visible)
@@ -67,7 +57,7 @@ QLabel *label(QWidget *parent, const char *name, const QString &text, int x, int
     l->setFont(pixelFont(19));
     // Labels keep the window's yellow behind their text, readable on every background.
     l->setAutoFillBackground(true);
-    return named(l, name, x, y, w, h, visible);
+    return placed(l, name, x, y, w, h, visible);
 }
 
 void fillColour(QWidget *widget, QPalette::ColorRole role, const QColor &colour)
@@ -116,14 +106,14 @@ void Form1::createControls()
     Button10 = button(this, "Button10", QStringLiteral("Zeig nochmal"), 1021, 632, 160, 49, false);
     Button1 = button(this, "Button1", QStringLiteral("Ende"), 176, 640, 161, 49, true);
 
-    Edit1 = named(new QLineEdit(this), "Edit1", 24, 96, 1273, 32, true);
+    Edit1 = placed(new QLineEdit(this), "Edit1", 24, 96, 1273, 32, true);
     Edit1->setFont(pixelFont(19));
     Edit1->setReadOnly(true);
     const int answerTops[] = {195, 254, 314, 373, 432};
     QLineEdit **answerEdits[] = {&Edit2, &Edit3, &Edit4, &Edit5, &Edit6};
     const char *answerNames[] = {"Edit2", "Edit3", "Edit4", "Edit5", "Edit6"};
     for (int i = 0; i < 5; ++i) {
-        *answerEdits[i] = named(new QLineEdit(this), answerNames[i], 24, answerTops[i], 1153, 32, true);
+        *answerEdits[i] = placed(new QLineEdit(this), answerNames[i], 24, answerTops[i], 1153, 32, true);
         (*answerEdits[i])->setFont(pixelFont(19));
         (*answerEdits[i])->setReadOnly(true);
     }
@@ -134,44 +124,44 @@ void Form1::createControls()
         box->setFont(pixelFont(19));
         box->setAutoFillBackground(true);
         fillColour(box, QPalette::Window, QColor(0xC8, 0xC8, 0xC8)); // the scroll-bar grey
-        *ticks[i] = named(box, tickNames[i], 1192, answerTops[i], 105, 32, true);
+        *ticks[i] = placed(box, tickNames[i], 1192, answerTops[i], 105, 32, true);
     }
     CheckBox1->setToolTip(QStringLiteral("Klick mich, falls hier die richtige Antwort steht!"));
     TickBox **keys[] = {&CheckBox6, &CheckBox7, &CheckBox8, &CheckBox9, &CheckBox10};
     const char *keyNames[] = {"CheckBox6", "CheckBox7", "CheckBox8", "CheckBox9", "CheckBox10"};
     for (int i = 0; i < 5; ++i)
-        *keys[i] = named(new TickBox(this), keyNames[i], 1192, answerTops[i], 105, 32, false);
+        *keys[i] = placed(new TickBox(this), keyNames[i], 1192, answerTops[i], 105, 32, false);
 
     Button3 = button(this, "Button3", QStringLiteral("speichern"), 347, 640, 161, 49, false);
     Button4 = button(this, "Button4", QStringLiteral("öffnen"), 184, 648, 161, 49, false);
     Button5 = button(this, "Button5", QStringLiteral("Hilfe / Info"), 518, 640, 161, 49, true);
     Button20 = button(this, "Button20", QStringLiteral("Stop Media"), 840, 568, 160, 49, false);
     Button21 = button(this, "Button21", QStringLiteral("Play again"), 1021, 568, 160, 49, false);
-    MediaPlayer1 = named(new QWidget(this), "MediaPlayer1", 0, 0, 1, 1, false);
+    MediaPlayer1 = placed(new QWidget(this), "MediaPlayer1", 0, 0, 1, 1, false);
 
     // The start panel; its final bounds are set in pixels after scaling.
-    Panel1 = named(new ClickFrame(this), "Panel1", 5, 5, DesignWidth - 30, DesignHeight - 51, true);
+    Panel1 = placed(new ClickFrame(this), "Panel1", 5, 5, DesignWidth - 30, DesignHeight - 51, true);
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     Panel1->setLineWidth(1);
     Panel1->setAutoFillBackground(true);
     fillColour(Panel1, QPalette::Window, QColor(0xFF, 0xFF, 0xE1)); // tooltip yellow
     Panel1->setToolTip(QStringLiteral("Du kannst irgendwo in das Programmfenster klicken, um eine Datei zu öffnen!"));
     Panel1->setCursor(Qt::PointingHandCursor);
-    Image3 = named(new ClickPicture(Panel1), "Image3", 104, 144, 800, 337, true);
+    Image3 = placed(new ClickPicture(Panel1), "Image3", 104, 144, 800, 337, true);
     Image3->setPixmap(Pictures::startPicture());
     Image3->setScaledContents(true);
-    Button9 = named(new QPushButton(QStringLiteral("Testdatei öffnen"), Panel1), "Button9", 488, 624, 245, 50, true);
+    Button9 = placed(new QPushButton(QStringLiteral("Testdatei öffnen"), Panel1), "Button9", 488, 624, 245, 50, true);
 
     // The pacing cover lies above everything.
-    Panel2 = named(new QWidget(this), "Panel2", 0, 0, DesignWidth, DesignHeight, false);
+    Panel2 = placed(new QWidget(this), "Panel2", 0, 0, DesignWidth, DesignHeight, false);
     Panel2->setAutoFillBackground(true);
     fillColour(Panel2, QPalette::Window, QGuiApplication::palette().color(QPalette::Highlight));
-    Label2 = named(new QLabel(QStringLiteral("Bitte nicht so schnell, überlege gründlicher !"), Panel2), "Label2",
+    Label2 = placed(new QLabel(QStringLiteral("Bitte nicht so schnell, überlege gründlicher !"), Panel2), "Label2",
                    128, 248, 1038, 66, true);
-    Label2->setFont(pixelFont(48, QStringLiteral("Kristen ITC")));
+    Label2->setFont(familyFont(48, QStringLiteral("Kristen ITC")));
     fillColour(Label2, QPalette::WindowText, QGuiApplication::palette().color(QPalette::HighlightedText));
-    Button11 = named(new QPushButton(QStringLiteral("zurück zum Test"), Panel2), "Button11", 400, 424, 433, 73, true);
-    Button11->setFont(pixelFont(48, QStringLiteral("Kristen ITC")));
+    Button11 = placed(new QPushButton(QStringLiteral("zurück zum Test"), Panel2), "Button11", 400, 424, 433, 73, true);
+    Button11->setFont(familyFont(48, QStringLiteral("Kristen ITC")));
     Button11->setEnabled(false);
 
     Timer1 = new QTimer(this);

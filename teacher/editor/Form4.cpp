@@ -1,6 +1,8 @@
 // The picture picker window: shows a question's picture, fitted, above every other window.
 #include "Form4.h"
 
+#include "DesignLayout.h"
+
 #include "Dialogs.h"
 #include "Form1.h"
 #include "PictureFit.h"
@@ -20,13 +22,6 @@ namespace {
 
 constexpr int DesignWidth = 521;
 constexpr int DesignHeight = 384;
-
-QFont pixelFont(int pixels)
-{
-    QFont font;
-    font.setPixelSize(pixels);
-    return font;
-}
 
 QPushButton *pickerButton(QWidget *parent, const char *name, const QString &text, int x, int y, int w, int h)
 {

@@ -1,5 +1,6 @@
 #include "Form3.h"
 
+#include "DesignLayout.h"
 #include "Form1.h"
 #include "TeacherApp.h"
 #include "WindowScaling.h"
@@ -23,15 +24,8 @@ constexpr int DesignWidth = 654;
 constexpr int DesignHeight = 329;
 constexpr int PointsPanelTop = 169;
 
-QFont pixelFont(int pixels)
-{
-    QFont font;
-    font.setPixelSize(pixels);
-    return font;
-}
-
 template<typename T>
-T *placed(T *widget, const QString &name, int x, int y, int w, int h, int fontPixels)
+T *placedWithFont(T *widget, const QString &name, int x, int y, int w, int h, int fontPixels)
 {
     widget->setObjectName(name);
     widget->setFont(pixelFont(fontPixels));
@@ -73,13 +67,13 @@ void Form3::createControls()
     setPalette(windowPalette);
     setAutoFillBackground(true);
 
-    Label9 = placed(new QLabel(QStringLiteral("Bitte eine zum Test passende Bewertungebene wählen."), this),
+    Label9 = placedWithFont(new QLabel(QStringLiteral("Bitte eine zum Test passende Bewertungebene wählen."), this),
                     QStringLiteral("Label9"), 16, 8, 630, 32, 24);
     // The heading keeps its 24 pixels where the font allows; a wider fallback font is made to fit.
     for (int pixels = 23; pixels >= 16 && QFontMetrics(Label9->font()).horizontalAdvance(Label9->text()) > Label9->width();
          --pixels)
         Label9->setFont(pixelFont(pixels));
-    Label10 = placed(new QLabel(QStringLiteral("Prozentwerte können auf Wunsch verändert werden."), this),
+    Label10 = placedWithFont(new QLabel(QStringLiteral("Prozentwerte können auf Wunsch verändert werden."), this),
                      QStringLiteral("Label10"), 16, 44, 622, 24, 16);
 
     const Evaluation::GradeKey design = Evaluation::designGradeKey();
@@ -87,8 +81,8 @@ void Form3::createControls()
     QLabel **labels[] = {&Label1, &Label2, &Label3, &Label4, &Label5, &Label6, &Label7, &Label8};
     for (int i = 0; i < 8; ++i) {
         const int x = 16 + i * 78;
-        *edits[i] = placed(new QLineEdit(design.thresholds[i], this), QStringLiteral("Edit%1").arg(i + 1), x, 80, 62, 30, 19);
-        *labels[i] = placed(new QLabel(design.names[i], this), QStringLiteral("Label%1").arg(i + 1), x, 116, 74, 26, 19);
+        *edits[i] = placedWithFont(new QLineEdit(design.thresholds[i], this), QStringLiteral("Edit%1").arg(i + 1), x, 80, 62, 30, 19);
+        *labels[i] = placedWithFont(new QLabel(design.names[i], this), QStringLiteral("Label%1").arg(i + 1), x, 116, 74, 26, 19);
     }
 
     struct Option
@@ -110,11 +104,11 @@ void Form3::createControls()
         {&RadioButton9, "RadioButton9", QStringLiteral("Sek. II"), 360, 248},
     };
     for (const Option &option : options)
-        *option.button = placed(new QRadioButton(option.caption, this), QString::fromLatin1(option.name), option.x,
+        *option.button = placedWithFont(new QRadioButton(option.caption, this), QString::fromLatin1(option.name), option.x,
                                 option.y, 270, 28, 16);
     RadioButton6->setChecked(true);
 
-    Button1 = placed(new QPushButton(QStringLiteral("&weiter"), this), QStringLiteral("Button1"), 518, 284, 120, 32, 19);
+    Button1 = placedWithFont(new QPushButton(QStringLiteral("&weiter"), this), QStringLiteral("Button1"), 518, 284, 120, 32, 19);
 
     // The points panel covers the options while "Sek. II" is chosen.
     Panel1 = new QWidget(this);
@@ -126,12 +120,12 @@ void Form3::createControls()
     QLabel **panelLabels[] = {&Label11, &Label12, &Label13, &Label14, &Label15, &Label16, &Label17};
     for (int i = 0; i < 7; ++i) {
         const int x = 16 + i * 78;
-        *panelEdits[i] = placed(new QLineEdit(design.thresholds[8 + i], Panel1), QStringLiteral("Edit%1").arg(9 + i), x,
+        *panelEdits[i] = placedWithFont(new QLineEdit(design.thresholds[8 + i], Panel1), QStringLiteral("Edit%1").arg(9 + i), x,
                                 16, 62, 30, 19);
-        *panelLabels[i] = placed(new QLabel(design.names[8 + i], Panel1), QStringLiteral("Label%1").arg(11 + i), x, 52,
+        *panelLabels[i] = placedWithFont(new QLabel(design.names[8 + i], Panel1), QStringLiteral("Label%1").arg(11 + i), x, 52,
                                  74, 26, 19);
     }
-    Button2 = placed(new QPushButton(QStringLiteral("zurück"), Panel1), QStringLiteral("Button2"), 562, 16, 80, 32, 19);
+    Button2 = placedWithFont(new QPushButton(QStringLiteral("zurück"), Panel1), QStringLiteral("Button2"), 562, 16, 80, 32, 19);
     Panel1->hide();
     Button1->raise();
 }

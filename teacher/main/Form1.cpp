@@ -1,6 +1,7 @@
 #include "Form1.h"
 
 #include "ClickPanel.h"
+#include "DesignLayout.h"
 #include "StartPictures.h"
 #include "TeacherApp.h"
 
@@ -21,56 +22,34 @@ namespace {
 constexpr int DesignWidth = 1354;
 constexpr int DesignHeight = 733;
 
-QFont pixelFont(int pixels, bool bold = false)
-{
-    QFont font;
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
-
-template<typename T>
-T *named(T *widget, const char *name, int x, int y, int w, int h, bool visible)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    if (w > 0 && h > 0)
-        widget->setGeometry(x, y, w, h);
-    else {
-        widget->adjustSize();
-        widget->move(x, y);
-    }
-    widget->setVisible(visible);
-    return widget;
-}
-
 QPushButton *button(QWidget *parent, const char *name, const QString &text, int x, int y, int w, int h,
                     bool visible, const QString &hint = QString())
 {
     auto *b = new QPushButton(text, parent);
     b->setFont(pixelFont(13));
     b->setToolTip(hint);
-    return named(b, name, x, y, w, h, visible);
+    return placed(b, name, x, y, w, h, visible);
 }
 
 QCheckBox *checkBox(QWidget *parent, const char *name, const QString &text, int x, int y, bool visible)
 {
     auto *c = new QCheckBox(text, parent);
     c->setFont(pixelFont(13));
-    return named(c, name, x, y, 0, 0, visible);
+    return placed(c, name, x, y, 0, 0, visible);
 }
 
 QLineEdit *edit(QWidget *parent, const char *name, int x, int y, int w, int h)
 {
     auto *e = new QLineEdit(parent);
     e->setFont(pixelFont(19));
-    return named(e, name, x, y, w, h, true);
+    return placed(e, name, x, y, w, h, true);
 }
 
 QLabel *label(QWidget *parent, const char *name, const QString &text, int x, int y, int pixels)
 {
     auto *l = new QLabel(text, parent);
     l->setFont(pixelFont(pixels));
-    return named(l, name, x, y, 0, 0, true);
+    return placed(l, name, x, y, 0, 0, true);
 }
 
 QWidget *colourPanel(QWidget *parent, const char *name, const QColor &colour, int x, int y, int w, int h)
@@ -80,7 +59,7 @@ QWidget *colourPanel(QWidget *parent, const char *name, const QColor &colour, in
     QPalette palette = p->palette();
     palette.setColor(QPalette::Window, colour);
     p->setPalette(palette);
-    return named(p, name, x, y, w, h, false);
+    return placed(p, name, x, y, w, h, false);
 }
 
 ClickPanel *redPanel(QWidget *parent, const char *name, int x, int y, const QString &hint)
@@ -93,7 +72,7 @@ ClickPanel *redPanel(QWidget *parent, const char *name, int x, int y, const QStr
     p->setFont(pixelFont(13, true));
     p->setToolTip(hint);
     p->setCursor(Qt::PointingHandCursor);
-    return named(p, name, x, y, 25, 25, false);
+    return placed(p, name, x, y, 25, 25, false);
 }
 
 const QStringList &choiceModelNote()
@@ -149,7 +128,7 @@ void Form1::createControls()
     setPalette(windowPalette);
     setAutoFillBackground(true);
 
-    Image2 = named(new QLabel(this), "Image2", 0, 0, DesignWidth, DesignHeight, true);
+    Image2 = placed(new QLabel(this), "Image2", 0, 0, DesignWidth, DesignHeight, true);
     Image2->setPixmap(StartPictures::background(QSize(DesignWidth, DesignHeight)));
     Image2->setScaledContents(true);
 
@@ -158,7 +137,7 @@ void Form1::createControls()
     Label4 = label(this, "Label4", QStringLiteral("1"), 24, 48, 24);
     Edit1 = edit(this, "Edit1", 80, 48, 1117, 32);
     CheckBox14 = checkBox(this, "CheckBox14", QString(), 80, 96, true);
-    TransparentMemo1 = named(new QLabel(QStringLiteral("Die Frage soll per Text beantwortet werden, Nacharbeit durch "
+    TransparentMemo1 = placed(new QLabel(QStringLiteral("Die Frage soll per Text beantwortet werden, Nacharbeit durch "
                                                        "Lehrkraft erforderlich! (siehe Hilfe)"),
                                         this),
                              "TransparentMemo1", 104, 96, 889, 25, true);
@@ -197,9 +176,9 @@ void Form1::createControls()
     Memo1->setFont(pixelFont(16));
     Memo1->setPlainText(choiceModelNote().join(QLatin1Char('\n')));
     Memo1->setReadOnly(true);
-    named(Memo1, "Memo1", 200, 8, 953, 441, false);
+    placed(Memo1, "Memo1", 200, 8, 953, 441, false);
 
-    MediaPlayer1 = named(new QWidget(this), "MediaPlayer1", 888, 16, 253, 30, false);
+    MediaPlayer1 = placed(new QWidget(this), "MediaPlayer1", 888, 16, 253, 30, false);
     {
         auto *bar = new QHBoxLayout(MediaPlayer1);
         bar->setContentsMargins(0, 0, 0, 0);
@@ -304,18 +283,18 @@ void Form1::createControls()
     Button22->setFont(pixelFont(24));
     Button22->setCursor(Qt::PointingHandCursor);
     Button22->setToolTip(QStringLiteral("Um einen neuen Test zu erstellen, drücke hier und erzeuge einen neuen  Ordner!"));
-    named(Button22, "Button22", 465, 217, 425, 57, true);
+    placed(Button22, "Button22", 465, 217, 425, 57, true);
     Label6 = new QLabel(QStringLiteral("oder"), Panel5);
     Label6->setFont(pixelFont(32));
     QPalette labelPalette = Label6->palette();
     labelPalette.setColor(QPalette::WindowText, Qt::white);
     Label6->setPalette(labelPalette);
-    named(Label6, "Label6", 643, 341, 0, 0, true);
+    placed(Label6, "Label6", 643, 341, 0, 0, true);
     Button23 = new QPushButton(QStringLiteral("vorhandenen Test wählen"), Panel5);
     Button23->setFont(pixelFont(24));
     Button23->setCursor(Qt::PointingHandCursor);
     Button23->setToolTip(QStringLiteral("Nachdem du einen Ordner gewählt hast, kannst du den entsprechenden Test öffnen und verändern."));
-    named(Button23, "Button23", 465, 465, 425, 57, true);
+    placed(Button23, "Button23", 465, 465, 425, 57, true);
     Panel5->raise();
 
     Timer1 = new QTimer(this);
