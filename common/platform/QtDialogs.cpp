@@ -6,6 +6,9 @@
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QScreen>
+
+#include <algorithm>
 
 namespace {
 
@@ -36,22 +39,40 @@ QString withDefaultExtension(const QString &path, const QString &extension)
     return extension.startsWith(QLatin1Char('.')) ? path + extension : path + QLatin1Char('.') + extension;
 }
 
+// Qt wraps message texts at a narrow width; the system's messages are laid out line by line,
+// so the box is made wide enough for its longest line (within the screen).
+int exec(QMessageBox::Icon icon, const QString &title, const QString &text, QMessageBox::StandardButtons buttons,
+         QMessageBox::StandardButton defaultButton)
+{
+    QMessageBox box(icon, title, text, buttons, activeParent());
+    box.setDefaultButton(defaultButton);
+    const QFontMetrics metrics(box.font());
+    int widest = 0;
+    for (const QString &line : text.split(QLatin1Char('\n')))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    int limit = 1200;
+    if (const QScreen *screen = box.screen())
+        limit = screen->availableGeometry().width() * 8 / 10;
+    box.setStyleSheet(QStringLiteral("QLabel#qt_msgbox_label { min-width: %1px; }").arg(std::min(widest + 8, limit)));
+    return box.exec();
+}
+
 } // namespace
 
 void QtDialogs::message(const QString &text, const QString &title)
 {
-    QMessageBox::information(activeParent(), caption(title), displayText(text));
+    exec(QMessageBox::Information, caption(title), displayText(text), QMessageBox::Ok, QMessageBox::Ok);
 }
 
 void QtDialogs::error(const QString &text)
 {
-    QMessageBox::critical(activeParent(), QStringLiteral("Fehler"), displayText(text));
+    exec(QMessageBox::Critical, QStringLiteral("Fehler"), displayText(text), QMessageBox::Ok, QMessageBox::Ok);
 }
 
 bool QtDialogs::confirm(const QString &text, const QString &title)
 {
-    return QMessageBox::question(activeParent(), caption(title), displayText(text),
-                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
+    return exec(QMessageBox::Question, caption(title), displayText(text), QMessageBox::Yes | QMessageBox::No,
+                QMessageBox::Yes)
         == QMessageBox::Yes;
 }
 
