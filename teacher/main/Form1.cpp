@@ -300,6 +300,7 @@ void Form1::createControls()
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(1000);
+    Timer1->start(); // the clock runs from the start
 }
 
 void Form1::connectHandlers()

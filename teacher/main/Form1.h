@@ -15,6 +15,12 @@ class QTimer;
 class ClickPanel;
 class TeacherApp;
 
+class QLocale;
+class QTime;
+
+// The text of the clock panel: the time in the locale's short format and " Uhr   ".
+QString clockText(const QTime &time, const QLocale &locale);
+
 class Form1 : public QWidget
 {
     Q_OBJECT

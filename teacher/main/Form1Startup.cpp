@@ -77,7 +77,6 @@ void Form1::FormCreate()
 
 void Form1::showAtStart()
 {
-    Timer1->start();
     if (m_maximise) {
         showMaximized();
         return;
@@ -215,9 +214,14 @@ void Form1::BitBtn1Click()
     }
 }
 
+QString clockText(const QTime &time, const QLocale &locale)
+{
+    return locale.toString(time, QLocale::ShortFormat) + QStringLiteral(" Uhr   ");
+}
+
 void Form1::Timer1Timer()
 {
-    setStatusText(1, QLocale::system().toString(QTime::currentTime(), QLocale::ShortFormat) + QStringLiteral(" Uhr   "));
+    setStatusText(1, clockText(QTime::currentTime(), QLocale::system()));
 }
 
 void Form1::Button1Click()

@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QStatusBar>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -421,10 +422,11 @@ private slots:
         ScriptedDialogs dialogs;
         ProgramFolder program(true);
         TeacherApp app(environment(program.path()));
+        QVERIFY(app.form1()->Timer1->isActive());
+        QCOMPARE(app.form1()->Timer1->interval(), 1000);
         app.form1()->Timer1Timer();
-        const QString text = app.form1()->statusText(1);
-        QVERIFY2(text.endsWith(QStringLiteral(" Uhr   ")), qPrintable(text));
-        QVERIFY(text.size() > 7);
+        QVERIFY(app.form1()->statusText(1).endsWith(QStringLiteral(" Uhr   ")));
+        QCOMPARE(clockText(QTime(14, 5, 33), QLocale(QLocale::German, QLocale::Germany)), QStringLiteral("14:05 Uhr   "));
     }
 
     void closeGuard_data()
