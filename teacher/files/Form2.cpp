@@ -92,6 +92,10 @@ bool Form2::Button3Click()
     if (StringGrid1.cell(SingleChoiceColumn, SingleChoiceRow) == singleChoiceMarker())
         form1->CheckBox15->setChecked(true);
 
+    // A dialog cancelled before any test was opened names no folder: the folders stay as they
+    // were, and nothing is copied (the bare separator would be the root of the file system).
+    if (openDialogFileName.isEmpty())
+        return true;
     state.currentFolder = folderPart(openDialogFileName);
     state.projectFolder = state.currentFolder + QDir::separator();
     state.examineeTarget = state.currentFolder + QDir::separator() + TeacherApp::examineeProgramName();

@@ -2,6 +2,7 @@
 #include "Form1.h"
 
 #include "Dialogs.h"
+#include "Form2.h"
 #include "ProjectFolder.h"
 #include "SafePath.h"
 #include "SaveFile.h"
@@ -172,7 +173,9 @@ void Form1::Button23Click()
     openTestIntoEditor();
     setStatusText(0, QStringLiteral("Aktueller Projektordner: ") + m_app.state.projectFolder);
     Button24->show();
-    provideExamineeProgram();
+    // Without an opened test there is no project folder to copy the examinee program into.
+    if (!m_app.form2()->openDialogFileName.isEmpty())
+        provideExamineeProgram();
 }
 
 void Form1::Button24Click()

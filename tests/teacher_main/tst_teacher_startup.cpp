@@ -351,6 +351,30 @@ private slots:
         QVERIFY(app.form1()->statusText(0).isEmpty());
     }
 
+    void chooseExistingTest_cancelledAtFirstUse_writesNothingOutsideTheBaseFolder()
+    {
+        TestHome home;
+        ScriptedDialogs dialogs;
+        ProgramFolder program(true);
+        const QString inRoot = QDir::rootPath() + TeacherApp::examineeProgramName();
+        const bool wasInRoot = QFile::exists(inRoot);
+        TeacherApp app(environment(program.path()));
+        app.form1()->Button9Click();
+        dialogs.queueOpenFile(QString()); // the open dialog is cancelled
+        app.form1()->Button23Click();
+
+        // The bare separator would make the file system's root the project folder.
+        QCOMPARE(app.state.projectFolder, app.state.baseFolder);
+        QCOMPARE(app.state.currentFolder, app.state.baseFolder);
+        QCOMPARE(app.form1()->statusText(0), QStringLiteral("Aktueller Projektordner: ") + app.state.baseFolder);
+        QCOMPARE(QFile::exists(inRoot), wasInRoot);
+        QCOMPARE(QDir(home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{QStringLiteral("MultipleChoice")});
+        QVERIFY(QDir(app.state.baseFolder).isEmpty());
+        QVERIFY(dialogs.messages().isEmpty());
+        QVERIFY(!app.form1()->Panel5->isVisible());
+        QVERIFY(app.form1()->Button24->isVisibleTo(app.form1()));
+    }
+
     void showProjectFolder_asksTheShell()
     {
         TestHome home;
