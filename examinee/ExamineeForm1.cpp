@@ -217,10 +217,15 @@ void Form1::FormCreate()
     Panel1->setGeometry(5, 5, outerWidth - 30, outerHeight - 51);
     Image3->move(Panel1->width() / 2 - 400, Image3->y());
     Button9->resize(245, 50);
+    // A caption wider than its button with this desktop's font gets a smaller font instead of being cut off.
+    shrinkButtonFontsToFit(this);
     // The cover's text keeps its whole line where the font on this desktop runs wider than designed.
     const int textWidth = std::max(Label2->width(), Label2->sizeHint().width());
     Label2->setGeometry(std::max(0, std::min(Label2->x(), Panel2->width() - textWidth)), Label2->y(), textWidth,
                         std::max(Label2->height(), Label2->sizeHint().height()));
+    // So does the end-of-test line, which runs wider than its design width with this desktop's font.
+    Label3->resize(std::min(std::max(Label3->width(), Label3->sizeHint().width()), width() - Label3->x()),
+                   Label3->height());
     Timer1->start();
 }
 

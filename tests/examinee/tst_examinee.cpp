@@ -123,6 +123,40 @@ private slots:
         QCOMPARE(form.Edit1->font().pixelSize(), screenHeight == 1080 ? 19 : 13);
     }
 
+    void captionsFitTheirControls_data()
+    {
+        QTest::addColumn<int>("screenHeight");
+        QTest::newRow("1080") << 1080;
+        QTest::newRow("768") << 768;
+        QTest::newRow("720") << 720;
+    }
+
+    // No caption of the window is cut off, in either answer mode, on any screen.
+    void captionsFitTheirControls()
+    {
+        QFETCH(int, screenHeight);
+        Run run(screenHeight);
+        Examinee::Form1 &form = run.form1();
+        for (const bool textMode : {false, true}) {
+            form.setTextMode(textMode);
+            const auto labels = form.findChildren<QLabel *>();
+            for (const QLabel *label : labels) {
+                if (label->text().isEmpty())
+                    continue;
+                QVERIFY2(QFontMetrics(label->font()).horizontalAdvance(label->text()) <= label->width(),
+                         qPrintable(label->objectName()));
+                QVERIFY2(label->geometry().right() <= label->parentWidget()->width(), qPrintable(label->objectName()));
+            }
+            const auto buttons = form.findChildren<QPushButton *>();
+            for (const QPushButton *button : buttons) {
+                int needed = QFontMetrics(button->font()).horizontalAdvance(button->text());
+                if (!button->icon().isNull())
+                    needed += button->iconSize().width();
+                QVERIFY2(needed <= button->width(), qPrintable(button->objectName()));
+            }
+        }
+    }
+
     void open_showsFirstQuestion()
     {
         Run run;
