@@ -462,6 +462,20 @@ private slots:
         QCOMPARE(pageBytes(lines), AnswerFiles::readAll(QStringLiteral(ANKRIX_TEST_DATA "/evaluation/") + golden));
     }
 
+    void pages_decimalSeparatorOutsideTheCodePage_becomesTheSameReference()
+    {
+        // Arabic and Persian locales write "٫" (U+066B), which Windows-1252 cannot hold.
+        const QLocale arabic(QLocale::Arabic, QLocale::Egypt);
+        const Grid grid = answerGrid({question(0b00011, 0b00011), question(0b10100, 0)});
+        const FileResult result = evaluateAnswers(grid, 1201, QStringLiteral("Anna"), ladderOf(designGradeKey()), arabic);
+        QCOMPARE(result.resultText, QStringLiteral("8 von 10 Pkt.  => 80") + QChar(0x066B) + QStringLiteral("00%"));
+        const QByteArray list = pageBytes(resultListLines({resultRowOf(result)}, designGradeKey(), QStringLiteral("13.12.26")));
+        QVERIFY2(list.contains("\">8 von 10 Pkt.  => 80&#1643;00%</font>"), list.constData());
+        const QByteArray page = pageBytes(feedbackPageLines(grid, result));
+        QVERIFY(page.contains("<b> Anna hat 8 von 10 Punkten ==> 80&#1643;00%.</b>"));
+        QVERIFY(!list.contains('?'));
+    }
+
     void feedbackPage_data()
     {
         QTest::addColumn<Grid>("grid");

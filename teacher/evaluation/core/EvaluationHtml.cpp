@@ -88,12 +88,45 @@ QStringList gradeKeyLines(const GradeKey &key)
 
 namespace {
 
+bool unencodable(QChar ch)
+{
+    return ch.unicode() >= 0x80 && !Cp1252::canEncode(ch);
+}
+
 bool needsEscape(QChar ch)
 {
     const char16_t u = ch.unicode();
     if (u == '&' || u == '<' || u == '>' || u == '"')
         return true;
-    return u >= 0x80 && !Cp1252::canEncode(ch);
+    return unencodable(ch);
+}
+
+// Appends the character at i as the code page can hold it: itself, or a numeric reference (a
+// surrogate pair as one reference, i then stands on its second half).
+void appendHeld(QString &out, const QString &text, int &i)
+{
+    const QChar ch = text.at(i);
+    if (!unencodable(ch)) {
+        out += ch;
+    } else if (ch.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+        out += QStringLiteral("&#%1;").arg(QChar::surrogateToUcs4(ch, text.at(i + 1)));
+        ++i;
+    } else {
+        out += QStringLiteral("&#%1;").arg(ch.unicode());
+    }
+}
+
+// The system's own text (the result text with its "=>"): markup characters stay as they are, only
+// characters the code page cannot hold (such as a locale's decimal separator U+066B) become references.
+QString heldText(const QString &text)
+{
+    if (std::none_of(text.cbegin(), text.cend(), unencodable))
+        return text;
+    QString out;
+    out.reserve(text.size());
+    for (int i = 0; i < text.size(); ++i)
+        appendHeld(out, text, i);
+    return out;
 }
 
 } // namespace
@@ -112,14 +145,7 @@ QString escapeHtml(const QString &text)
         case '>': out += QStringLiteral("&gt;"); break;
         case '"': out += QStringLiteral("&quot;"); break;
         default:
-            if (Cp1252::canEncode(ch)) {
-                out += ch;
-            } else if (ch.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-                out += QStringLiteral("&#%1;").arg(QChar::surrogateToUcs4(ch, text.at(i + 1)));
-                ++i;
-            } else {
-                out += QStringLiteral("&#%1;").arg(ch.unicode());
-            }
+            appendHeld(out, text, i);
         }
     }
     return out;
@@ -144,7 +170,7 @@ QStringList resultListLines(const QList<ResultRow> &rows, const GradeKey &key, c
         lines << QStringLiteral("  <tr>");
         // The result text is the system's own ("… Pkt.  => …%") and stands as it is.
         lines << cellStart + cellText(row.name) + cellEnd;
-        lines << cellStart + (row.result.isEmpty() ? QStringLiteral(" ") : row.result) + cellEnd;
+        lines << cellStart + (row.result.isEmpty() ? QStringLiteral(" ") : heldText(row.result)) + cellEnd;
         lines << cellStart + cellText(row.grade) + cellEnd;
     }
     lines << gradeKeyLines(key);
@@ -225,7 +251,7 @@ QByteArray pageBytes(const QStringList &lines)
             const char16_t u = ch.unicode();
             // Up to 0xFF every character left here has its own code as its byte: the code page agrees
             // with Unicode below 0x80 and from 0xA0, its five undefined bytes map to themselves, and
-            // escapeHtml turned every character it cannot hold into a reference.
+            // escapeHtml and heldText turned every character it cannot hold into a reference.
             if (u <= 0xFF)
                 *out++ = static_cast<char>(u);
             else
