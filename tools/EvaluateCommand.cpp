@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QFileInfo>
 #include <QTextStream>
 
@@ -115,7 +116,16 @@ int runEvaluate(const QStringList &arguments, CommandStreams streams)
     checked.reserve(options.files.size());
     Grid fileGrid;
     Grid testGrid;
+    QSet<QString> seen;
     for (const QString &path : options.files) {
+        // A file named twice would be scored twice but can be moved only once.
+        const QString canonical = QFileInfo(path).canonicalFilePath();
+        if (!canonical.isEmpty() && seen.contains(canonical)) {
+            streams.err << "ankrix: Die Datei „" << QDir::toNativeSeparators(path)
+                        << "“ ist mehrfach angegeben. Es wurde nichts ausgewertet und keine Datei verschoben.\n";
+            return 1;
+        }
+        seen.insert(canonical);
         QFile file(path);
         if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
             streams.err << "ankrix: Die Datei „" << QDir::toNativeSeparators(path)

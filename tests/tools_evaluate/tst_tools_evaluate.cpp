@@ -145,6 +145,7 @@ private slots:
         QTest::newRow("no file") << QStringList{"--force"} << "Keine Antwortdatei";
         QTest::newRow("missing file") << QStringList{"FILES", "fehlt.done"} << "fehlt.done“ kann nicht gelesen werden";
         QTest::newRow("unreadable file") << QStringList{"FILES", "BROKEN"} << "kaputt.done";
+        QTest::newRow("same file twice") << QStringList{"FILES", "FIRST"} << "ist mehrfach angegeben";
     }
 
     void evaluate_refusesAndMovesNothing()
@@ -163,6 +164,8 @@ private slots:
                 expanded << files;
             else if (argument == QLatin1String("BROKEN"))
                 expanded << broken.fileName();
+            else if (argument == QLatin1String("FIRST"))
+                expanded << files.first();
             else if (argument == QLatin1String("fehlt.done"))
                 expanded << dir.filePath(argument);
             else
