@@ -97,16 +97,30 @@ bool Form4::showPicture(const QString &path)
     Image1->resize(shown);
     fitToContent();
     show();
-    if (wide) {
-        if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-            QRect frame = frameGeometry();
-            frame.moveCenter(screen->availableGeometry().center());
-            move(frame.topLeft());
-        }
-    }
+    if (wide)
+        centreOnScreen();
     raise();
     activateWindow();
     return true;
+}
+
+void Form4::centreOnScreen()
+{
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+}
+
+void Form4::showEvent(QShowEvent *event)
+{
+    // The window opens in the centre of the screen; later it stays where the teacher put it.
+    if (!m_shownBefore) {
+        m_shownBefore = true;
+        centreOnScreen();
+    }
+    QWidget::showEvent(event);
 }
 
 void Form4::fitToContent()

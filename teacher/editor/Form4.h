@@ -39,12 +39,15 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void fitToContent();
+    void centreOnScreen();
 
     TeacherApp &m_app;
     bool m_autoSize = false;
+    bool m_shownBefore = false;
     int m_panelWidth = 0;
     int m_imageTop = 0;
 };

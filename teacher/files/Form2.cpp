@@ -140,7 +140,9 @@ bool Form2::Button5Click()
         }
     }
 
-    if (saveCounter == 1 && Dialogs::instance().confirm(VariantQuestion))
+    // After a failed write the teacher first has to see to the test itself: no variant question.
+    const bool failed = !chosen.isEmpty() && !written;
+    if (saveCounter == 1 && !failed && Dialogs::instance().confirm(VariantQuestion))
         Button10Click();
     return written;
 }

@@ -19,11 +19,13 @@
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -642,11 +644,26 @@ private slots:
         QCOMPARE(variant.cell(VariantColumn, VariantRow), QStringLiteral("red"));
     }
 
+    void save_unwritableFile_saysSo_andChangesNothing_data()
+    {
+        QTest::addColumn<bool>("savedBefore");
+        QTest::newRow("first save") << false;
+        QTest::newRow("after a save answered with Nein") << true;
+    }
+
     void save_unwritableFile_saysSo_andChangesNothing()
     {
+        QFETCH(bool, savedBefore);
         Editor e;
         e.newProject();
         e.recordQuestions(1);
+        if (savedBefore) {
+            e.dialogs.queueSaveFile(e.inProject(QStringLiteral("gut.test")));
+            e.dialogs.queueConfirm(false);
+            e.f1->Button3->click();
+            e.dialogs.clearShown();
+        }
+        const int counter = e.f2->saveCounter;
         const QString caption = e.f1->windowTitle();
         const QString bad = e.inProject(QStringLiteral("fehlt/ordner/a.test"));
         e.dialogs.queueSaveFile(bad);
@@ -654,10 +671,12 @@ private slots:
         QCOMPARE(e.dialogs.messages().size(), 1);
         QVERIFY(e.dialogs.messages().first().startsWith(QStringLiteral("Der Test wurde NICHT gespeichert: „")
                                                         + QDir::toNativeSeparators(bad) + QStringLiteral("“\r")));
+        // The variant question waits until a save has worked.
         QVERIFY(e.dialogs.confirmations().isEmpty());
+        QCOMPARE(e.dialogs.unexpected(), 0);
         QCOMPARE(e.f1->windowTitle(), caption);
-        QCOMPARE(e.f2->saveCounter, 0);
-        QVERIFY(!e.state().saved);
+        QCOMPARE(e.f2->saveCounter, counter);
+        QCOMPARE(e.state().saved, savedBefore); // as it was before this save
     }
 
     void save_neverDropsRowsBeyondAShortFileGrid()
@@ -1002,6 +1021,26 @@ private slots:
         QVERIFY(!form4->showPicture(notAPicture.fileName()));
         QCOMPARE(e.dialogs.errors().size(), 1);
         QVERIFY(e.dialogs.errors().first().contains(QStringLiteral("kaputt.png")));
+    }
+
+    void pictureWindow_opensInTheCentre_thenStaysWhereItWasPut()
+    {
+        Editor e;
+        e.newProject();
+        QImage picture(120, 80, QImage::Format_RGB32);
+        picture.fill(Qt::gray);
+        QVERIFY(picture.save(e.inProject(QStringLiteral("p.png"))));
+        Form4 *form4 = e.app->form4();
+        const QScreen *screen = QGuiApplication::primaryScreen();
+        QVERIFY(screen);
+        QVERIFY(form4->showPicture(e.inProject(QStringLiteral("p.png"))));
+        const QPoint offset = form4->frameGeometry().center() - screen->availableGeometry().center();
+        QVERIFY2(offset.manhattanLength() <= 2, qPrintable(QStringLiteral("%1, %2").arg(offset.x()).arg(offset.y())));
+
+        form4->closePicker();
+        form4->move(10, 20);
+        QVERIFY(form4->showPicture(e.inProject(QStringLiteral("p.png"))));
+        QCOMPARE(form4->pos(), QPoint(10, 20));
     }
 
     void qtMedia_playsAWaveItWroteItself()
