@@ -1,3 +1,4 @@
+// Windows-1252 conversion that loses nothing: every byte maps to one character and back.
 #include "Cp1252.h"
 
 #include <array>

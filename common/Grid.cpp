@@ -1,3 +1,4 @@
+// The test grid: a table of text cells addressed as (column, row).
 #include "Grid.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Reading and writing grid files: counts, then every cell column by column, CRLF, Windows-1252.
 #include "GridFile.h"
 
 #include "Cp1252.h"

@@ -1,3 +1,4 @@
+// The size a question's picture is shown at.
 #include "PictureFit.h"
 
 #include "Scaling.h"

@@ -1,3 +1,4 @@
+// File names that come from tests or from users, kept inside their folder.
 #include "SafePath.h"
 
 #include <QDir>

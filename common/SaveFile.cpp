@@ -1,3 +1,4 @@
+// The one way files are written: atomically, so a failure leaves an earlier file whole.
 #include "SaveFile.h"
 
 #include <QDir>

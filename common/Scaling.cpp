@@ -1,6 +1,6 @@
+// Scaling of window contents to the screen.
 #include "Scaling.h"
 
-#include <cfenv>
 #include <cmath>
 
 long long roundHalfEven(long double value)

@@ -1,3 +1,4 @@
+// The cell scrambler: a reversible shift of the characters blank to "z" that makes cells illegible.
 #include "Scrambler.h"
 
 #include "Grid.h"

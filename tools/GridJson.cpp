@@ -1,3 +1,4 @@
+// The JSON form of a grid: {"columns": C, "rows": R, "cells": [[row 0's C cells], …]}.
 #include "GridJson.h"
 
 #include "Cp1252.h"

@@ -1,3 +1,4 @@
+// Every message box, confirmation, input box and file dialog of both programs goes through here.
 #include "Dialogs.h"
 
 #include "QtDialogs.h"

@@ -1,3 +1,4 @@
+// The Dialogs shown as real Qt dialogs.
 #include "QtDialogs.h"
 
 #include <QApplication>

@@ -1,3 +1,4 @@
+// Asking the desktop to open, print or show files and folders.
 #include "Shell.h"
 
 #include <QDesktopServices>

@@ -1,3 +1,4 @@
+// Loading Qt's own German texts, so standard buttons and file dialogs read German.
 #include "Translations.h"
 
 #include <QCoreApplication>

@@ -1,3 +1,4 @@
+// Scaling a window's design geometry and fonts once at creation.
 #include "WindowScaling.h"
 
 #include <QPushButton>

@@ -1,3 +1,4 @@
+// The evaluation run of the worker window ("Punkteauswertung") and its result list ("Ergebnis save").
 #include "EvaluationRun.h"
 
 #include "Dialogs.h"

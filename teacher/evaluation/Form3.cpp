@@ -1,3 +1,4 @@
+// The grade key window: nine presets of grade names and thresholds, editable before an evaluation starts.
 #include "Form3.h"
 
 #include "DesignLayout.h"

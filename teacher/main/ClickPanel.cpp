@@ -1,3 +1,4 @@
+// A small panel with a caption that reacts to clicks, like the red "X" panels.
 #include "ClickPanel.h"
 
 #include <QMouseEvent>

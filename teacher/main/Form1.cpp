@@ -1,3 +1,4 @@
+// The teacher program's main window: start page, folder choice, editor view and evaluation view.
 #include "Form1.h"
 
 #include "ClickPanel.h"

@@ -1,3 +1,4 @@
+// Base folder, project folders and the copy of the examinee program.
 #include "ProjectFolder.h"
 
 #include <QDir>

@@ -1,3 +1,4 @@
+// Pictures the teacher program draws itself: background, start picture and button icons.
 #include "StartPictures.h"
 
 #include <QLinearGradient>

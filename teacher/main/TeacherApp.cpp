@@ -1,3 +1,4 @@
+// The teacher program's windows and shared state, created once in a fixed order.
 #include "TeacherApp.h"
 
 #include "Form1.h"

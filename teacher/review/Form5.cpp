@@ -1,3 +1,4 @@
+// The review window: one answer file compared with its key, free-text lines marked.
 #include "Form5.h"
 
 #include "TeacherApp.h"

@@ -1,3 +1,4 @@
+// A Shell for tests that records what it was asked to open, print or show.
 #include "RecordingShell.h"
 
 RecordingShell::RecordingShell()

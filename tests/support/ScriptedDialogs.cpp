@@ -1,3 +1,4 @@
+// Dialogs for tests: answers come from queues, every text shown is recorded.
 #include "ScriptedDialogs.h"
 
 ScriptedDialogs::ScriptedDialogs()

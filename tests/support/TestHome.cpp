@@ -1,3 +1,4 @@
+// A fresh temporary folder set as HOME for one test, restored afterwards.
 #include "TestHome.h"
 
 TestHome::TestHome()

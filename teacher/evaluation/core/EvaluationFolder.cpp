@@ -1,3 +1,4 @@
+// Where an evaluation puts its results: the dated evaluation folder and the names of the pages.
 #include "EvaluationFolder.h"
 
 #include "SafePath.h"

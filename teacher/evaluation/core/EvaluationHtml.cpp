@@ -1,3 +1,4 @@
+// The two pages an evaluation writes: the class's result list and one feedback page per examinee.
 #include "EvaluationHtml.h"
 
 #include "Cp1252.h"

@@ -1,3 +1,4 @@
+// The grade key: grade names with the lowest percentage that earns them, the presets, and the grade ladder.
 #include "GradeKey.h"
 
 namespace Evaluation {

@@ -1,3 +1,4 @@
+// Scoring an answer grid: points by the multiple-choice or single-choice rule, percentage and result text.
 #include "Scoring.h"
 
 #include "Grid.h"
