@@ -185,7 +185,6 @@ void Form1::hideFolderChoice()
     Panel5->hide();
     // The panel's buttons had the focus. Hidden while a dialog had the window, they would keep
     // it where the window system does not move it back, and the next keys would press them.
-    activateWindow();
     Edit1->setFocus();
 }
 

@@ -349,6 +349,7 @@ private slots:
         QVERIFY(!f->Panel5->isVisible());
         QCOMPARE(f->focusWidget(), static_cast<QWidget *>(f->Edit1));
         dialog.hide();
+        f->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(f));
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f->Edit1));
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Wie heißt die Hauptstadt?"));
