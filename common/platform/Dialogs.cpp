@@ -9,6 +9,11 @@ Dialogs *g_installed = nullptr;
 
 Dialogs::~Dialogs() = default;
 
+std::optional<QString> Dialogs::inputOrCancel(const QString &caption, const QString &prompt, const QString &presetText)
+{
+    return input(caption, prompt, presetText);
+}
+
 Dialogs &Dialogs::instance()
 {
     static QtDialogs qtDialogs;

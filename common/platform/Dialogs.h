@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // What a file dialog is asked to show. The filter keeps the form "Beschreibung| *.ext|…".
 struct FileDialogRequest
 {
@@ -29,6 +31,10 @@ public:
     virtual bool confirm(const QString &text, const QString &caption = QString()) = 0;
     // An input box; returns the preset text when cancelled.
     virtual QString input(const QString &caption, const QString &prompt, const QString &presetText) = 0;
+    // An input box that tells a cancel apart: no text when it was cancelled. Implementations
+    // that cannot be cancelled answer as input() does.
+    virtual std::optional<QString> inputOrCancel(const QString &caption, const QString &prompt,
+                                                 const QString &presetText);
     // Open dialog: the chosen files (existing ones only), empty when cancelled.
     virtual QStringList openFiles(const FileDialogRequest &request) = 0;
     // Save dialog: the chosen file name, empty when cancelled.

@@ -79,10 +79,17 @@ bool QtDialogs::confirm(const QString &text, const QString &title)
 
 QString QtDialogs::input(const QString &title, const QString &prompt, const QString &presetText)
 {
+    return inputOrCancel(title, prompt, presetText).value_or(presetText);
+}
+
+std::optional<QString> QtDialogs::inputOrCancel(const QString &title, const QString &prompt, const QString &presetText)
+{
     bool ok = false;
     const QString text = QInputDialog::getText(activeParent(), title, displayText(prompt), QLineEdit::Normal,
                                                presetText, &ok);
-    return ok ? text : presetText;
+    if (!ok)
+        return std::nullopt;
+    return text;
 }
 
 QStringList QtDialogs::openFiles(const FileDialogRequest &request)

@@ -1,9 +1,19 @@
 // Scaling a window's design geometry and fonts once at creation.
 #include "WindowScaling.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFontMetricsF>
+#include <QPlainTextEdit>
+#include <QProxyStyle>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QStyleOptionButton>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QWidget>
 #include <cmath>
 
@@ -26,16 +36,81 @@ void scaleFont(QWidget *widget, double factor)
     widget->setFont(font);
 }
 
+// The application's style with tick squares scaled by a factor, and check boxes that take a
+// click anywhere on their area.
+class TickScaleStyle : public QProxyStyle
+{
+public:
+    explicit TickScaleStyle(double factor)
+        : QProxyStyle(QStyleFactory::create(QApplication::style()->name()))
+        , m_factor(factor)
+    {
+    }
+
+    int pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const override
+    {
+        const int size = QProxyStyle::pixelMetric(metric, option, widget);
+        switch (metric) {
+        case PM_IndicatorWidth:
+        case PM_IndicatorHeight:
+        case PM_ExclusiveIndicatorWidth:
+        case PM_ExclusiveIndicatorHeight:
+            return std::max(1, scaled(size, m_factor));
+        default:
+            return size;
+        }
+    }
+
+    QRect subElementRect(SubElement element, const QStyleOption *option, const QWidget *widget) const override
+    {
+        if (element == SE_CheckBoxClickRect)
+            return option->rect;
+        return QProxyStyle::subElementRect(element, option, widget);
+    }
+
+private:
+    double m_factor;
+};
+
+bool isFixed(int minimum, int maximum)
+{
+    return minimum == maximum && maximum > 0 && maximum < QWIDGETSIZE_MAX;
+}
+
 } // namespace
+
+void scaleTickBoxes(QWidget *window, double factor)
+{
+    QStyle *style = nullptr;
+    const auto boxes = window->findChildren<QAbstractButton *>();
+    for (QAbstractButton *box : boxes) {
+        if (!qobject_cast<QCheckBox *>(box) && !qobject_cast<QRadioButton *>(box))
+            continue;
+        if (!style) {
+            style = new TickScaleStyle(factor);
+            style->setParent(window); // lives as long as the window's boxes
+        }
+        box->setStyle(style);
+    }
+}
 
 void scaleWindow(QWidget *window, double factor)
 {
+    scaleTickBoxes(window, factor);
     if (std::abs(factor - 1.0) < 1e-9)
         return;
     const auto children = window->findChildren<QWidget *>();
     for (QWidget *child : children) {
         if (child->isWindow())
             continue;
+        // A width or height fixed at design (a status bar panel) is a design size too.
+        if (isFixed(child->minimumWidth(), child->maximumWidth()))
+            child->setFixedWidth(scaled(child->maximumWidth(), factor));
+        if (isFixed(child->minimumHeight(), child->maximumHeight()))
+            child->setFixedHeight(scaled(child->maximumHeight(), factor));
+        if (auto *button = qobject_cast<QAbstractButton *>(child); button && !button->icon().isNull())
+            button->setIconSize(QSize(scaled(button->iconSize().width(), factor),
+                                      scaled(button->iconSize().height(), factor)));
         const QRect g = child->geometry();
         child->setGeometry(scaled(g.x(), factor), scaled(g.y(), factor), scaled(g.width(), factor),
                            scaled(g.height(), factor));
@@ -79,5 +154,40 @@ void shrinkButtonFontsToFit(QWidget *window)
         }
         if (font != button->font())
             button->setFont(font);
+    }
+}
+
+int largestFittingPixelSize(const QFont &font, const QStringList &lines, const QSize &area, double documentMargin,
+                            int largest, int smallest)
+{
+    QFont trial = font;
+    for (int pixels = largest; pixels > smallest; --pixels) {
+        trial.setPixelSize(pixels);
+        const QFontMetricsF metrics(trial);
+        qreal widest = 0;
+        for (const QString &line : lines)
+            widest = std::max(widest, metrics.horizontalAdvance(line));
+        // One pixel to spare each way: the layout rounds positions to whole pixels.
+        const qreal width = widest + 2 * documentMargin + 1;
+        const qreal height = lines.size() * std::ceil(metrics.lineSpacing()) + 2 * documentMargin + 1;
+        if (width <= area.width() && height <= area.height())
+            return pixels;
+    }
+    return smallest;
+}
+
+void fitTextBoxFont(QPlainTextEdit *box)
+{
+    QStringList lines;
+    for (QTextBlock block = box->document()->firstBlock(); block.isValid(); block = block.next())
+        lines << block.text();
+    // The text area is the box inside its frame; the viewport takes its size only when shown.
+    const QSize area = box->contentsRect().size();
+    QFont font = box->font();
+    const int designPixels = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
+    const int pixels = largestFittingPixelSize(font, lines, area, box->document()->documentMargin(), designPixels);
+    if (pixels != designPixels) {
+        font.setPixelSize(pixels);
+        box->setFont(font);
     }
 }

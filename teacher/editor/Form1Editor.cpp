@@ -254,21 +254,41 @@ void Form1::Button12Click()
     focusAfterStep();
 }
 
-void Form1::Button8Click()
+void Form1::showStoredBlock()
 {
-    TeacherState &state = m_app.state;
     const Grid &grid = m_app.form2()->StringGrid1;
     Panel3->hide();
     Panel4->hide();
     m_app.form4()->clearPicture();
     m_app.form4()->closePicker();
     Media::instance().close();
-
-    if (state.blockRow > 5)
-        state.blockRow -= RowsPerBlock;
-    CheckBox14->setChecked(!grid.cell(PictureColumn, textMarkerRow(state.blockRow)).isEmpty());
+    CheckBox14->setChecked(!grid.cell(PictureColumn, textMarkerRow(m_app.state.blockRow)).isEmpty());
     presentPictureAndMedia();
     showBlockAsStored();
+}
+
+void Form1::showVariantBlock()
+{
+    Grid &grid = m_app.form2()->StringGrid1;
+    const int r = m_app.state.blockRow;
+    if (grid.cell(TextColumn, r) == endMarker()) {
+        // The variant ends at the same row: what the teacher is typing into the end-marker block
+        // stays, and so does its text marker, which the variant's empty rows have cleared.
+        grid.setCell(PictureColumn, textMarkerRow(r), CheckBox14->isChecked() ? textMarker() : QString());
+        return;
+    }
+    // Another question stands at the shown number now: the editor shows it, so that
+    // "Frage aufnehmen" stores it back and not the question shown before over it.
+    showStoredBlock();
+    focusAfterStep();
+}
+
+void Form1::Button8Click()
+{
+    TeacherState &state = m_app.state;
+    if (state.blockRow > 5)
+        state.blockRow -= RowsPerBlock;
+    showStoredBlock();
 
     if (state.questionNumber > 1)
         --state.questionNumber;
@@ -335,14 +355,13 @@ void Form1::CheckBox15Click() {}
 
 void Form1::Button3Click()
 {
-    setAllTicks(false);
-    CheckBox14->setEnabled(true);
+    // The shown tick boxes stay as they are: saving does not change the grid, so recording the
+    // shown question afterwards keeps its key.
     Grid &grid = m_app.form2()->StringGrid1;
     grid.setCell(SingleChoiceColumn, SingleChoiceRow, CheckBox15->isChecked() ? singleChoiceMarker() : QString());
-    // Saved only once the file is written: a cancelled or failed save leaves the changes
-    // to be asked about at closing.
-    if (m_app.form2()->Button5Click())
-        m_app.state.saved = true;
+    // The save sets the saved flag once a file was written; a cancelled or failed save leaves
+    // the changes to be asked about at closing.
+    m_app.form2()->Button5Click();
 }
 
 void Form1::Button25Click()

@@ -7,7 +7,13 @@
 
 void Form1::Button7Click()
 {
-    m_app.form3()->show();
+    // Already open behind the main window, it comes to the front.
+    Form3 *gradeKey = m_app.form3();
+    const bool open = gradeKey->isVisible();
+    gradeKey->show();
+    if (open)
+        gradeKey->raise();
+    gradeKey->activateWindow();
 }
 
 void Form1::Button27Click()

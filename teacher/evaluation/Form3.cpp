@@ -195,17 +195,30 @@ void Form3::RadioButton6Click() { applyPreset(GradePreset::Ue8); }
 void Form3::RadioButton7Click() { applyPreset(GradePreset::Ue1To7); }
 void Form3::RadioButton8Click() { applyPreset(GradePreset::Ue2To8); }
 
+void Form3::setOptionsReachable(bool reachable)
+{
+    for (QRadioButton *option : {RadioButton1, RadioButton2, RadioButton3, RadioButton4, RadioButton5, RadioButton6,
+                                 RadioButton7, RadioButton8, RadioButton9})
+        option->setEnabled(reachable);
+}
+
 void Form3::RadioButton9Click()
 {
     Panel1->show();
     Button1->raise();
+    // The panel covers the options: no key may reach them and apply a preset unseen. The focus
+    // goes to the first points field, not on to "&weiter".
+    Edit9->setFocus();
+    setOptionsReachable(false);
     applyPreset(GradePreset::SekII);
 }
 
 void Form3::Button2Click()
 {
-    Panel1->hide();
+    setOptionsReachable(true);
     RadioButton6->setChecked(true);
+    RadioButton6->setFocus();
+    Panel1->hide();
 }
 
 void Form3::Button1Click()

@@ -65,6 +65,8 @@ private:
     QLineEdit *thresholdField(int row) const;
     QLabel *nameLabel(int row) const;
     void applyPreset(Evaluation::GradePreset preset);
+    // Enables or disables the nine options (disabled while the points panel covers them).
+    void setOptionsReachable(bool reachable);
 
     TeacherApp &m_app;
     EvaluationRun m_run;

@@ -134,6 +134,7 @@ bool Form2::Button5Click()
             m_app.form1()->setWindowTitle(CaptionPrefix + QDir::toNativeSeparators(chosen));
             ++saveCounter;
             written = true;
+            state.saved = true;
         } else {
             Dialogs::instance().message(QStringLiteral("Der Test wurde NICHT gespeichert: „%1“\r%2")
                                             .arg(QDir::toNativeSeparators(chosen), error));
@@ -164,7 +165,9 @@ void Form2::Button10Click()
             StringGrid1.setCell(c, r, Scrambler::decode(StringGrid4.cell(c, r)));
     }
     TestBlocks::renumberQuestions(StringGrid1);
-    state.saved = true;
+    m_app.form1()->showVariantBlock();
+    // The test grid holds the variant now: it counts as saved once its file was written.
+    state.saved = false;
     Button5Click();
 }
 

@@ -29,7 +29,8 @@ public:
     // "öffnen": file dialog, read into the file grid, decode into the test grid, markers, folders.
     // Steps after the dialog run also when it was cancelled. False when a file could not be read.
     bool Button3Click();
-    // "verschlüsseln & speichern": true when the chosen file was written.
+    // "verschlüsseln & speichern": true when the chosen file was written, which also sets the
+    // saved flag (a variant generated after it clears the flag until the variant is written).
     bool Button5Click();
     // "vertauschen und speichern": the variant with the questions in a new order, then saved.
     void Button10Click();

@@ -169,8 +169,7 @@ void Form1::createControls()
     Panel1->setVisible(true);
     Image1 = new QLabel(Panel1);
     Image1->setObjectName(QStringLiteral("Image1"));
-    const QPixmap startPicture = StartPictures::startPicture();
-    Image1->setPixmap(startPicture);
+    const QSize startPicture = StartPictures::startPictureSize();
     Image1->setGeometry((DesignWidth - startPicture.width()) / 2, 0, startPicture.width(), startPicture.height());
 
     Memo1 = new QPlainTextEdit(this);
@@ -266,6 +265,7 @@ void Form1::createControls()
 
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setFont(pixelFont(12)); // the panels' text, scaled with the window
     StatusBar1->setSizeGripEnabled(false);
     StatusBar1->setGeometry(0, DesignHeight - 22, DesignWidth, 22);
     m_statusPanel0 = new QLabel(StatusBar1);

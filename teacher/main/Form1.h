@@ -59,6 +59,8 @@ public:
     void Button12Click();  // "Frage aufnehmen"
     void Button8Click();   // "zurück"
     void Button3Click();   // "speichern"
+    // After a variant replaced the test grid: shows the variant's question at the shown number.
+    void showVariantBlock();
     void Button25Click();  // "Aufgabe löschen"
     void Button26Click();  // "Aufgabe einfügen"
     void CheckBox14Click();
@@ -154,11 +156,13 @@ private:
     void createControls();
     void connectHandlers();
     void FormCreate();
+    void hideFolderChoice();
 
     // Question editor steps (editor).
     void keyBoxClick(int answer);
     void showBlockForward();
     void showBlockAsStored();
+    void showStoredBlock();
     void presentPictureAndMedia();
     void focusAfterStep();
     void updateTickEnabling();

@@ -8,6 +8,7 @@
 #include "SaveFile.h"
 #include "Scaling.h"
 #include "Shell.h"
+#include "StartPictures.h"
 #include "TeacherApp.h"
 #include "WindowScaling.h"
 
@@ -18,11 +19,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTime>
 #include <QTimer>
 
@@ -56,6 +59,12 @@ void Form1::FormCreate()
     m_maximise = scaling.maximise;
     scaleWindow(this, m_scalePercent / 100.0);
     shrinkButtonFontsToFit(this);
+    // The status bar keeps to the bottom edge, whatever the rounding of its scaled position.
+    StatusBar1->setGeometry(0, height() - StatusBar1->height(), width(), StatusBar1->height());
+    // The start picture is drawn for its scaled place, so it fills it, centred in its panel.
+    Image1->setPixmap(StartPictures::startPicture(Image1->size()));
+    // The choice-model note shows all its lines whole with this desktop's font.
+    fitTextBoxFont(Memo1);
 
     TeacherState &state = m_app.state;
     state.blockRow = 1;
@@ -136,8 +145,12 @@ void Form1::Button22Click()
     TeacherState &state = m_app.state;
     QString name;
     for (;;) {
-        name = Dialogs::instance().input(QStringLiteral("Eingabedialog"), QStringLiteral("Wie soll der Projektordner heißen?"),
-                                         QStringLiteral("Test_1"));
+        // "Abbrechen" creates nothing: the folder choice stays as it was.
+        const std::optional<QString> answer = Dialogs::instance().inputOrCancel(
+            QStringLiteral("Eingabedialog"), QStringLiteral("Wie soll der Projektordner heißen?"), QStringLiteral("Test_1"));
+        if (!answer)
+            return;
+        name = *answer;
         const QString problem = SafePath::fileNameProblem(name);
         if (problem.isEmpty())
             break;
@@ -163,13 +176,21 @@ void Form1::Button22Click()
     }
     Button24->show();
     Button4->show();
-    Panel5->hide();
+    hideFolderChoice();
     setStatusText(0, QStringLiteral("Aktueller Projektordner: ") + state.projectFolder);
+}
+
+void Form1::hideFolderChoice()
+{
+    Panel5->hide();
+    // The panel's buttons had the focus. Hidden while a dialog had the window, they would keep
+    // it where the window system does not move it back, and the next keys would press them.
+    Edit1->setFocus();
 }
 
 void Form1::Button23Click()
 {
-    Panel5->hide();
+    hideFolderChoice();
     openTestIntoEditor();
     setStatusText(0, QStringLiteral("Aktueller Projektordner: ") + m_app.state.projectFolder);
     Button24->show();

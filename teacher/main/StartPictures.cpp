@@ -18,13 +18,21 @@ QPixmap background(QSize size)
     return pixmap;
 }
 
-QPixmap startPicture()
+QSize startPictureSize()
 {
-    const QSize size(900, 449);
-    QPixmap pixmap(size);
+    return QSize(900, 449);
+}
+
+QPixmap startPicture(QSize scaledSize)
+{
+    // Drawn in design coordinates and scaled by the painter, so it stays sharp at any size.
+    const QSize size = startPictureSize();
+    QPixmap pixmap(scaledSize);
     pixmap.fill(QColor(0xFF, 0xFF, 0xE1));
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.scale(qreal(scaledSize.width()) / size.width(), qreal(scaledSize.height()) / size.height());
 
     // Three answer cards with ticks, the emblem of a multiple-choice test.
     const QColor ink(0x1F, 0x4E, 0x8C);

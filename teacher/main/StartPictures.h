@@ -7,7 +7,9 @@
 namespace StartPictures {
 
 QPixmap background(QSize size);
-QPixmap startPicture();
+// The start picture, drawn for its design size of 900 × 449 pixels or scaled to another size.
+QSize startPictureSize();
+QPixmap startPicture(QSize size = startPictureSize());
 QIcon infoIcon();     // a blue letter i
 QIcon forwardIcon();  // a green arrow to the right
 

@@ -7,11 +7,14 @@
 #include "ExamineeWidgets.h"
 #include "TestLayout.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QTimer>
 
@@ -121,6 +124,45 @@ private slots:
         QCOMPARE(form.Panel1->geometry().topLeft(), QPoint(5, 5));
         QCOMPARE(form.Panel2->geometry(), form.rect());
         QCOMPARE(form.Edit1->font().pixelSize(), screenHeight == 1080 ? 19 : 13);
+    }
+
+    void tickBoxesScaleWithTheWindow_data()
+    {
+        QTest::addColumn<int>("screenHeight");
+        QTest::newRow("75 %") << 810;
+        QTest::newRow("100 %") << 1080;
+        QTest::newRow("129 %") << 1393;
+    }
+
+    // The tick squares scale with the window like its fields; a click anywhere on a tick box's
+    // grey area ticks it and stores the tick.
+    void tickBoxesScaleWithTheWindow()
+    {
+        QFETCH(int, screenHeight);
+        Run run(screenHeight);
+        Examinee::Form1 &form = run.form1();
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        run.open(makeTest(2));
+        const double factor = screenHeight / 1080.0;
+        QCheckBox plain;
+        const int designSquare = plain.style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, &plain);
+        for (int answer = 1; answer <= 5; ++answer) {
+            Examinee::TickBox *box = tick(form, answer);
+            QCOMPARE(box->size(), QSize(qRound(105 * factor), qRound(32 * factor)));
+            QStyleOptionButton option;
+            option.initFrom(box);
+            const QRect square = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+            QCOMPARE(square.size(), QSize(qRound(designSquare * factor), qRound(designSquare * factor)));
+            QVERIFY(box->rect().contains(square));
+            // The far corners of the grey area count as much as the square.
+            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 1, box->height() - 1));
+            QVERIFY(box->isChecked());
+            QCOMPARE(run.testGrid().cell(ChoiceColumn, answerRow(1, answer)), trueWord());
+            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 1, 0));
+            QVERIFY(!box->isChecked());
+            QCOMPARE(run.testGrid().cell(ChoiceColumn, answerRow(1, answer)), falseWord());
+        }
     }
 
     void captionsFitTheirControls_data()

@@ -52,6 +52,18 @@ QString ScriptedDialogs::input(const QString &caption, const QString &prompt, co
     return answer ? *answer : presetText;
 }
 
+std::optional<QString> ScriptedDialogs::inputOrCancel(const QString &caption, const QString &prompt,
+                                                      const QString &presetText)
+{
+    // The same queue as input(); only a queued cancel answers differently.
+    if (!m_inputs.isEmpty() && !m_inputs.head()) {
+        m_shown.append({Kind::Input, prompt, caption, {}});
+        m_inputs.dequeue();
+        return std::nullopt;
+    }
+    return input(caption, prompt, presetText);
+}
+
 QStringList ScriptedDialogs::openFiles(const FileDialogRequest &request)
 {
     m_shown.append({Kind::OpenFiles, request.title, {}, request});

@@ -26,7 +26,7 @@ public:
 
     void queueConfirm(bool yes) { m_confirms.enqueue(yes); }
     void queueInput(const QString &text) { m_inputs.enqueue(text); }
-    // The box is cancelled: it returns its preset text.
+    // The box is cancelled: input() returns its preset text, inputOrCancel() no text.
     void queueInputCancel() { m_inputs.enqueue(std::nullopt); }
     void queueOpenFiles(const QStringList &files) { m_openFiles.enqueue(files); }
     void queueOpenFile(const QString &file) { m_openFiles.enqueue(file.isEmpty() ? QStringList() : QStringList{file}); }
@@ -47,6 +47,8 @@ public:
     void error(const QString &text) override;
     bool confirm(const QString &text, const QString &caption) override;
     QString input(const QString &caption, const QString &prompt, const QString &presetText) override;
+    std::optional<QString> inputOrCancel(const QString &caption, const QString &prompt,
+                                         const QString &presetText) override;
     QStringList openFiles(const FileDialogRequest &request) override;
     QString saveFile(const FileDialogRequest &request) override;
     QString chooseFolder(const QString &title, const QString &initialFolder) override;

@@ -389,7 +389,9 @@ private slots:
         QVERIFY(!e.f1->CheckBox14->isEnabled());
     }
 
-    void save_thenRecording_storesAllKeysFalse()
+    // "speichern" leaves the shown tick boxes as they are: recording the shown question again
+    // keeps its key (it used to store "falsch" for every answer).
+    void save_keepsTheShownKeys_recordingAgainKeepsTheKey()
     {
         Editor e;
         e.newProject();
@@ -400,11 +402,16 @@ private slots:
         e.dialogs.queueConfirm(false);
         e.f1->Button3->click();
         QVERIFY(e.state().saved);
-        QCOMPARE(e.keysTicked(), QList<bool>(5, false));
+        QCOMPARE(e.keysTicked(), (QList<bool>{false, true, false, false, false}));
+        QVERIFY(!e.f1->CheckBox14->isEnabled()); // a key is ticked
         e.f1->BitBtn2->click();
-        QCOMPARE(column(e.grid(), KeyColumn, 2, 6), QStringList(5, QStringLiteral("falsch")));
+        QCOMPARE(column(e.grid(), KeyColumn, 2, 6),
+                 (QStringList{QStringLiteral("falsch"), QStringLiteral("wahr"), QStringLiteral("falsch"),
+                              QStringLiteral("falsch"), QStringLiteral("falsch")}));
+        QVERIFY(e.dialogs.messages().isEmpty()); // no "kein Haken" warning either
         QVERIFY(!e.state().saved);
         QCOMPARE(e.f2->saveCounter, 0);
+        QCOMPARE(e.dialogs.unexpected(), 0);
     }
 
     void colonInQuestion_survivesRenumbering()
@@ -629,6 +636,108 @@ private slots:
         QCOMPARE(e.f2->saveCounter, 1);
         QCOMPARE(QDir(e.project()).entryList({QStringLiteral("*.test")}), QStringList{QStringLiteral("a.test")});
         QCOMPARE(e.f1->windowTitle(), QStringLiteral("Ankrix - Lehrkraft Modul - ") + QDir::toNativeSeparators(a));
+    }
+
+    // After "Ja" to the variant question the test grid holds the variant: the editor shows the
+    // variant's question at the shown number, so "Frage aufnehmen" stores it back instead of
+    // writing the question shown before over another one.
+    void variant_editorShowsTheVariantsQuestion_noQuestionIsLost()
+    {
+        Editor e;
+        e.newProject();
+        e.recordQuestions(4);
+        e.back(3);
+        QCOMPARE(e.f1->Edit1->text(), QStringLiteral("Aufgabe 2: Frage 2"));
+        e.dialogs.queueSaveFile(e.inProject(QStringLiteral("gerade.test")));
+        e.dialogs.queueConfirm(true);
+        e.dialogs.queueSaveFile(e.inProject(QStringLiteral("ungerade.test")));
+        e.f1->Button3->click();
+        QCOMPARE(e.state().questionNumber, 2);
+        const int r = blockRow(2);
+        QVERIFY2(e.grid().cell(TextColumn, r) != QStringLiteral("Aufgabe 2: Frage 2"), "the seeded shuffle moves question 2");
+        QCOMPARE(e.f1->Edit1->text(), e.grid().cell(TextColumn, r));
+        for (int i = 1; i <= 5; ++i) {
+            QCOMPARE(e.answer(i)->text(), e.grid().cell(TextColumn, r + i));
+            QCOMPARE(e.key(i)->isChecked(), e.grid().cell(KeyColumn, r + i) == QStringLiteral("wahr"));
+        }
+
+        e.f1->BitBtn2->click();
+        const QString path = e.inProject(QStringLiteral("weiter.test"));
+        e.dialogs.queueSaveFile(path);
+        e.dialogs.queueConfirm(false);
+        e.f1->Button3->click();
+        const Grid saved = decodeFile(path);
+        QSet<QString> questions;
+        for (int q = 1; q <= 4; ++q) {
+            const int row = blockRow(q);
+            const QString body = saved.cell(TextColumn, row).section(QStringLiteral(": "), 1);
+            QVERIFY2(body.startsWith(QStringLiteral("Frage ")), qPrintable(body));
+            questions.insert(body);
+            // Every question keeps its own answers and key.
+            const int n = body.mid(6).toInt();
+            for (int i = 1; i <= 5; ++i) {
+                QCOMPARE(saved.cell(TextColumn, row + i), QStringLiteral("A %1.%2").arg(n).arg(i));
+                QCOMPARE(saved.cell(KeyColumn, row + i), truthWord(i == n % 5 + 1));
+            }
+        }
+        QCOMPARE(questions.size(), 4);
+        QCOMPARE(saved.cell(TextColumn, blockRow(5)), QStringLiteral("Testende!"));
+        QCOMPARE(e.dialogs.unexpected(), 0);
+    }
+
+    // The variant ends at the row of the end-marker block: a new question being typed there
+    // stays in the editor, with its text-answer box and the marker that box wrote.
+    void variant_onTheEndMarkerBlock_keepsTheQuestionBeingTyped()
+    {
+        Editor e;
+        e.newProject();
+        e.recordQuestions(3);
+        e.f1->Edit1->setText(QStringLiteral("Warum?"));
+        e.answer(1)->setText(QStringLiteral("Weil"));
+        e.f1->CheckBox14->click();
+        e.dialogs.queueSaveFile(e.inProject(QStringLiteral("a.test")));
+        e.dialogs.queueConfirm(true);
+        e.dialogs.queueSaveFile(e.inProject(QStringLiteral("b.test")));
+        e.f1->Button3->click();
+        QCOMPARE(e.f1->Edit1->text(), QStringLiteral("Warum?"));
+        QCOMPARE(e.answer(1)->text(), QStringLiteral("Weil"));
+        QVERIFY(e.f1->CheckBox14->isChecked());
+        e.f1->BitBtn2->click();
+        QCOMPARE(e.grid().cell(TextColumn, blockRow(4)), QStringLiteral("Aufgabe 4: Warum?"));
+        QCOMPARE(e.grid().cell(PictureColumn, textMarkerRow(blockRow(4))), QStringLiteral("Text"));
+        QCOMPARE(e.grid().cell(TextColumn, blockRow(5)), QStringLiteral("Testende!"));
+        QCOMPARE(e.dialogs.unexpected(), 0);
+    }
+
+    void variant_notWritten_testStaysUnsaved_data()
+    {
+        QTest::addColumn<QString>("variantFile"); // empty: the save dialog is cancelled
+        QTest::newRow("variant file cannot be written") << QStringLiteral("fehlt/ordner/b.test");
+        QTest::newRow("variant save cancelled") << QString();
+    }
+
+    // The test grid holds the variant from the moment it is made: until its file is written,
+    // the test counts as unsaved and the close guard asks.
+    void variant_notWritten_testStaysUnsaved()
+    {
+        QFETCH(QString, variantFile);
+        Editor e;
+        e.newProject();
+        e.recordQuestions(3);
+        e.dialogs.queueSaveFile(e.inProject(QStringLiteral("a.test")));
+        e.dialogs.queueConfirm(true);
+        e.dialogs.queueSaveFile(variantFile.isEmpty() ? QString() : e.inProject(variantFile));
+        if (variantFile.isEmpty())
+            e.dialogs.queueConfirm(false); // the variant question comes again
+        e.f1->Button3->click();
+        QCOMPARE(e.grid().cell(VariantColumn, VariantRow), QStringLiteral("red"));
+        QVERIFY(!e.state().saved);
+
+        e.dialogs.clearShown();
+        e.dialogs.queueConfirm(false);
+        QVERIFY(e.f1->FormCloseQuery());
+        QCOMPARE(e.dialogs.confirmations(), QStringList{QStringLiteral("Änderungen speichern?")});
+        QCOMPARE(e.dialogs.unexpected(), 0);
     }
 
     void variant_withoutQuestions_isEndMarkerOnly()

@@ -11,6 +11,7 @@
 #include "TeacherApp.h"
 #include "TestHome.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
@@ -222,6 +223,79 @@ private slots:
         QCOMPARE(form3->Label1->text(), QStringLiteral(" Ü 1"));
         QCOMPARE(form3->Edit12->text(), QStringLiteral("41"));
         QVERIFY(!form3->gradeKey().sekII);
+    }
+
+    // "Laden und Auswerten" while the grade key window is already open behind the main window
+    // brings it to the front.
+    void gradeKeyWindow_alreadyOpen_comesToTheFront()
+    {
+        TestHome home;
+        ScriptedDialogs dialogs;
+        Teacher teacher(home.path());
+        Form1 *form1 = teacher.app->form1();
+        Form3 *form3 = teacher.app->form3();
+        form1->showAtStart();
+        QVERIFY(QTest::qWaitForWindowActive(form1));
+        QTest::mouseClick(form1->Button10, Qt::LeftButton);
+        QTest::mouseClick(form1->Button7, Qt::LeftButton);
+        QVERIFY(QTest::qWaitForWindowActive(form3));
+
+        form1->raise();
+        form1->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form1));
+        QVERIFY(form3->isVisible());
+        QTest::mouseClick(form1->Button7, Qt::LeftButton);
+        QVERIFY(QTest::qWaitForWindowActive(form3));
+        QCOMPARE(QApplication::activeWindow(), form3);
+        QCOMPARE(dialogs.unexpected(), 0);
+    }
+
+    // While the points panel covers the nine options, none of them takes the focus or a key:
+    // an arrow key would otherwise apply another preset unseen under the panel.
+    void gradeKeyWindow_sekIIPanel_coveredOptionsTakeNoFocusAndNoKeys()
+    {
+        TestHome home;
+        ScriptedDialogs dialogs;
+        Teacher teacher(home.path());
+        Form3 *form3 = teacher.app->form3();
+        form3->show();
+        QVERIFY(QTest::qWaitForWindowActive(form3));
+        QTest::mouseClick(form3->RadioButton9, Qt::LeftButton, {}, QPoint(8, form3->RadioButton9->height() / 2));
+        QVERIFY(form3->Panel1->isVisible());
+        const QStringList sekII = {QStringLiteral("95"), QStringLiteral("90"), QStringLiteral("85"), QStringLiteral("80")};
+        auto thresholds = [form3] {
+            return QStringList{form3->Edit1->text(), form3->Edit2->text(), form3->Edit3->text(), form3->Edit4->text()};
+        };
+        QCOMPARE(thresholds(), sekII);
+
+        // The keys typed now go to the points panel, not to an option.
+        QWidget *focused = QApplication::focusWidget();
+        QVERIFY(focused);
+        QVERIFY2(focused == form3->Panel1 || form3->Panel1->isAncestorOf(focused), qPrintable(focused->objectName()));
+        for (const Qt::Key key : {Qt::Key_Up, Qt::Key_Left, Qt::Key_Down, Qt::Key_Right})
+            QTest::keyClick(QApplication::focusWidget(), key);
+        QVERIFY(form3->RadioButton9->isChecked());
+        QCOMPARE(thresholds(), sekII);
+
+        const QList<QRadioButton *> options = form3->findChildren<QRadioButton *>();
+        QCOMPARE(options.size(), 9);
+        for (QRadioButton *option : options) {
+            option->setFocus();
+            QVERIFY2(!option->hasFocus(), qPrintable(option->text()));
+            for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Down, Qt::Key_Up})
+                QTest::keyClick(option, key);
+            QVERIFY2(form3->RadioButton9->isChecked(), qPrintable(option->text()));
+            QCOMPARE(thresholds(), sekII);
+        }
+        QVERIFY(form3->Panel1->isVisible());
+
+        // Back from the panel, the options work again.
+        QTest::mouseClick(form3->Button2, Qt::LeftButton);
+        QVERIFY(form3->RadioButton6->isChecked());
+        QVERIFY(form3->RadioButton6->hasFocus());
+        QTest::mouseClick(form3->RadioButton4, Qt::LeftButton, {}, QPoint(8, form3->RadioButton4->height() / 2));
+        QCOMPARE(form3->Edit1->text(), QStringLiteral("93"));
+        QCOMPARE(dialogs.unexpected(), 0);
     }
 
     void gradeKeyWindow_scaledByScreenHeight()

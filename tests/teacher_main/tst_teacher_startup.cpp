@@ -5,15 +5,22 @@
 #include "TeacherApp.h"
 #include "TestHome.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QTimer>
 
 namespace {
@@ -274,17 +281,190 @@ private slots:
         QCOMPARE(f->statusText(0), QStringLiteral("Aktueller Projektordner: ") + projectFolder);
     }
 
-    void createProjectFolder_cancelledBoxTakesTest1()
+    // "Abbrechen" in the name box creates nothing and leaves the folder choice as it was; a
+    // name given afterwards creates its folder as usual.
+    void createProjectFolder_cancelledBoxCreatesNothing()
     {
         TestHome home;
         ScriptedDialogs dialogs;
         ProgramFolder program(true);
         TeacherApp app(environment(program.path()));
-        app.form1()->Button9Click();
+        Form1 *f = app.form1();
+        f->showAtStart();
+        f->Button9Click();
         dialogs.queueInputCancel();
-        app.form1()->Button22Click();
-        QCOMPARE(app.state.projectFolder, home.path() + QStringLiteral("/MultipleChoice/Test_1/"));
+        QTest::mouseClick(f->Button22, Qt::LeftButton);
+        QCOMPARE(dialogs.count(ScriptedDialogs::Kind::Input), 1);
+        QCOMPARE(app.state.projectFolder, app.state.baseFolder);
+        QCOMPARE(QDir(app.state.baseFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+        QVERIFY(f->Panel5->isVisible());
+        QVERIFY(!f->Button24->isVisible());
+        QVERIFY(!f->Button4->isVisible());
+        QCOMPARE(f->statusText(0), QString());
+        QVERIFY(dialogs.messages().isEmpty());
+
+        dialogs.queueInput(QStringLiteral("Klasse8"));
+        QTest::mouseClick(f->Button22, Qt::LeftButton);
+        QCOMPARE(app.state.projectFolder, home.path() + QStringLiteral("/MultipleChoice/Klasse8/"));
         QVERIFY(QFileInfo(app.state.projectFolder).isDir());
+        QVERIFY(!f->Panel5->isVisible());
+        QCOMPARE(dialogs.unexpected(), 0);
+    }
+
+    void folderChoiceHidden_questionFieldHasTheFocus_data()
+    {
+        QTest::addColumn<bool>("newFolder"); // else an existing test is chosen
+        QTest::newRow("neuen Projektordner erstellen") << true;
+        QTest::newRow("vorhandenen Test wählen") << false;
+    }
+
+    // The folder choice panel's button had the focus when a dialog took the window. Where the
+    // window system does not move the focus back, the hidden button kept it, and typing the
+    // first question pressed it again. The question field takes the focus instead.
+    void folderChoiceHidden_questionFieldHasTheFocus()
+    {
+        QFETCH(bool, newFolder);
+        TestHome home;
+        ScriptedDialogs dialogs;
+        ProgramFolder program(true);
+        TeacherApp app(environment(program.path()));
+        Form1 *f = app.form1();
+        f->showAtStart();
+        QVERIFY(QTest::qWaitForWindowActive(f));
+        f->Button9Click();
+        QPushButton *chosen = newFolder ? f->Button22 : f->Button23;
+        chosen->setFocus();
+        QCOMPARE(QApplication::focusWidget(), chosen);
+
+        // A dialog has the window system's focus while the panel is hidden.
+        QWidget dialog;
+        dialog.show();
+        dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        if (newFolder)
+            dialogs.queueInput(QStringLiteral("Klasse7"));
+        else
+            dialogs.queueOpenFile(QString()); // cancelled: an empty test is edited
+        chosen->click();
+        QVERIFY(!f->Panel5->isVisible());
+        QCOMPARE(f->focusWidget(), static_cast<QWidget *>(f->Edit1));
+        dialog.hide();
+        f->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f->Edit1));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Wie heißt die Hauptstadt?"));
+        QCOMPARE(f->Edit1->text(), QStringLiteral("Wie heißt die Hauptstadt?"));
+        QCOMPARE(dialogs.count(ScriptedDialogs::Kind::Input), newFolder ? 1 : 0);
+        QCOMPARE(dialogs.unexpected(), 0);
+    }
+
+    void layoutScalesWithTheScreen_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<int>("percent");
+        QTest::newRow("75 %") << QSize(1024, 600) << 75;
+        QTest::newRow("100 %") << QSize(1366, 768) << 100;
+        QTest::newRow("129 %") << QSize(1920, 1080) << 129;
+    }
+
+    // The start picture, the status bar and the tick squares scale with the window like every
+    // other control; a click anywhere on a tick box's area ticks it.
+    void layoutScalesWithTheScreen()
+    {
+        QFETCH(QSize, screen);
+        QFETCH(int, percent);
+        TestHome home;
+        ScriptedDialogs dialogs;
+        ProgramFolder program(true);
+        TeacherApp app(environment(program.path(), screen));
+        Form1 *f = app.form1();
+        QCOMPARE(f->scalePercent(), percent);
+        const double factor = percent / 100.0;
+        f->showAtStart();
+        QVERIFY(QTest::qWaitForWindowExposed(f));
+
+        // The start picture fills its scaled place, centred in the start picture panel.
+        QCOMPARE(f->Image1->size(), QSize(qRound(900 * factor), qRound(449 * factor)));
+        QCOMPARE(f->Image1->pixmap().size(), f->Image1->size());
+        QVERIFY(qAbs(2 * f->Image1->x() + f->Image1->width() - f->Panel1->width()) <= 2);
+
+        // The status bar's font and its first panel scale; the clock keeps its place beside it.
+        f->setStatusText(0, QStringLiteral("Aktueller Projektordner: ") + app.state.baseFolder);
+        f->Timer1Timer();
+        auto *panel0 = f->StatusBar1->findChild<QLabel *>(QStringLiteral("StatusPanel0"));
+        auto *panel1 = f->StatusBar1->findChild<QLabel *>(QStringLiteral("StatusPanel1"));
+        QVERIFY(panel0 && panel1);
+        QCOMPARE(f->StatusBar1->font().pixelSize(), qRound(12 * factor));
+        QCOMPARE(panel1->font().pixelSize(), qRound(12 * factor));
+        QCOMPARE(panel0->width(), qRound(1100 * factor));
+        QVERIFY(panel1->x() >= panel0->geometry().right());
+        QVERIFY(panel1->geometry().right() < f->StatusBar1->width());
+        QVERIFY(QFontMetrics(panel1->font()).horizontalAdvance(f->statusText(1).trimmed()) <= panel1->width());
+        QCOMPARE(f->StatusBar1->geometry().bottom(), f->height() - 1);
+
+        // Tick squares: the style's own size times the factor, inside their box.
+        f->Button9Click();
+        f->Panel5->hide();
+        QCheckBox plain;
+        const int designSquare = plain.style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, &plain);
+        for (QCheckBox *box : {f->CheckBox6, f->CheckBox10, f->CheckBox14, f->CheckBox15}) {
+            QStyleOptionButton option;
+            option.initFrom(box);
+            const QRect square = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+            QCOMPARE(square.width(), qRound(designSquare * factor));
+            QCOMPARE(square.height(), qRound(designSquare * factor));
+            QVERIFY2(box->rect().contains(square), qPrintable(box->objectName()));
+        }
+        // A key box takes a click anywhere on its area.
+        for (const QPoint corner : {QPoint(f->CheckBox7->width() - 1, f->CheckBox7->height() - 1),
+                                    QPoint(f->CheckBox7->width() - 1, 0)}) {
+            const bool before = f->CheckBox7->isChecked();
+            QTest::mouseClick(f->CheckBox7, Qt::LeftButton, {}, corner);
+            QCOMPARE(f->CheckBox7->isChecked(), !before);
+        }
+    }
+
+    void choiceModelNoteShowsEveryLineWhole_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<double>("dpi");
+        QTest::newRow("75 %") << QSize(1024, 600) << 96.0;
+        QTest::newRow("76 %") << QSize(1366, 768) << 120.0;
+        QTest::newRow("94 %") << QSize(1280, 1024) << 96.0;
+        QTest::newRow("100 %") << QSize(1366, 768) << 96.0;
+        QTest::newRow("129 %") << QSize(1920, 1080) << 96.0;
+    }
+
+    // Each of the note's 26 lines shows whole on a line of its own, all at once, without scrolling.
+    void choiceModelNoteShowsEveryLineWhole()
+    {
+        QFETCH(QSize, screen);
+        QFETCH(double, dpi);
+        TestHome home;
+        ScriptedDialogs dialogs;
+        ProgramFolder program(true);
+        TeacherApp app(environment(program.path(), screen, dpi));
+        Form1 *f = app.form1();
+        f->showAtStart();
+        QVERIFY(QTest::qWaitForWindowExposed(f));
+        f->Button9Click();
+        QTest::mouseClick(f->BitBtn1, Qt::LeftButton);
+        QPlainTextEdit *note = f->Memo1;
+        QVERIFY(note->isVisible());
+        QCOMPARE(note->geometry(), QRect(qRound(200 * f->scalePercent() / 100.0), qRound(8 * f->scalePercent() / 100.0),
+                                         qRound(953 * f->scalePercent() / 100.0), qRound(441 * f->scalePercent() / 100.0)));
+        QCOMPARE(note->document()->blockCount(), 26);
+        QVERIFY(note->font().pixelSize() <= qRound(16 * f->scalePercent() / 100.0));
+        QVERIFY2(note->font().pixelSize() >= 9, qPrintable(QString::number(note->font().pixelSize())));
+        for (QTextBlock block = note->document()->firstBlock(); block.isValid(); block = block.next()) {
+            QVERIFY2(block.layout()->lineCount() == 1, qPrintable(block.text()));
+            QTextCursor end(block);
+            end.movePosition(QTextCursor::EndOfBlock);
+            QVERIFY2(note->cursorRect(end).right() < note->viewport()->width(), qPrintable(block.text()));
+            QVERIFY2(note->cursorRect(end).bottom() < note->viewport()->height(), qPrintable(block.text()));
+        }
+        QCOMPARE(note->verticalScrollBar()->maximum(), 0);
+        QVERIFY(!note->horizontalScrollBar()->isVisible());
     }
 
     void createProjectFolder_emptyNameIsTheBaseFolder()
