@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -562,6 +563,31 @@ private slots:
         click(form, "Button8");
         QVERIFY(form.Timer2->isActive());
         QVERIFY2(form.Timer2->remainingTime() <= remaining, qPrintable(QString::number(form.Timer2->remainingTime())));
+    }
+
+    // A test that is short of an answer fails at once and names the dialog, rather than asking
+    // the surname for ever.
+    void scriptedDialogs_unqueuedAnswerFailsAtOnceNamingTheDialog()
+    {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("QTEST_DISABLE_STACK_DUMP"), QStringLiteral("1"));
+        environment.insert(QStringLiteral("QTEST_DISABLE_CORE_DUMP"), QStringLiteral("1"));
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(ANKRIX_BIN_DIR "/examinee_short_of_answers"));
+        const bool finished = process.waitForFinished(30000);
+        if (!finished) {
+            process.kill();
+            process.waitForFinished();
+        }
+        QVERIFY2(finished, "the test short of an answer kept on asking");
+        QVERIFY(process.exitStatus() == QProcess::CrashExit || process.exitCode() != 0);
+        const QString out = QString::fromUtf8(process.readAllStandardOutput());
+        QVERIFY2(out.contains(QStringLiteral("FAIL!  : ShortOfAnswers::saveWithoutSurname() Unexpected input box without a "
+                                             "queued answer: \"Bei Namensgleichheit (Zwillig) bitte Absprache treffen.\" "
+                                             "(caption \"Gib deinen Nachnamen an! \")")),
+                 qPrintable(out));
     }
 
     // --- saving ---
