@@ -342,11 +342,15 @@ void Form1::showBlock(const BlockView &view)
     Edit1->setText(view.question);
     Edit1->setCursorPosition(0);
     // A question longer than the field can be read whole in its tooltip: rich text, so it wraps
-    // into lines instead of running off the screen, with its blanks kept and the field's text size.
-    Edit1->setToolTip(view.question.isEmpty() ? QString()
-                                              : QStringLiteral("<p style=\"white-space:pre-wrap; font-size:%1px\">%2</p>")
-                                                    .arg(Edit1->font().pixelSize())
-                                                    .arg(view.question.toHtmlEscaped()));
+    // into lines instead of running off the screen, as wide as the field, so it hides few answers,
+    // with its blanks kept and in the field's text size.
+    Edit1->setToolTip(view.question.isEmpty()
+                          ? QString()
+                          : QStringLiteral("<table width=\"%1\"><tr><td style=\"white-space:pre-wrap; font-size:%2px\">"
+                                           "%3</td></tr></table>")
+                                .arg(Edit1->width())
+                                .arg(Edit1->font().pixelSize())
+                                .arg(view.question.toHtmlEscaped()));
     for (int i = 1; i <= 5; ++i) {
         answerField(i)->setText(view.answers[i - 1]);
         answerField(i)->setCursorPosition(0);

@@ -173,7 +173,10 @@ void Form1::Timer1Timer()
 
 void Form1::Timer2Timer()
 {
+    if (Button11->isEnabled())
+        return;
     Button11->setEnabled(true);
+    // The keyboard can take the cover away too, once it may be taken away.
     if (!Panel2->isHidden())
         Button11->setFocus();
 }

@@ -64,6 +64,17 @@ bool showActive(Examinee::Form1 &form)
     return QTest::qWaitForWindowActive(&form);
 }
 
+// The text a rich-text tooltip shows, without the line ends around its table.
+QString tipText(const QString &html)
+{
+    QString text = QTextDocumentFragment::fromHtml(html).toPlainText();
+    while (text.startsWith(QLatin1Char('\n')))
+        text.remove(0, 1);
+    while (text.endsWith(QLatin1Char('\n')))
+        text.chop(1);
+    return text;
+}
+
 // Steps forward until the pacing cover comes up, the first step by the mnemonic Alt+W.
 void bringUpTheCover(Run &run)
 {
@@ -720,6 +731,11 @@ private slots:
         QCOMPARE(form.Edit1->text(), question);
         QCOMPARE(run.app->state.clickCounter, 5);
         QVERIFY(!form.Panel2->isHidden());
+        // Once the cover may be taken away, the keyboard can do it, and no step comes with it.
+        form.Timer2Timer();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QVERIFY(form.Panel2->isHidden());
+        QCOMPARE(run.app->state.blockRow, row);
     }
 
     // The timers themselves, at short intervals: Timer1 clears the count, Timer2 frees the cover.
@@ -783,7 +799,7 @@ private slots:
         QApplication::sendEvent(edit, &hover);
         QTRY_VERIFY(QToolTip::isVisible());
         QCOMPARE(QToolTip::text(), edit->toolTip());
-        QCOMPARE(QTextDocumentFragment::fromHtml(edit->toolTip()).toPlainText(), question);
+        QCOMPARE(tipText(edit->toolTip()), question);
         QToolTip::hideText();
 
         // The keyboard moves through it, visibly, and changes nothing.
@@ -807,7 +823,7 @@ private slots:
         click(form, "BitBtn1");
         QCOMPARE(run.testGrid().cell(TextColumn, 1), question);
         // The next question brings its own tooltip.
-        QCOMPARE(QTextDocumentFragment::fromHtml(edit->toolTip()).toPlainText(), QStringLiteral("Aufgabe 2: Frage 2"));
+        QCOMPARE(tipText(edit->toolTip()), QStringLiteral("Aufgabe 2: Frage 2"));
     }
 
     // A test that is short of an answer fails at once and names the dialog, rather than asking
