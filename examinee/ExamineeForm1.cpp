@@ -95,8 +95,10 @@ void Form1::createControls()
     Label3 = label(this, "Label3", QStringLiteral("  Wenn hier Testende erscheint, speichere die Datei unter deinem Nachnamen!  "),
                    24, 56, 678, 24, false);
     Button2 = button(this, "Button2", QStringLiteral("&weiter"), 1021, 488, 160, 49, false);
-    // Covered by BitBtn1, whose mnemonic Alt+W must not become ambiguous.
+    // Covered by BitBtn1, whose mnemonic Alt+W must not become ambiguous. Nor can the Tab key
+    // reach it: a forward step through it would keep the answer mode of the block before.
     Button2->setShortcut(QKeySequence());
+    Button2->setFocusPolicy(Qt::NoFocus);
     Button8 = button(this, "Button8", QStringLiteral("zurück"), 840, 488, 160, 49, false);
     BitBtn1 = button(this, "BitBtn1", QStringLiteral("&weiter     "), 1021, 488, 160, 49, true);
     BitBtn1->setIcon(Pictures::forwardArrow());
@@ -106,9 +108,8 @@ void Form1::createControls()
     Button10 = button(this, "Button10", QStringLiteral("Zeig nochmal"), 1021, 632, 160, 49, false);
     Button1 = button(this, "Button1", QStringLiteral("Ende"), 176, 640, 161, 49, true);
 
-    Edit1 = placed(new QLineEdit(this), "Edit1", 24, 96, 1273, 32, true);
+    Edit1 = placed(new QuestionField(this), "Edit1", 24, 96, 1273, 32, true);
     Edit1->setFont(pixelFont(19));
-    Edit1->setReadOnly(true);
     const int answerTops[] = {195, 254, 314, 373, 432};
     QLineEdit **answerEdits[] = {&Edit2, &Edit3, &Edit4, &Edit5, &Edit6};
     const char *answerNames[] = {"Edit2", "Edit3", "Edit4", "Edit5", "Edit6"};
@@ -273,7 +274,7 @@ void Form1::Button9Click()
 
 void Form1::openFromStartPanel()
 {
-    // A file that cannot be read keeps the start panel, so another file can be chosen.
+    // Until a test is shown the start panel stays, so a click opens the dialog again.
     if (Button4Click())
         Panel1->hide();
 }
@@ -281,29 +282,33 @@ void Form1::openFromStartPanel()
 bool Form1::Button4Click()
 {
     Form2 &worker = *m_app.form2();
+    // A cancelled dialog or an unreadable file opens nothing; the start panel stays.
     if (!worker.Button3Click())
         return false;
     ExamineeState &state = m_app.state;
-    state.blockRow = 1;
     m_app.form4()->clearPicture();
     m_app.form4()->setAutoSize(false);
 
-    const Grid &grid = worker.StringGrid1;
+    Grid &grid = worker.StringGrid1;
     if (carriesAnswers(grid)) {
         Dialogs::instance().error(QStringLiteral("Diese Datei wurde manipuliert, sie ist jetzt leider unbrauchbar.\r"
                                                  "Nur Umbenennen in *.done macht sie wieder auswertbar!"));
-    } else {
-        showMedia(ShowStep::Opening);
-        const bool variant = isVariant(grid);
-        Image2->setVisible(variant);
-        Image1->setVisible(!variant);
-        if (isSingleChoice(grid)) {
-            Dialogs::instance().message(QStringLiteral("Achtung, dies ist ein Single-Choice-Test. Es ist bei allen Fragen "
-                                                       "nur genau eine Antwort richtig!"));
-            setWindowTitle(QStringLiteral("Achtung, Single-Choice-Test, nur eine Antwort ist richtig!"));
-        }
-        showBlock(readBlock(grid, state.blockRow, ShowStep::Opening));
+        // Nothing of the refused file stays behind for the test that is opened next.
+        grid.clear();
+        state.openedTestFile.clear();
+        return false;
     }
+    state.blockRow = 1;
+    showMedia(ShowStep::Opening);
+    const bool variant = isVariant(grid);
+    Image2->setVisible(variant);
+    Image1->setVisible(!variant);
+    if (isSingleChoice(grid)) {
+        Dialogs::instance().message(QStringLiteral("Achtung, dies ist ein Single-Choice-Test. Es ist bei allen Fragen "
+                                                   "nur genau eine Antwort richtig!"));
+        setWindowTitle(QStringLiteral("Achtung, Single-Choice-Test, nur eine Antwort ist richtig!"));
+    }
+    showBlock(readBlock(grid, state.blockRow, ShowStep::Opening));
     Button2->setVisible(true);
     BitBtn1->raise(); // Button2 lies exactly under it
     setTextMode(isTextQuestion(grid, state.blockRow));
@@ -336,6 +341,16 @@ void Form1::showBlock(const BlockView &view)
 {
     Edit1->setText(view.question);
     Edit1->setCursorPosition(0);
+    // A question longer than the field can be read whole in its tooltip: rich text, so it wraps
+    // into lines instead of running off the screen, as wide as the field, so it hides few answers,
+    // with its blanks kept and in the field's text size.
+    Edit1->setToolTip(view.question.isEmpty()
+                          ? QString()
+                          : QStringLiteral("<table width=\"%1\"><tr><td style=\"white-space:pre-wrap; font-size:%2px\">"
+                                           "%3</td></tr></table>")
+                                .arg(Edit1->width())
+                                .arg(Edit1->font().pixelSize())
+                                .arg(view.question.toHtmlEscaped()));
     for (int i = 1; i <= 5; ++i) {
         answerField(i)->setText(view.answers[i - 1]);
         answerField(i)->setCursorPosition(0);

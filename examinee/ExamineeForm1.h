@@ -3,6 +3,7 @@
 
 #include "AnswerRules.h"
 
+#include <QPointer>
 #include <QWidget>
 
 class QLabel;
@@ -31,7 +32,8 @@ public:
     void Panel1Click();
     void Image3Click();
     void Button9Click();
-    // Opens a test and shows its first question; false when the chosen file could not be read.
+    // Opens a test and shows its first question. False when no test is shown: the dialog was
+    // cancelled, the file could not be read or it already holds answers.
     bool Button4Click();
     void Button5Click();  // "Hilfe / Info"
 
@@ -109,6 +111,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void createControls();
@@ -116,6 +119,9 @@ private:
     void FormCreate();
 
     void openFromStartPanel();
+    // True while the start panel or the pacing cover hides the test: no step is taken then.
+    bool stepsBlocked() const;
+    void decideModeBeforeBackwardStep();
     void forwardStep();
     void backwardStep();
     void pacingCheck();
@@ -136,6 +142,7 @@ private:
     int m_label1Width = 0;
     int m_label1Left = 0;
     bool m_closing = false;
+    QPointer<QWidget> m_focusBeforeCover;
 };
 
 } // namespace Examinee

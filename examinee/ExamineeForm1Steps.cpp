@@ -28,31 +28,56 @@ bool isEndBlockShown(const QLineEdit *questionField)
 
 } // namespace
 
+bool Form1::stepsBlocked() const
+{
+    // Neither the start panel nor the pacing cover lets a step through, whatever the input:
+    // a mnemonic or a key on a focused button reaches the controls under them.
+    return !Panel1->isHidden() || !Panel2->isHidden();
+}
+
 void Form1::BitBtn1Click()
 {
+    if (stepsBlocked())
+        return;
     setTextMode(isTextQuestion(m_app.form2()->StringGrid1, m_app.state.blockRow + TestLayout::RowsPerBlock));
     forwardStep();
 }
 
 void Form1::Button2Click()
 {
+    if (stepsBlocked())
+        return;
     forwardStep();
+}
+
+void Form1::decideModeBeforeBackwardStep()
+{
+    const int row = m_app.state.blockRow;
+    setTextMode(isTextQuestion(m_app.form2()->StringGrid1, row > 5 ? row - TestLayout::RowsPerBlock : row));
 }
 
 void Form1::BitBtn2Click()
 {
-    const int row = m_app.state.blockRow;
-    setTextMode(isTextQuestion(m_app.form2()->StringGrid1, row > 5 ? row - TestLayout::RowsPerBlock : row));
+    if (stepsBlocked())
+        return;
+    decideModeBeforeBackwardStep();
     backwardStep();
 }
 
 void Form1::Button8Click()
 {
+    if (stepsBlocked())
+        return;
+    // Both "zurück" buttons decide the mode of the block they show: a tick question shown in
+    // text mode would let the examinee overwrite the teacher's answer texts and hide the ticks.
+    decideModeBeforeBackwardStep();
     backwardStep();
 }
 
 void Form1::Button10Click()
 {
+    if (stepsBlocked())
+        return;
     forwardStep();
     backwardStep();
 }
@@ -135,6 +160,9 @@ void Form1::pacingCheck()
         return;
     Panel2->raise();
     Panel2->setVisible(true);
+    // Keys go to the cover, not to a control it hides.
+    m_focusBeforeCover = focusWidget();
+    Panel2->setFocus();
     Timer2->start();
 }
 
@@ -145,7 +173,12 @@ void Form1::Timer1Timer()
 
 void Form1::Timer2Timer()
 {
+    if (Button11->isEnabled())
+        return;
     Button11->setEnabled(true);
+    // The keyboard can take the cover away too, once it may be taken away.
+    if (!Panel2->isHidden())
+        Button11->setFocus();
 }
 
 void Form1::Button11Click()
@@ -153,6 +186,19 @@ void Form1::Button11Click()
     Panel2->setVisible(false);
     Timer2->stop();
     Button11->setEnabled(false);
+    if (m_focusBeforeCover && m_focusBeforeCover->isVisible() && m_focusBeforeCover->isEnabled())
+        m_focusBeforeCover->setFocus();
+    else
+        BitBtn1->setFocus();
+    m_focusBeforeCover = nullptr;
+}
+
+bool Form1::focusNextPrevChild(bool next)
+{
+    // Tab does not lead out from under the cover.
+    if (!Panel2->isHidden())
+        return true;
+    return QWidget::focusNextPrevChild(next);
 }
 
 // --- saving and closing ---

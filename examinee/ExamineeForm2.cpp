@@ -29,15 +29,14 @@ bool Form2::Button3Click()
     request.defaultExtension = QStringLiteral(".test");
     request.filter = QStringLiteral("Aufgaben als .test| *.test");
     const QStringList chosen = Dialogs::instance().openFiles(request);
-    if (!chosen.isEmpty()) {
-        QString error;
-        if (!GridFile::read(chosen.first(), StringGrid2, &error)) {
-            Dialogs::instance().error(error);
-            return false;
-        }
-        m_app.state.openedTestFile = chosen.first();
+    if (chosen.isEmpty())
+        return false;
+    QString error;
+    if (!GridFile::read(chosen.first(), StringGrid2, &error)) {
+        Dialogs::instance().error(error);
+        return false;
     }
-    // Also after a cancelled dialog: the file grid then holds what it held before.
+    m_app.state.openedTestFile = chosen.first();
     Scrambler::decodeAll(StringGrid2, StringGrid1);
     return true;
 }

@@ -19,7 +19,8 @@ public:
     Grid StringGrid2; // the file grid, cells as on disk
 
     // Open procedure ("öffnen"): lets the examinee choose a test and decodes it into the test grid.
-    // False (after an error box) when the chosen file cannot be read; a cancelled dialog is no failure.
+    // False when the dialog was cancelled or (after an error box) the chosen file cannot be read;
+    // the test grid is then left as it was.
     bool Button3Click();
     // Save procedure ("verschlüsseln & speichern"): asks for the surname and writes the answer file.
     // False (after a German message naming the folder) when the file could not be written.

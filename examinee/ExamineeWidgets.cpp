@@ -2,6 +2,7 @@
 #include "ExamineeWidgets.h"
 
 #include <QMouseEvent>
+#include <QPainter>
 
 namespace Examinee {
 
@@ -19,6 +20,24 @@ void TickBox::mouseReleaseEvent(QMouseEvent *event)
 {
     QCheckBox::mouseReleaseEvent(event);
     emit mouseReleased();
+}
+
+QuestionField::QuestionField(QWidget *parent)
+    : QLineEdit(parent)
+{
+    setReadOnly(true);
+    // A read-only field draws no cursor of its own; this one draws it, so it repaints when it moves.
+    connect(this, &QLineEdit::cursorPositionChanged, this, qOverload<>(&QWidget::update));
+}
+
+void QuestionField::paintEvent(QPaintEvent *event)
+{
+    QLineEdit::paintEvent(event);
+    if (!hasFocus())
+        return;
+    const QRect around = cursorRect();
+    QPainter painter(this);
+    painter.fillRect(QRect(around.center().x(), around.top(), 2, around.height()), palette().text());
 }
 
 ClickFrame::ClickFrame(QWidget *parent)

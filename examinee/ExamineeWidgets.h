@@ -1,9 +1,10 @@
-// Small widgets of the examinee window: the grey tick field and clickable panels and pictures.
+// Small widgets of the examinee window: the grey tick field, the question field and clickable panels and pictures.
 #pragma once
 
 #include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 
 namespace Examinee {
 
@@ -21,6 +22,18 @@ signals:
 protected:
     bool hitButton(const QPoint &pos) const override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+};
+
+// The read-only question field. It shows its cursor while it has the focus, so the examinee
+// sees where the arrow keys, Home and End move through a question longer than the field.
+class QuestionField : public QLineEdit
+{
+    Q_OBJECT
+public:
+    explicit QuestionField(QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
 };
 
 // A panel that reports a left click.

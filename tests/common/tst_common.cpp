@@ -253,7 +253,8 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<int>("columns");
         QTest::addColumn<int>("rows");
-        QTest::addColumn<QStringList>("column0"); // cells of column 0 from row 0
+        // Cells in file order, column by column from (0, 0); every other cell inside the counts is empty.
+        QTest::addColumn<QStringList>("cells");
         QTest::newRow("plain") << crlfLines({"1", "3", "a", "b", "c"}) << 1 << 3 << QStringList{"a", "b", "c"};
         QTest::newRow("lone LF stays in a cell") << QByteArray("1\r\n2\r\na\nb\r\nc\r\n") << 1 << 2 << QStringList{"a\nb", "c"};
         QTest::newRow("byte 26 ends the file") << QByteArray("1\r\n3\r\na\r\nb\x1a" "c\r\nd\r\n") << 1 << 3 << QStringList{"a", "b", ""};
@@ -262,25 +263,35 @@ private slots:
         QTest::newRow("counts below 1 become 1") << crlfLines({"0", "-4", "x"}) << 1 << 1 << QStringList{"x"};
         QTest::newRow("empty file") << QByteArray() << 1 << 1 << QStringList{""};
         QTest::newRow("missing row count") << QByteArray("3") << 3 << 1 << QStringList{""};
-        QTest::newRow("blanks around counts, rest of line skipped") << QByteArray("  2 junk\r\n\r\n 1\r\nx\r\ny\r\n") << 2 << 1 << QStringList{"x"};
+        QTest::newRow("blanks around counts, rest of line skipped") << QByteArray("  2 junk\r\n\r\n 1\r\nx\r\ny\r\n") << 2 << 1 << QStringList{"x", "y"};
         QTest::newRow("extra lines ignored") << crlfLines({"1", "1", "a", "b", "c"}) << 1 << 1 << QStringList{"a"};
         QTest::newRow("last cell without line end") << QByteArray("1\r\n2\r\na\r\nb") << 1 << 2 << QStringList{"a", "b"};
         QTest::newRow("high bytes") << QByteArray("1\r\n1\r\n\x80\x81\xe4\r\n") << 1 << 1 << QStringList{QStringLiteral("€\u0081ä")};
     }
 
+    // Read into a grid that holds a whole earlier test, so every cell the file leaves empty must
+    // really be emptied.
     void gridFile_reader()
     {
         QFETCH(QByteArray, bytes);
         QFETCH(int, columns);
         QFETCH(int, rows);
-        QFETCH(QStringList, column0);
+        QFETCH(QStringList, cells);
         Grid grid;
+        for (int c = 0; c < grid.columnCount(); ++c) {
+            for (int r = 0; r < grid.rowCount(); ++r)
+                grid.setCell(c, r, QStringLiteral("alt %1/%2").arg(c).arg(r));
+        }
         QString error;
         QVERIFY2(GridFile::parse(bytes, grid, &error), qPrintable(error));
         QCOMPARE(grid.columnCount(), columns);
         QCOMPARE(grid.rowCount(), rows);
-        for (int r = 0; r < column0.size(); ++r)
-            QCOMPARE(grid.cell(0, r), column0.at(r));
+        for (int c = 0; c < columns; ++c) {
+            for (int r = 0; r < rows; ++r) {
+                const qsizetype index = static_cast<qsizetype>(c) * rows + r;
+                QCOMPARE(grid.cell(c, r), cells.value(index));
+            }
+        }
     }
 
     void gridFile_readerRefusesBadCounts_data()

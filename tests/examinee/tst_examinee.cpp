@@ -7,16 +7,22 @@
 #include "ExamineeWidgets.h"
 #include "TestLayout.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
+#include <QTextDocumentFragment>
 #include <QTimer>
+#include <QToolTip>
 
 using namespace ExamineeFixture;
 using namespace TestLayout;
@@ -51,6 +57,38 @@ void click(const Examinee::Form1 &form, const char *name)
     auto *button = form.findChild<QPushButton *>(QString::fromLatin1(name));
     QVERIFY2(button, name);
     QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// Shows the window as the active one, so mnemonics, focus and tooltips work as on a desktop.
+bool showActive(Examinee::Form1 &form)
+{
+    form.show();
+    form.activateWindow();
+    return QTest::qWaitForWindowActive(&form);
+}
+
+// The text a rich-text tooltip shows, without the line ends around its table.
+QString tipText(const QString &html)
+{
+    QString text = QTextDocumentFragment::fromHtml(html).toPlainText();
+    while (text.startsWith(QLatin1Char('\n')))
+        text.remove(0, 1);
+    while (text.endsWith(QLatin1Char('\n')))
+        text.chop(1);
+    return text;
+}
+
+// Steps forward until the pacing cover comes up, the first step by the mnemonic Alt+W.
+void bringUpTheCover(Run &run)
+{
+    Examinee::Form1 &form = run.form1();
+    form.Timer1Timer();
+    const int row = run.app->state.blockRow;
+    QTest::keyClick(&form, Qt::Key_W, Qt::AltModifier);
+    QTRY_COMPARE(run.app->state.blockRow, row + RowsPerBlock);
+    for (int i = 0; i < 4; ++i)
+        click(form, "BitBtn1");
+    QVERIFY(!form.Panel2->isHidden());
 }
 
 // Saves through "speichern" with the given answers in the surname box.
@@ -261,8 +299,8 @@ private slots:
         answers.setCell(SingleChoiceColumn, SingleChoiceRow, singleChoiceMarker());
         run.open(answers);
         Examinee::Form1 &form = run.form1();
-        QVERIFY(form.Panel1->isHidden());
-        QVERIFY(!form.Button2->isHidden());
+        QCOMPARE(form.Panel1->isHidden(), !refused);
+        QCOMPARE(form.Button2->isHidden(), refused);
         QCOMPARE(run.dialogs.errors(), refused ? QStringList{Refused} : QStringList());
         QCOMPARE(form.Edit1->text(), refused ? QString() : QStringLiteral("Aufgabe 1: Frage 1"));
         // A refused file decides neither background nor notice.
@@ -288,15 +326,54 @@ private slots:
         QCOMPARE(run.form1().Edit1->text(), QStringLiteral("Aufgabe 1: Frage 1"));
     }
 
-    void open_cancelled_hidesPanelWithEmptyTest()
+    void open_cancelledOrRefused_bringsStartPanelBack_data()
     {
+        QTest::addColumn<bool>("refusedFile");
+        QTest::newRow("dialog cancelled") << false;
+        QTest::newRow("answer file refused") << true;
+    }
+
+    // Nothing is opened: the start panel stays, no step works under it, and a click opens the
+    // dialog again for the right file.
+    void open_cancelledOrRefused_bringsStartPanelBack()
+    {
+        QFETCH(bool, refusedFile);
         Run run;
-        run.openWithStartPanel(QString());
-        QVERIFY(run.form1().Panel1->isHidden());
+        Examinee::Form1 &form = run.form1();
+        QVERIFY(showActive(form));
+        if (refusedFile) {
+            Grid answers = makeTest(5);
+            answers.setCell(ChoiceColumn, 2, trueWord());
+            run.openWithStartPanel(run.putTest(answers, QStringLiteral("Huber.test")));
+            QCOMPARE(run.dialogs.errors(), QStringList{Refused});
+        } else {
+            run.openWithStartPanel(QString());
+            QCOMPARE(run.dialogs.errors(), QStringList());
+        }
+        QVERIFY(!form.Panel1->isHidden());
+        QCOMPARE(run.app->state.blockRow, 0);
+        QVERIFY(form.Button2->isHidden());
+        QCOMPARE(form.Edit1->text(), QString());
+
+        const Grid before = run.testGrid();
+        QTest::keyClick(&form, Qt::Key_W, Qt::AltModifier);
+        QTest::keyClick(&form, Qt::Key_Z, Qt::AltModifier);
+        click(form, "BitBtn1");
+        click(form, "BitBtn2");
+        QCOMPARE(run.app->state.blockRow, 0);
+        QCOMPARE(run.app->state.clickCounter, 0);
+        QVERIFY(run.app->state.saved);
+        QVERIFY(form.Button3->isHidden());
+        QVERIFY(run.testGrid() == before);
+
+        run.openWithStartPanel(run.putTest(makeTest(1)));
+        QVERIFY(form.Panel1->isHidden());
         QCOMPARE(run.app->state.blockRow, 1);
-        QCOMPARE(run.form1().Edit1->text(), QString());
-        QVERIFY(!run.form1().Button2->isHidden());
-        QVERIFY(!run.form1().textMode());
+        QCOMPARE(form.Edit1->text(), QStringLiteral("Aufgabe 1: Frage 1"));
+        QCOMPARE(run.app->state.openedTestFile, run.projectFolder + QStringLiteral("Probe.test"));
+        // Nothing of a refused file is left below the new test's end.
+        QCOMPARE(run.testGrid().cell(TextColumn, 13), QString());
+        QCOMPARE(run.testGrid().cell(ChoiceColumn, 2), QStringLiteral("falsch"));
     }
 
     void open_singleChoiceAndBackground_data()
@@ -433,23 +510,65 @@ private slots:
         QVERIFY(run.dialogs.messages().first().contains(QStringLiteral("U+2192")));
     }
 
-    void plainZurueck_keepsMode_arrowZurueck_decidesIt()
+    void zurueck_decidesTheModeOfTheBlockItShows_data()
     {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("from"); // question 2 is a text question
+        QTest::addColumn<bool>("textMode");
+        QTest::newRow("plain zurück, text to tick question") << "Button8" << 2 << false;
+        QTest::newRow("plain zurück, tick to text question") << "Button8" << 3 << true;
+        QTest::newRow("arrow zurück, text to tick question") << "BitBtn2" << 2 << false;
+        QTest::newRow("arrow zurück, tick to text question") << "BitBtn2" << 3 << true;
+    }
+
+    // A tick question reached backwards must not take over the text mode: its answer texts are
+    // the teacher's and stay read-only, its tick boxes stay usable.
+    void zurueck_decidesTheModeOfTheBlockItShows()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, from);
+        QFETCH(bool, textMode);
         Run run;
         Grid test = makeTest(3);
         makeTextQuestion(test, 2);
         run.open(test);
         Examinee::Form1 &form = run.form1();
+        for (int k = 1; k < from; ++k)
+            click(form, "BitBtn1");
+        QCOMPARE(form.textMode(), from == 2);
+        click(form, button.toLatin1().constData());
+        QCOMPARE(run.app->state.blockRow, blockRow(from - 1));
+        QCOMPARE(form.textMode(), textMode);
+        QCOMPARE(form.Label1->text(), textMode ? QStringLiteral("Bitte selbst antworten!") : QStringLiteral("Lösung(en) anklicken"));
+        for (int i = 1; i <= 5; ++i) {
+            QCOMPARE(field(form, i)->isReadOnly(), !textMode);
+            QCOMPARE(tick(form, i)->isHidden(), textMode);
+        }
+        if (textMode)
+            return;
+        // What is typed into a shown tick question reaches neither the field nor the file.
+        QTest::keyClicks(field(form, 1), QStringLiteral("x"));
+        field(form, 2)->clear();
+        QCOMPARE(field(form, 1)->text(), QStringLiteral("Antwort 1.1"));
+        clickTick(form, 1);
+        QVERIFY(tick(form, 1)->isChecked());
         click(form, "BitBtn1");
-        QVERIFY(form.textMode());
-        click(form, "Button8");
-        QCOMPARE(form.Edit1->text(), QStringLiteral("Aufgabe 1: Frage 1"));
-        QVERIFY(form.textMode());
-        QVERIFY(!field(form, 1)->isReadOnly());
-        click(form, "BitBtn1");
-        click(form, "BitBtn2");
-        QVERIFY(!form.textMode());
-        QCOMPARE(form.Label1->text(), QStringLiteral("Lösung(en) anklicken"));
+        QCOMPARE(run.testGrid().cell(TextColumn, 2), QStringLiteral("Antwort 1.1"));
+        QCOMPARE(run.testGrid().cell(ChoiceColumn, 2), QStringLiteral("wahr"));
+    }
+
+    // The covered "weiter" steps without deciding the answer mode; the Tab key never reaches it.
+    void tab_neverReachesTheCoveredWeiter()
+    {
+        Run run;
+        run.open(makeTest(2));
+        Examinee::Form1 &form = run.form1();
+        QVERIFY(showActive(form));
+        form.BitBtn1->setFocus();
+        for (int i = 0; i < 40; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QVERIFY(QApplication::focusWidget() != form.Button2);
+        }
     }
 
     void emptyKeyCell_readsByStep_data()
@@ -598,12 +717,180 @@ private slots:
         QVERIFY(!form.Panel2->isHidden());
         QCOMPARE(run.app->state.clickCounter, 6);
         QCOMPARE(form.Edit1->text(), QStringLiteral("Aufgabe 1: Frage 1"));
-        // A further counted step under the cover leaves Timer2 alone.
+        // A step asked for under the cover is not taken and leaves Timer2 alone.
         QTest::qWait(300);
         const int remaining = form.Timer2->remainingTime();
         click(form, "Button8");
+        QCOMPARE(run.app->state.clickCounter, 6);
         QVERIFY(form.Timer2->isActive());
         QVERIFY2(form.Timer2->remainingTime() <= remaining, qPrintable(QString::number(form.Timer2->remainingTime())));
+    }
+
+    void pacingCover_noInputTakesAStep_data()
+    {
+        QTest::addColumn<QString>("input");
+        QTest::newRow("Alt+W") << "Alt+W";
+        QTest::newRow("Alt+Z") << "Alt+Z";
+        QTest::newRow("Space on the focus") << "Space";
+        QTest::newRow("Enter on the focus") << "Enter";
+        QTest::newRow("Tab, then Space") << "Tab Space";
+        QTest::newRow("Space on weiter") << "Space BitBtn1";
+        QTest::newRow("Space on plain zurück") << "Space Button8";
+        QTest::newRow("click on weiter") << "click BitBtn1";
+        QTest::newRow("click on arrow zurück") << "click BitBtn2";
+    }
+
+    void pacingCover_noInputTakesAStep()
+    {
+        QFETCH(QString, input);
+        Run run;
+        run.open(makeTest(10));
+        Examinee::Form1 &form = run.form1();
+        QVERIFY(showActive(form));
+        bringUpTheCover(run);
+        const int row = run.app->state.blockRow;
+        const QString question = form.Edit1->text();
+        const QStringList parts = input.split(QLatin1Char(' '));
+        auto *target = parts.size() > 1 ? form.findChild<QPushButton *>(parts.last()) : nullptr;
+        if (parts.first() == QLatin1String("Alt+W")) {
+            QTest::keyClick(&form, Qt::Key_W, Qt::AltModifier);
+        } else if (parts.first() == QLatin1String("Alt+Z")) {
+            QTest::keyClick(&form, Qt::Key_Z, Qt::AltModifier);
+        } else if (parts.first() == QLatin1String("click")) {
+            QTest::mouseClick(target, Qt::LeftButton);
+        } else if (target) {
+            target->setFocus();
+            QTest::keyClick(target, Qt::Key_Space);
+        } else {
+            if (parts.first() == QLatin1String("Tab"))
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget *focus = QApplication::focusWidget();
+            QVERIFY(focus);
+            QTest::keyClick(focus, parts.last() == QLatin1String("Enter") ? Qt::Key_Return : Qt::Key_Space);
+        }
+        QTest::qWait(300); // a mnemonic clicks its button after 100 ms
+        QCOMPARE(run.app->state.blockRow, row);
+        QCOMPARE(form.Edit1->text(), question);
+        QCOMPARE(run.app->state.clickCounter, 5);
+        QVERIFY(!form.Panel2->isHidden());
+        // Once the cover may be taken away, the keyboard can do it, and no step comes with it.
+        form.Timer2Timer();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QVERIFY(form.Panel2->isHidden());
+        QCOMPARE(run.app->state.blockRow, row);
+    }
+
+    // The timers themselves, at short intervals: Timer1 clears the count, Timer2 frees the cover.
+    void pacing_realTimersHoldBackAndRelease()
+    {
+        Run run;
+        run.open(makeTest(20));
+        Examinee::Form1 &form = run.form1();
+        form.Timer1->setInterval(1500);
+        form.Timer2->setInterval(400);
+        form.Timer1->start();
+        for (int i = 0; i < 4; ++i)
+            click(form, "BitBtn1");
+        QTRY_COMPARE_WITH_TIMEOUT(run.app->state.clickCounter, 0, 5000);
+        // Right after a tick a whole interval lies ahead.
+        form.Timer1->start();
+        for (int i = 0; i < 4; ++i)
+            click(form, "BitBtn1");
+        QVERIFY(form.Panel2->isHidden());
+        click(form, "BitBtn1");
+        QVERIFY(!form.Panel2->isHidden());
+        QElapsedTimer covered;
+        covered.start();
+        QVERIFY(!form.Button11->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(form.Button11->isEnabled(), 5000);
+        QVERIFY2(covered.elapsed() >= 350, qPrintable(QString::number(covered.elapsed())));
+        QTest::mouseClick(form.Button11, Qt::LeftButton);
+        QVERIFY(form.Panel2->isHidden());
+        QVERIFY(!form.Timer2->isActive());
+        QVERIFY(form.Timer1->isActive());
+    }
+
+    void longQuestion_wholeTextOnHoverAndByKeyboard_data()
+    {
+        QTest::addColumn<int>("screenHeight");
+        QTest::newRow("768") << 768;
+        QTest::newRow("1080") << 1080;
+    }
+
+    void longQuestion_wholeTextOnHoverAndByKeyboard()
+    {
+        QFETCH(int, screenHeight);
+        const QString question = QStringLiteral(
+            "Aufgabe 1: Ein Zug fährt um 8:15 Uhr in Hamburg ab und erreicht Berlin nach 1 Stunde und 42 Minuten; "
+            "ein zweiter Zug startet 20 Minuten später in Berlin und fährt im Mittel 15 km/h langsamer. Wann und "
+            "wo begegnen sich die Züge, wenn  a < b & c > d gilt und beide ohne Halt fahren? ENDE");
+        Run run(screenHeight);
+        Grid test = makeTest(2);
+        test.setCell(TextColumn, 1, question);
+        run.open(test);
+        Examinee::Form1 &form = run.form1();
+        QVERIFY(showActive(form));
+        QLineEdit *edit = form.Edit1;
+        const QPoint middle(edit->width() / 2, edit->height() / 2);
+        const QPoint rightEdge(edit->width() - 8, edit->height() / 2);
+        edit->grab();
+        QVERIFY2(edit->cursorPositionAt(rightEdge) < question.size() - 10, "the question must not fit the field");
+
+        // Hovering shows the whole question, blanks and all.
+        QHelpEvent hover(QEvent::ToolTip, middle, edit->mapToGlobal(middle));
+        QApplication::sendEvent(edit, &hover);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), edit->toolTip());
+        QCOMPARE(tipText(edit->toolTip()), question);
+        QToolTip::hideText();
+
+        // The keyboard moves through it, visibly, and changes nothing.
+        QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(4, middle.y()));
+        QVERIFY(edit->hasFocus());
+        QCOMPARE(edit->cursorPosition(), 0);
+        const QImage atStart = edit->grab().toImage();
+        QTest::keyClick(edit, Qt::Key_Right);
+        QCOMPARE(edit->cursorPosition(), 1);
+        QVERIFY2(edit->grab().toImage() != atStart, "the cursor shows where the keys have moved to");
+        QTest::keyClick(edit, Qt::Key_End);
+        edit->grab(); // the field scrolls its text when it paints
+        QCOMPARE(edit->cursorPositionAt(rightEdge), question.size());
+        QTest::keyClicks(edit, QStringLiteral("xy"));
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QTest::keyClick(edit, Qt::Key_Home);
+        edit->grab();
+        QCOMPARE(edit->cursorPositionAt(QPoint(4, middle.y())), 0);
+        QVERIFY(edit->isReadOnly());
+        QCOMPARE(edit->text(), question);
+        click(form, "BitBtn1");
+        QCOMPARE(run.testGrid().cell(TextColumn, 1), question);
+        // The next question brings its own tooltip.
+        QCOMPARE(tipText(edit->toolTip()), QStringLiteral("Aufgabe 2: Frage 2"));
+    }
+
+    // A test that is short of an answer fails at once and names the dialog, rather than asking
+    // the surname for ever.
+    void scriptedDialogs_unqueuedAnswerFailsAtOnceNamingTheDialog()
+    {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("QTEST_DISABLE_STACK_DUMP"), QStringLiteral("1"));
+        environment.insert(QStringLiteral("QTEST_DISABLE_CORE_DUMP"), QStringLiteral("1"));
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(ANKRIX_BIN_DIR "/examinee_short_of_answers"));
+        const bool finished = process.waitForFinished(30000);
+        if (!finished) {
+            process.kill();
+            process.waitForFinished();
+        }
+        QVERIFY2(finished, "the test short of an answer kept on asking");
+        QVERIFY(process.exitStatus() == QProcess::CrashExit || process.exitCode() != 0);
+        const QString out = QString::fromUtf8(process.readAllStandardOutput());
+        QVERIFY2(out.contains(QStringLiteral("FAIL!  : ShortOfAnswers::saveWithoutSurname() Unexpected input box without a "
+                                             "queued answer: \"Bei Namensgleichheit (Zwillig) bitte Absprache treffen.\" "
+                                             "(caption \"Gib deinen Nachnamen an! \")")),
+                 qPrintable(out));
     }
 
     // --- saving ---

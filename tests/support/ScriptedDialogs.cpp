@@ -1,6 +1,8 @@
 // Dialogs for tests: answers come from queues, every text shown is recorded.
 #include "ScriptedDialogs.h"
 
+#include <QTest>
+
 ScriptedDialogs::ScriptedDialogs()
 {
     Dialogs::install(this);
@@ -9,6 +11,55 @@ ScriptedDialogs::ScriptedDialogs()
 ScriptedDialogs::~ScriptedDialogs()
 {
     Dialogs::install(nullptr);
+}
+
+namespace {
+
+const char *kindName(ScriptedDialogs::Kind kind)
+{
+    switch (kind) {
+    case ScriptedDialogs::Kind::Message:
+        return "message box";
+    case ScriptedDialogs::Kind::Error:
+        return "error box";
+    case ScriptedDialogs::Kind::Confirm:
+        return "confirmation";
+    case ScriptedDialogs::Kind::Input:
+        return "input box";
+    case ScriptedDialogs::Kind::OpenFiles:
+        return "open dialog";
+    case ScriptedDialogs::Kind::SaveFile:
+        return "save dialog";
+    case ScriptedDialogs::Kind::ChooseFolder:
+        return "folder choice";
+    }
+    return "dialog";
+}
+
+} // namespace
+
+ScriptedDialogs::UnexpectedDialog::UnexpectedDialog(const std::string &what)
+    : std::runtime_error(what)
+{
+}
+
+void ScriptedDialogs::failUnexpected()
+{
+    ++m_unexpected;
+    const Shown &shown = m_shown.last();
+    QString text = QStringLiteral("\"%1\"").arg(shown.text);
+    if (!shown.caption.isEmpty())
+        text += QStringLiteral(" (caption \"%1\")").arg(shown.caption);
+    if (shown.kind == Kind::OpenFiles || shown.kind == Kind::SaveFile || shown.kind == Kind::ChooseFolder) {
+        const QString where = shown.request.fileName.isEmpty() ? shown.request.initialFolder : shown.request.fileName;
+        if (!where.isEmpty())
+            text += QStringLiteral(" at %1").arg(where);
+    }
+    const QByteArray message = QByteArray("Unexpected ") + kindName(shown.kind) + " without a queued answer: " + text.toUtf8();
+    QTest::qFail(message.constData(), __FILE__, __LINE__);
+    // Going on with a made-up answer could loop for ever (the surname prompt asks until it gets a
+    // name). Qt Test ends the run at the exception, after the failure above that names the dialog.
+    throw UnexpectedDialog(message.toStdString());
 }
 
 QStringList ScriptedDialogs::texts(Kind kind) const
@@ -34,20 +85,16 @@ void ScriptedDialogs::error(const QString &text)
 bool ScriptedDialogs::confirm(const QString &text, const QString &caption)
 {
     m_shown.append({Kind::Confirm, text, caption, {}});
-    if (m_confirms.isEmpty()) {
-        ++m_unexpected;
-        return false;
-    }
+    if (m_confirms.isEmpty())
+        failUnexpected();
     return m_confirms.dequeue();
 }
 
 QString ScriptedDialogs::input(const QString &caption, const QString &prompt, const QString &presetText)
 {
     m_shown.append({Kind::Input, prompt, caption, {}});
-    if (m_inputs.isEmpty()) {
-        ++m_unexpected;
-        return presetText;
-    }
+    if (m_inputs.isEmpty())
+        failUnexpected();
     const std::optional<QString> answer = m_inputs.dequeue();
     return answer ? *answer : presetText;
 }
@@ -67,20 +114,16 @@ std::optional<QString> ScriptedDialogs::inputOrCancel(const QString &caption, co
 QStringList ScriptedDialogs::openFiles(const FileDialogRequest &request)
 {
     m_shown.append({Kind::OpenFiles, request.title, {}, request});
-    if (m_openFiles.isEmpty()) {
-        ++m_unexpected;
-        return {};
-    }
+    if (m_openFiles.isEmpty())
+        failUnexpected();
     return m_openFiles.dequeue();
 }
 
 QString ScriptedDialogs::saveFile(const FileDialogRequest &request)
 {
     m_shown.append({Kind::SaveFile, request.title, {}, request});
-    if (m_saveFiles.isEmpty()) {
-        ++m_unexpected;
-        return {};
-    }
+    if (m_saveFiles.isEmpty())
+        failUnexpected();
     return m_saveFiles.dequeue();
 }
 
@@ -90,9 +133,7 @@ QString ScriptedDialogs::chooseFolder(const QString &title, const QString &initi
     request.title = title;
     request.initialFolder = initialFolder;
     m_shown.append({Kind::ChooseFolder, title, {}, request});
-    if (m_folders.isEmpty()) {
-        ++m_unexpected;
-        return {};
-    }
+    if (m_folders.isEmpty())
+        failUnexpected();
     return m_folders.dequeue();
 }

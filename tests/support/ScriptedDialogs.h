@@ -7,6 +7,7 @@
 #include <QQueue>
 
 #include <optional>
+#include <stdexcept>
 
 class ScriptedDialogs : public Dialogs
 {
@@ -20,7 +21,15 @@ public:
         FileDialogRequest request; // file dialogs
     };
 
-    // Installs itself for its lifetime.
+    // Thrown by a dialog that needs an answer when none is queued, after the test failed naming it.
+    class UnexpectedDialog : public std::runtime_error
+    {
+    public:
+        explicit UnexpectedDialog(const std::string &what);
+    };
+
+    // Installs itself for its lifetime. Message and error boxes are only recorded; every dialog
+    // that returns an answer takes the next queued one and fails the test at once without one.
     ScriptedDialogs();
     ~ScriptedDialogs() override;
 
@@ -40,7 +49,7 @@ public:
     QStringList confirmations() const { return texts(Kind::Confirm); }
     int count(Kind kind) const { return texts(kind).size(); }
     void clearShown() { m_shown.clear(); }
-    // Dialogs that were shown without a queued answer (a test should expect none).
+    // Dialogs that were shown without a queued answer (each has failed the test already).
     int unexpected() const { return m_unexpected; }
 
     void message(const QString &text, const QString &caption) override;
@@ -54,6 +63,8 @@ public:
     QString chooseFolder(const QString &title, const QString &initialFolder) override;
 
 private:
+    [[noreturn]] void failUnexpected();
+
     QList<Shown> m_shown;
     QQueue<bool> m_confirms;
     QQueue<std::optional<QString>> m_inputs;

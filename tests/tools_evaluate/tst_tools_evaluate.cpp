@@ -23,9 +23,18 @@ struct Result
     QString err;
 };
 
-Result ankrix(const QStringList &arguments)
+const QLocale German(QLocale::German, QLocale::Germany);
+
+// Runs the tool in the given locale, whatever locale runs the test.
+Result ankrix(const QStringList &arguments, const QString &locale = QStringLiteral("de_DE.UTF-8"))
 {
     QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"LANGUAGE", "LC_NUMERIC", "LC_TIME", "LC_MESSAGES"})
+        environment.remove(QString::fromLatin1(name));
+    environment.insert(QStringLiteral("LC_ALL"), locale);
+    environment.insert(QStringLiteral("LANG"), locale);
+    process.setProcessEnvironment(environment);
     process.start(QStringLiteral(ANKRIX_BIN_DIR "/ankrix"), QStringList{QStringLiteral("evaluate")} + arguments);
     if (!process.waitForFinished(60000))
         qFatal("ankrix did not finish");
@@ -44,10 +53,10 @@ QStringList writeClass(const QString &folder)
     return files;
 }
 
-QString todaysFolder(const QString &parent, int number = 1)
+QString todaysFolder(const QString &parent, int number = 1, const QLocale &locale = German)
 {
     return parent + QLatin1Char('/')
-        + Evaluation::evaluationFolderName(number, Evaluation::shortDate(QDate::currentDate(), QLocale::system()));
+        + Evaluation::evaluationFolderName(number, Evaluation::shortDate(QDate::currentDate(), locale));
 }
 
 QStringList entries(const QString &folder)
@@ -62,12 +71,6 @@ class TestToolsEvaluate : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        // The tool takes the date and the decimal separator from the locale of its environment.
-        QCOMPARE(QLocale::system().decimalPoint(), QStringLiteral(","));
-    }
-
     void evaluate_classGivesTheTeacherWindowsFiles()
     {
         TestHome home;
@@ -88,7 +91,7 @@ private slots:
         environment.programFolder = home.filePath(QStringLiteral("program/"));
         environment.screenSize = QSize(1920, 1080);
         TeacherApp app(environment);
-        app.form3()->evaluationRun().setLocale(QLocale::system());
+        app.form3()->evaluationRun().setLocale(German);
         const QString windowFolder = home.filePath(QStringLiteral("window"));
         dialogs.queueOpenFiles(writeClass(windowFolder));
         dialogs.queueConfirm(false);
@@ -130,6 +133,29 @@ private slots:
         QCOMPARE(result.err, QString());
         QCOMPARE(result.out, "Ben\t9 von 15 Pkt.  => 60,00%\t" + grade + "\n");
         QCOMPARE(entries(todaysFolder(dir.path())), QStringList({"Ben.done", "Ergebnisliste.html"}));
+    }
+
+    void evaluate_followsTheLocaleOfItsEnvironment_data()
+    {
+        QTest::addColumn<QString>("environment");
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QString>("percent");
+        QTest::newRow("German") << "de_DE.UTF-8" << German << "60,00%";
+        QTest::newRow("English") << "en_US.UTF-8" << QLocale(QLocale::English, QLocale::UnitedStates) << "60.00%";
+    }
+
+    // The tool takes the date and the decimal separator from the locale of its environment.
+    void evaluate_followsTheLocaleOfItsEnvironment()
+    {
+        QFETCH(QString, environment);
+        QFETCH(QLocale, locale);
+        QFETCH(QString, percent);
+        QTemporaryDir dir;
+        const QString ben = writeClass(dir.path()).at(1);
+        const Result result = ankrix(QStringList{"--no-feedback", ben}, environment);
+        QCOMPARE(result.err, QString());
+        QCOMPARE(result.out, "Ben\t9 von 15 Pkt.  => " + percent + "\t  Ü 5\n");
+        QCOMPARE(entries(todaysFolder(dir.path(), 1, locale)), QStringList({"Ben.done", "Ergebnisliste.html"}));
     }
 
     void evaluate_refusesAndMovesNothing_data()
