@@ -44,6 +44,13 @@ QStringList goldenLines(const QString &name)
     return lines;
 }
 
+QStringList linesOf(const QByteArray &page)
+{
+    QStringList lines = QString::fromLatin1(page).split(QStringLiteral("\r\n"));
+    lines.removeLast();
+    return lines;
+}
+
 // Compares line by line so a failure names the first line that differs.
 void compareLines(const QStringList &actual, const QStringList &expected)
 {
@@ -399,16 +406,19 @@ private slots:
         QCOMPARE(evaluationFolderName(2, date), QStringLiteral("Auswertung 2 vom ") + safe);
     }
 
-    void chooseEvaluationFolder_firstFreeOfFour()
+    void chooseEvaluationFolder_firstFreeNumber_neverAnEarlierOne()
     {
         QTemporaryDir dir;
         const QString date = shortDate(QDate(2026, 12, 13), German);
         QCOMPARE(date, QStringLiteral("13.12.26"));
-        for (int existing = 0; existing <= 4; ++existing) {
+        for (int existing = 0; existing <= 6; ++existing) {
             const QString chosen = chooseEvaluationFolder(dir.path(), date);
-            QCOMPARE(QFileInfo(chosen).fileName(), evaluationFolderName(std::min(existing + 1, 4), date));
+            QCOMPARE(QFileInfo(chosen).fileName(), evaluationFolderName(existing + 1, date));
             QDir().mkdir(chosen);
         }
+        // A gap left by a removed folder is filled first.
+        QDir().rmdir(dir.filePath(evaluationFolderName(3, date)));
+        QCOMPARE(QFileInfo(chooseEvaluationFolder(dir.path(), date)).fileName(), evaluationFolderName(3, date));
         // A date with slashes stays one folder beside the answer files.
         const QString english = chooseEvaluationFolder(dir.path(), shortDate(QDate(2026, 12, 13), English));
         QCOMPARE(QFileInfo(english).absolutePath(), QDir(dir.path()).absolutePath());
@@ -457,9 +467,9 @@ private slots:
         QFETCH(QList<ResultRow>, rows);
         QFETCH(QString, golden);
         const GradeKey key = preset < 0 ? designGradeKey() : keyOf(static_cast<GradePreset>(preset));
-        const QStringList lines = resultListLines(rows, key, shortDate(QDate(2026, 12, 13), German));
-        compareLines(lines, goldenLines(golden));
-        QCOMPARE(pageBytes(lines), AnswerFiles::readAll(QStringLiteral(ANKRIX_TEST_DATA "/evaluation/") + golden));
+        const QByteArray bytes = resultListBytes(rows, key, shortDate(QDate(2026, 12, 13), German));
+        compareLines(linesOf(bytes), goldenLines(golden));
+        QCOMPARE(bytes, AnswerFiles::readAll(QStringLiteral(ANKRIX_TEST_DATA "/evaluation/") + golden));
     }
 
     void pages_decimalSeparatorOutsideTheCodePage_becomesTheSameReference()
@@ -467,11 +477,12 @@ private slots:
         // Arabic and Persian locales write "٫" (U+066B), which Windows-1252 cannot hold.
         const QLocale arabic(QLocale::Arabic, QLocale::Egypt);
         const Grid grid = answerGrid({question(0b00011, 0b00011), question(0b10100, 0)});
-        const FileResult result = evaluateAnswers(grid, 1201, QStringLiteral("Anna"), ladderOf(designGradeKey()), arabic);
+        const AnswerSheet sheet = AnswerFiles::answerSheet(grid);
+        const FileResult result = evaluateAnswers(sheet, QStringLiteral("Anna"), ladderOf(designGradeKey()), arabic);
         QCOMPARE(result.resultText, QStringLiteral("8 von 10 Pkt.  => 80") + QChar(0x066B) + QStringLiteral("00%"));
-        const QByteArray list = pageBytes(resultListLines({resultRowOf(result)}, designGradeKey(), QStringLiteral("13.12.26")));
+        const QByteArray list = resultListBytes({resultRowOf(result)}, designGradeKey(), QStringLiteral("13.12.26"));
         QVERIFY2(list.contains("\">8 von 10 Pkt.  => 80&#1643;00%</font>"), list.constData());
-        const QByteArray page = pageBytes(feedbackPageLines(grid, result));
+        const QByteArray page = feedbackPageBytes(sheet, result);
         QVERIFY(page.contains("<b> Anna hat 8 von 10 Punkten ==> 80&#1643;00%.</b>"));
         QVERIFY(!list.contains('?'));
     }
@@ -501,20 +512,24 @@ private slots:
         QFETCH(Grid, grid);
         QFETCH(QString, name);
         QFETCH(QString, golden);
-        const FileResult result = evaluateAnswers(grid, 1201, name, ladderOf(designGradeKey()), German);
-        compareLines(feedbackPageLines(grid, result), goldenLines(golden));
+        const AnswerSheet sheet = AnswerFiles::answerSheet(grid);
+        const FileResult result = evaluateAnswers(sheet, name, ladderOf(designGradeKey()), German);
+        const QByteArray page = feedbackPageBytes(sheet, result);
+        compareLines(linesOf(page), goldenLines(golden));
+        QCOMPARE(page, AnswerFiles::readAll(QStringLiteral(ANKRIX_TEST_DATA "/evaluation/") + golden));
     }
 
     void feedbackPage_rowsEndAtTheLastFilledRowBelow1200()
     {
+        using AnswerFiles::answerSheet;
         Grid grid = answerGrid({question(1, 1)});
-        QCOMPARE(feedbackLastRow(grid), 7);
+        QCOMPARE(feedbackLastRow(answerSheet(grid)), 7);
         // Ticks on the end page reach the page; cells at row 1200 and beyond do not.
         grid.setCell(2, 9, QStringLiteral("wahr"));
-        QCOMPARE(feedbackLastRow(grid), 9);
+        QCOMPARE(feedbackLastRow(answerSheet(grid)), 9);
         grid.setCell(1, 1200, QStringLiteral("unten"));
-        QCOMPARE(feedbackLastRow(grid), 9);
-        QCOMPARE(feedbackLastRow(Grid()), 0);
+        QCOMPARE(feedbackLastRow(answerSheet(grid)), 9);
+        QCOMPARE(feedbackLastRow(answerSheet(Grid())), 0);
     }
 };
 

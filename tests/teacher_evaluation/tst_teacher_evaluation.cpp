@@ -302,7 +302,7 @@ private slots:
             {"Cem & <Co>", "7 von 13 Pkt.  => 53" + locale.decimalPoint() + "85%", "  Ü 5"},
             {"Dana", "1 von 2 Aufgaben => 50" + locale.decimalPoint() + "00%", "  Ü 6"}};
         const QStringList list = QString::fromLatin1(AnswerFiles::readAll(folder + "/Ergebnisliste.html")).split("\r\n");
-        const QStringList expected = QString::fromLatin1(Evaluation::pageBytes(Evaluation::resultListLines(rows, Evaluation::designGradeKey(), listDate))).split("\r\n");
+        const QStringList expected = QString::fromLatin1(Evaluation::resultListBytes(rows, Evaluation::designGradeKey(), listDate)).split("\r\n");
         for (int i = 0; i < std::min(list.size(), expected.size()); ++i)
             QCOMPARE(list.at(i), expected.at(i));
         QCOMPARE(list.size(), expected.size());
@@ -372,24 +372,35 @@ private slots:
                  QStringList({"Anna.done", "Ben.done", "Cem & <Co>.done", "Dana.done", "Ergebnisliste.html"}));
     }
 
-    void run_foldersOneToFourOnOneDay()
+    void run_everyRunOnOneDayGetsItsOwnFolder()
     {
+        // Run k evaluates the first 1 + (k - 1) % 4 pupils, so each folder shows which run filled it.
         TestHome home;
-        for (int run = 1; run <= 5; ++run) {
+        const auto chosen = [](int run) { return 1 + (run - 1) % 4; };
+        for (int run = 1; run <= 6; ++run) {
             ScriptedDialogs dialogs;
             Teacher teacher(home.path());
-            dialogs.queueOpenFiles(teacher.writeClass());
+            const QStringList files = teacher.writeClass();
+            for (int i = chosen(run); i < files.size(); ++i)
+                QVERIFY(QFile::remove(files.at(i)));
+            dialogs.queueOpenFiles(files.mid(0, chosen(run)));
             dialogs.queueConfirm(false);
             teacher.evaluate();
-            const int number = std::min(run, 4);
-            QVERIFY(QFileInfo(teacher.folder(number, "13.12.26") + "/Ergebnisliste.html").exists());
-            if (run <= 4) {
-                QCOMPARE(fileNames(teacher.project), QStringList());
-            } else {
-                // The fourth folder again: its answer files are there already, so these stay behind.
-                QCOMPARE(fileNames(teacher.project), QStringList({"Anna.done", "Ben.done", "Cem & <Co>.done", "Dana.done"}));
-            }
-            QVERIFY(!QFileInfo::exists(teacher.folder(5)));
+            QCOMPARE(dialogs.errors(), QStringList());
+            QCOMPARE(fileNames(teacher.project), QStringList());
+            QVERIFY(!QFileInfo::exists(teacher.folder(run + 1)));
+        }
+        // Every earlier evaluation stays as it was: its own answer files, pages and result list.
+        Teacher teacher(home.path());
+        const QStringList pupils = {"Anna", "Ben", "Cem & <Co>", "Dana"};
+        for (int run = 1; run <= 6; ++run) {
+            QStringList expected{"Ergebnisliste.html"};
+            for (const QString &pupil : pupils.mid(0, chosen(run)))
+                expected << pupil + ".done" << "feedback_" + pupil + ".html";
+            expected.sort();
+            QCOMPARE(fileNames(teacher.folder(run)), expected);
+            const QStringList list = QString::fromLatin1(AnswerFiles::readAll(teacher.folder(run) + "/Ergebnisliste.html")).split("\r\n");
+            QCOMPARE(list.count(QStringLiteral("  <tr>")), 1 + chosen(run));
         }
     }
 

@@ -45,13 +45,11 @@ QString evaluationFolderName(int number, const QString &dateText)
 
 QString chooseEvaluationFolder(const QString &parent, const QString &dateText)
 {
-    QString folder;
-    for (int number = 1; number <= MaxEvaluationFolders; ++number) {
-        folder = SafePath::join(parent, evaluationFolderName(number, dateText));
+    for (int number = 1;; ++number) {
+        const QString folder = SafePath::join(parent, evaluationFolderName(number, dateText));
         if (!QFileInfo::exists(folder))
-            break;
+            return folder;
     }
-    return folder;
 }
 
 QStringList existingResultLists(const QString &folder)
