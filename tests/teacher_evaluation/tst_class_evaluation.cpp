@@ -32,14 +32,17 @@ void writeBytes(const QString &path, const QByteArray &bytes)
         qFatal("cannot write %s", qPrintable(path));
 }
 
-// Every file below folder with its bytes: the whole state a run may change.
+// Every file below folder with its bytes (a large one with its size): the whole state a run may change.
 std::map<QString, QByteArray> snapshot(const QString &folder)
 {
     std::map<QString, QByteArray> files;
     QDirIterator it(folder, QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        files[QDir(folder).relativeFilePath(path)] = QFileInfo(path).isDir() ? QByteArray("<dir>") : AnswerFiles::readAll(path);
+        const QFileInfo info(path);
+        files[QDir(folder).relativeFilePath(path)] = info.isDir()                 ? QByteArray("<dir>")
+                                                   : info.size() > 1024 * 1024 ? "<" + QByteArray::number(info.size()) + " bytes>"
+                                                                                : AnswerFiles::readAll(path);
     }
     return files;
 }

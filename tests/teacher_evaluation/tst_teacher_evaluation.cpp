@@ -6,6 +6,7 @@
 #include "Form1.h"
 #include "Form2.h"
 #include "Form3.h"
+#include "FullDisk.h"
 #include "RecordingShell.h"
 #include "ScriptedDialogs.h"
 #include "TeacherApp.h"
@@ -472,6 +473,104 @@ private slots:
         QCOMPARE(QDir(teacher.project).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
         QVERIFY(teacher.app->form3()->isVisible()); // back to the key to mend it
         QCOMPARE(teacher.watcher->closes, 0);
+    }
+
+    // Only answer files are scored and moved; anything else is refused before anything happens.
+    void run_refusesBeforeAnythingHappens_data()
+    {
+        QTest::addColumn<QString>("chosen"); // "TEST": the test file the shared dialog proposed; "ROOM2": one name from two rooms
+        QTest::addColumn<QString>("message");
+        QTest::newRow("the proposed test file") << "TEST" << "Test.test“ ist keine Antwortdatei";
+        QTest::newRow("one name from two rooms") << "ROOM2" << "Klasse 7b/Anna.done“ haben denselben Namen";
+    }
+
+    void run_refusesBeforeAnythingHappens()
+    {
+        QFETCH(QString, chosen);
+        QFETCH(QString, message);
+        TestHome home;
+        ScriptedDialogs dialogs;
+        Teacher teacher(home.path());
+        QStringList files = teacher.writeClass();
+        const QString test = teacher.project + QStringLiteral("/Test.test");
+        QVERIFY(QFile::copy(files.first(), test));
+        const QString room2 = home.filePath(QStringLiteral("MultipleChoice/Klasse 7b"));
+        QDir().mkpath(room2);
+        QVERIFY(QFile::copy(files.first(), room2 + QStringLiteral("/Anna.done")));
+        teacher.app->form2()->openDialogFileName = test;
+        if (chosen == QLatin1String("TEST"))
+            files = QStringList{test};
+        else
+            files << room2 + QStringLiteral("/Anna.done");
+        const QStringList before = fileNames(teacher.project);
+        dialogs.queueOpenFiles(files);
+        teacher.evaluate();
+
+        QCOMPARE(dialogs.shown().first().request.fileName, test);
+        QCOMPARE(dialogs.messages().size(), 1);
+        QVERIFY2(dialogs.messages().first().contains(message), qPrintable(dialogs.messages().first()));
+        QVERIFY(dialogs.messages().first().endsWith(QStringLiteral("Es wurde nichts ausgewertet und keine Datei verschoben.")));
+        QCOMPARE(fileNames(teacher.project), before);
+        QCOMPARE(fileNames(room2), QStringList{"Anna.done"});
+        QCOMPARE(QDir(teacher.project).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
+        QCOMPARE(teacher.watcher->closes, 0);
+    }
+
+    // A cancelled dialog that never had a file name evaluates nothing in the folder it was opened in,
+    // never in the program's working folder.
+    void run_cancelledDialogWithoutName_usesTheDialogsFolder()
+    {
+        TestHome home;
+        ScriptedDialogs dialogs;
+        Teacher teacher(home.path());
+        const QString working = home.filePath(QStringLiteral("arbeitsordner"));
+        QDir().mkpath(working);
+        const QString previous = QDir::currentPath();
+        QDir::setCurrent(working);
+        teacher.app->state.currentFolder = QDir::toNativeSeparators(teacher.project);
+        QVERIFY(teacher.app->form2()->openDialogFileName.isEmpty());
+        dialogs.queueOpenFiles({});
+        dialogs.queueConfirm(false);
+        teacher.evaluate();
+        QDir::setCurrent(previous);
+
+        QCOMPARE(dialogs.shown().first().request.initialFolder, QDir::toNativeSeparators(teacher.project));
+        QCOMPARE(QDir(working).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+        QCOMPARE(fileNames(teacher.folder(1)), QStringList{"Ergebnisliste.html"});
+        QCOMPARE(teacher.watcher->closes, 1);
+    }
+
+    // A full disk half-way: the run stops with a German message, nothing is left of it, no file moved.
+    void run_pageThatCannotBeWritten_undoesEverything()
+    {
+        TestHome home;
+        ScriptedDialogs dialogs;
+        Teacher teacher(home.path());
+        QStringList files = teacher.writeClass();
+        QList<AnswerFiles::Question> many;
+        for (int k = 0; k < 150; ++k)
+            many << AnswerFiles::question(0b00101, k % 32);
+        files.insert(2, teacher.project + QStringLiteral("/Viele.done"));
+        QVERIFY(AnswerFiles::writeAnswerFile(AnswerFiles::answerGrid(many), files.at(2)));
+        QMap<QString, QByteArray> before;
+        for (const QString &file : files)
+            before[file] = AnswerFiles::readAll(file);
+        dialogs.queueOpenFiles(files);
+        {
+            FileSizeLimit limit(20 * 1024);
+            teacher.evaluate();
+        }
+        QCOMPARE(dialogs.errors().size(), 1);
+        const QString error = dialogs.errors().first();
+        QVERIFY2(error.contains(QStringLiteral("feedback_Viele.html")) && error.contains(QStringLiteral("zu groß für den Datenträger"))
+                     && error.contains(QStringLiteral("keine Antwortdatei wurde verschoben")),
+                 qPrintable(error));
+        for (const QString &file : files)
+            QCOMPARE(AnswerFiles::readAll(file), before.value(file));
+        QCOMPARE(QDir(teacher.project).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), files.size());
+        QCOMPARE(teacher.watcher->closes, 0);
+        QVERIFY(!teacher.app->form1()->Panel2->isVisible());
+        QVERIFY(teacher.app->form3()->evaluationRun().results().isEmpty());
     }
 
     void run_unreadableFile_isMovedAndScoredZero()
