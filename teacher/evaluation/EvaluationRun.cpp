@@ -99,7 +99,16 @@ void EvaluationRun::run()
         return;
     }
     m_evaluationFolder = evaluation.folder();
+    const QString answerFolderState = state.currentFolder;
     state.currentFolder = m_evaluationFolder;
+    // A run that fails is undone: nothing is left of it, and the folders are as before.
+    const auto undone = [&](const QString &message) {
+        stopProgress();
+        dialogs.error(message);
+        m_results.clear();
+        m_evaluationFolder.clear();
+        state.currentFolder = answerFolderState;
+    };
 
     // Every page and the result list are written and on the disk before any answer file moves.
     for (int i = 0; i < files.size(); ++i) {
@@ -110,10 +119,7 @@ void EvaluationRun::run()
 
         Evaluation::FileResult result;
         if (!evaluation.evaluate(i, *ladder, locale, result, &error)) {
-            stopProgress();
-            dialogs.error(error);
-            m_results.clear();
-            m_evaluationFolder.clear();
+            undone(error);
             return;
         }
         form1->CheckBox15->setChecked(result.score.singleChoice);
@@ -132,10 +138,7 @@ void EvaluationRun::run()
     stopProgress();
     const QByteArray list = Evaluation::resultListBytes(m_results, m_app.form3()->gradeKey(), dateText);
     if (!evaluation.writeResultList(list, &error) || !evaluation.commit(&error) || !evaluation.moveAnswerFiles(&error)) {
-        // Nothing is left of the run: the files are where they were, ready for another try.
-        dialogs.error(error);
-        m_results.clear();
-        m_evaluationFolder.clear();
+        undone(error);
         return;
     }
     if (!evaluation.leftovers().isEmpty())

@@ -517,9 +517,17 @@ private slots:
     }
 
     // A cancelled dialog that never had a file name evaluates nothing in the folder it was opened in,
-    // never in the program's working folder.
+    // never in the program's working folder; without such a folder it says so and does nothing.
+    void run_cancelledDialogWithoutName_usesTheDialogsFolder_data()
+    {
+        QTest::addColumn<bool>("folderKnown");
+        QTest::newRow("the project folder") << true;
+        QTest::newRow("no folder known") << false;
+    }
+
     void run_cancelledDialogWithoutName_usesTheDialogsFolder()
     {
+        QFETCH(bool, folderKnown);
         TestHome home;
         ScriptedDialogs dialogs;
         Teacher teacher(home.path());
@@ -527,17 +535,24 @@ private slots:
         QDir().mkpath(working);
         const QString previous = QDir::currentPath();
         QDir::setCurrent(working);
-        teacher.app->state.currentFolder = QDir::toNativeSeparators(teacher.project);
+        teacher.app->state.currentFolder = folderKnown ? QDir::toNativeSeparators(teacher.project) : QString();
         QVERIFY(teacher.app->form2()->openDialogFileName.isEmpty());
         dialogs.queueOpenFiles({});
-        dialogs.queueConfirm(false);
+        if (folderKnown)
+            dialogs.queueConfirm(false);
         teacher.evaluate();
         QDir::setCurrent(previous);
 
-        QCOMPARE(dialogs.shown().first().request.initialFolder, QDir::toNativeSeparators(teacher.project));
         QCOMPARE(QDir(working).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
-        QCOMPARE(fileNames(teacher.folder(1)), QStringList{"Ergebnisliste.html"});
-        QCOMPARE(teacher.watcher->closes, 1);
+        if (folderKnown) {
+            QCOMPARE(dialogs.shown().first().request.initialFolder, QDir::toNativeSeparators(teacher.project));
+            QCOMPARE(fileNames(teacher.folder(1)), QStringList{"Ergebnisliste.html"});
+            QCOMPARE(teacher.watcher->closes, 1);
+        } else {
+            QCOMPARE(dialogs.messages(), QStringList{"Es ist kein Ordner für die Auswertung bekannt. Bitte wähle die "
+                                                     "Antwortdateien aus. Es wurde nichts ausgewertet und keine Datei verschoben."});
+            QCOMPARE(teacher.watcher->closes, 0);
+        }
     }
 
     // A full disk half-way: the run stops with a German message, nothing is left of it, no file moved.
@@ -571,6 +586,7 @@ private slots:
         QCOMPARE(teacher.watcher->closes, 0);
         QVERIFY(!teacher.app->form1()->Panel2->isVisible());
         QVERIFY(teacher.app->form3()->evaluationRun().results().isEmpty());
+        QCOMPARE(QDir(teacher.app->state.currentFolder).absolutePath(), QDir(teacher.project).absolutePath());
     }
 
     void run_unreadableFile_isMovedAndScoredZero()
