@@ -99,11 +99,9 @@ bool ClassEvaluation::check(QString *error) const
 bool ClassEvaluation::createFolder(const QString &parent, const QString &dateText, QString *error)
 {
     m_batch = std::make_unique<SaveBatch>();
-    // A number another evaluation took meanwhile is skipped too: an earlier evaluation is never reused.
-    for (int number = 1;; ++number) {
-        const QString folder = SafePath::join(parent, evaluationFolderName(number, dateText));
-        if (QFileInfo::exists(folder) || QFileInfo(folder).isSymLink())
-            continue;
+    // A number another evaluation takes meanwhile is passed by too: an earlier evaluation is never reused.
+    for (;;) {
+        const QString folder = chooseEvaluationFolder(parent, dateText);
         bool existed = false;
         QString reason;
         if (m_batch->createFolder(folder, &reason, &existed)) {
@@ -138,8 +136,11 @@ bool ClassEvaluation::evaluate(int index, const GradeLadder &ladder, const QLoca
         } else {
             // One more byte than the file holds shows a file that grew since the checking pass.
             m_bytes.resize(size + 1);
-            const qint64 read = file.read(m_bytes.data(), size + 1);
-            if (read != size)
+            qint64 read = 0;
+            qint64 got = 0;
+            while (read <= size && (got = file.read(m_bytes.data() + read, size + 1 - read)) > 0)
+                read += got;
+            if (got < 0 || read != size)
                 problem = QStringLiteral("Die Datei „%1“ konnte nicht vollständig gelesen werden.").arg(native(path));
             m_bytes.resize(size);
         }

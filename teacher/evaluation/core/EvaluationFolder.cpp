@@ -47,7 +47,8 @@ QString chooseEvaluationFolder(const QString &parent, const QString &dateText)
 {
     for (int number = 1;; ++number) {
         const QString folder = SafePath::join(parent, evaluationFolderName(number, dateText));
-        if (!QFileInfo::exists(folder))
+        // A link whose target is gone takes its name too.
+        if (!QFileInfo::exists(folder) && !QFileInfo(folder).isSymLink())
             return folder;
     }
 }
