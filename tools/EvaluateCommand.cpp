@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 #include <QTextStream>
 
 #include <optional>
@@ -109,12 +110,12 @@ int runEvaluate(const QStringList &arguments, CommandStreams streams)
     }
 
     if (!options.force) {
-        QStringList folders;
+        QSet<QString> folders;
         for (const QString &path : options.files) {
             const QString folder = QFileInfo(path).absolutePath();
             if (folders.contains(folder))
                 continue;
-            folders << folder;
+            folders.insert(folder);
             const QStringList lists = Evaluation::existingResultLists(folder);
             if (!lists.isEmpty()) {
                 streams.err << "ankrix: In „" << QDir::toNativeSeparators(folder) << "“ liegt schon „" << lists.first()
