@@ -622,8 +622,15 @@ private slots:
             const bool read = GridFile::parse(bytes, fileGrid);
             Grid testGrid;
             Scrambler::decodeAll(fileGrid, testGrid);
+            // Counts beyond the largest are refused as the grid file reader refuses them.
+            AnswerFileHead head;
+            const bool fits = readAnswerFileHead(bytes, head);
             AnswerSheet sheet;
-            QCOMPARE(sheet.parse(bytes), read);
+            QCOMPARE(sheet.parse(bytes), read && fits);
+            if (!fits) {
+                QCOMPARE(sheet.rows(), 0);
+                continue;
+            }
             QCOMPARE(sheet.singleChoice(), testGrid.cell(4, 0) == QStringLiteral("Single"));
             const int rows = std::max(sheet.rows(), testGrid.storedRows()) + 6;
             for (int row = 0; row < rows; ++row) {
@@ -664,12 +671,13 @@ private slots:
                                       << "Die Spaltenzahl in Zeile 1 ist keine ganze Zahl.";
         QTest::newRow("rows not a number") << QByteArray("5\r\nviele\r\n") << small << int(HeadCheck::CountsNotNumbers)
                                            << "Die Zeilenzahl in Zeile 2 ist keine ganze Zahl.";
-        QTest::newRow("999 999 999 rows") << QByteArray("5\r\n999999999\r\n") << qint64(14) << int(HeadCheck::TooManyCells)
+        QTest::newRow("999 999 999 rows") << QByteArray("5\r\n999999999\r\n") << qint64(14) << int(HeadCheck::CountsTooLarge)
                                           << "Sie kündigt 5 Spalten und 999999999 Zeilen an";
-        QTest::newRow("beyond what the writer writes") << QByteArray("10000\r\n5001\r\n") << small
-                                                       << int(HeadCheck::TooManyCells) << "10000 Spalten";
-        QTest::newRow("just what the writer writes") << QByteArray("10000\r\n5000\r\n") << small << int(HeadCheck::Fits)
-                                                     << QString();
+        QTest::newRow("six columns") << QByteArray("6\r\n7\r\n") << small << int(HeadCheck::CountsTooLarge)
+                                     << "6 Spalten und 7 Zeilen an, mehr als eine Antwortdatei haben kann (höchstens 5 Spalten und 12010 Zeilen)";
+        QTest::newRow("12011 rows") << QByteArray("5\r\n12011\r\n") << small << int(HeadCheck::CountsTooLarge) << "12011 Zeilen";
+        QTest::newRow("the largest counts") << QByteArray("5\r\n12010\r\n") << small << int(HeadCheck::Fits) << QString();
+        QTest::newRow("counts below 1") << QByteArray("-4\r\n0\r\n") << small << int(HeadCheck::Fits) << QString();
         QTest::newRow("100 MB") << QByteArray("5\r\n1201\r\n") << qint64(100) * 1024 * 1024 << int(HeadCheck::TooLarge)
                                 << "zu groß für eine Antwortdatei (höchstens 16 MB)";
         QTest::newRow("one byte over 16 MB") << QByteArray("5\r\n1201\r\n") << MaxAnswerFileBytes + 1
@@ -678,7 +686,7 @@ private slots:
         // Count lines that go on past the first bytes read: the whole file decides.
         const QByteArray blanks(4094, ' ');
         QTest::newRow("rows after 4 KiB of blanks") << QByteArray("5\r\n" + blanks + "999999999\r\n") << qint64(-1)
-                                                    << int(HeadCheck::TooManyCells) << "999999999 Zeilen";
+                                                    << int(HeadCheck::CountsTooLarge) << "999999999 Zeilen";
         QTest::newRow("sign at the end of the first 4 KiB") << QByteArray("5\r\n" + QByteArray(4092, ' ') + "-3\r\n")
                                                             << qint64(-1) << int(HeadCheck::Fits) << QString();
     }
@@ -705,7 +713,7 @@ private slots:
             // The same verdict as the grid file reader on the whole file.
             Grid grid;
             QVERIFY(GridFile::parse(start, grid));
-            QCOMPARE(qint64(grid.columnCount()) * grid.rowCount() > MaxAnswerFileCells, check == int(HeadCheck::TooManyCells));
+            QCOMPARE(grid.columnCount() <= MaxAnswerFileColumns && grid.rowCount() <= MaxAnswerFileRows, check == int(HeadCheck::Fits));
         }
     }
 

@@ -78,25 +78,41 @@ bool readCount(const char *data, qsizetype end, qsizetype &pos, int &value)
 
 bool readAnswerFileHead(QByteArrayView bytes, AnswerFileHead &head, QString *error)
 {
+    head = AnswerFileHead();
     const char *data = bytes.data();
     const void *eof = bytes.isEmpty() ? nullptr : std::memchr(data, EndOfFileByte, static_cast<size_t>(bytes.size()));
     head.cellsEnd = eof ? static_cast<const char *>(eof) - data : bytes.size();
     qsizetype pos = 0;
     int columns = 0;
     int rows = 0;
-    if (!readCount(data, head.cellsEnd, pos, columns)) {
+    const bool columnsRead = readCount(data, head.cellsEnd, pos, columns);
+    head.cellsStart = pos;
+    if (!columnsRead) {
         if (error)
             *error = QStringLiteral("Die Spaltenzahl in Zeile 1 ist keine ganze Zahl.");
         return false;
     }
-    if (!readCount(data, head.cellsEnd, pos, rows)) {
+    const bool rowsRead = readCount(data, head.cellsEnd, pos, rows);
+    head.cellsStart = pos;
+    if (!rowsRead) {
         if (error)
             *error = QStringLiteral("Die Zeilenzahl in Zeile 2 ist keine ganze Zahl.");
         return false;
     }
     head.columns = std::max(columns, 1);
     head.rows = std::max(rows, 1);
-    head.cellsStart = pos;
+    head.countsAreNumbers = true;
+    if (!head.fits()) {
+        if (error) {
+            *error = QStringLiteral("Sie kündigt %1 Spalten und %2 Zeilen an, mehr als eine Antwortdatei haben kann (höchstens "
+                                    "%3 Spalten und %4 Zeilen).")
+                         .arg(head.columns)
+                         .arg(head.rows)
+                         .arg(MaxAnswerFileColumns)
+                         .arg(MaxAnswerFileRows);
+        }
+        return false;
+    }
     return true;
 }
 
@@ -120,9 +136,8 @@ HeadCheck checkAnswerFileHead(const QString &path, QString *reason)
     QByteArray bytes = file.read(HeadBytes);
     AnswerFileHead head;
     bool ok = readAnswerFileHead(bytes, head, reason);
-    // Count lines that fail or run to the end of what was read may go on: then the whole (small)
-    // file decides.
-    if ((!ok || head.cellsStart >= bytes.size()) && head.cellsEnd == bytes.size() && size > bytes.size()) {
+    // Count lines that run to the end of what was read may go on: then the whole (small) file decides.
+    if (head.cellsStart >= bytes.size() && head.cellsEnd == bytes.size() && size > bytes.size()) {
         bytes += file.readAll();
         ok = readAnswerFileHead(bytes, head, reason);
     }
@@ -132,15 +147,7 @@ HeadCheck checkAnswerFileHead(const QString &path, QString *reason)
         return HeadCheck::CannotRead;
     }
     if (!ok)
-        return HeadCheck::CountsNotNumbers;
-    if (static_cast<qint64>(head.columns) * head.rows > MaxAnswerFileCells) {
-        if (reason) {
-            *reason = QStringLiteral("Sie kündigt %1 Spalten und %2 Zeilen an, mehr als eine Antwortdatei haben kann.")
-                          .arg(head.columns)
-                          .arg(head.rows);
-        }
-        return HeadCheck::TooManyCells;
-    }
+        return head.countsAreNumbers ? HeadCheck::CountsTooLarge : HeadCheck::CountsNotNumbers;
     return HeadCheck::Fits;
 }
 

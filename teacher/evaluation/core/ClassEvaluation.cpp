@@ -84,7 +84,7 @@ bool ClassEvaluation::check(QString *error) const
                 break;
             Q_FALLTHROUGH();
         case HeadCheck::TooLarge:
-        case HeadCheck::TooManyCells:
+        case HeadCheck::CountsTooLarge:
             return refuse(QStringLiteral("Die Datei „%1“ ist keine lesbare Antwortdatei. %2").arg(native(path), reason));
         }
         if (!QFileInfo(info.absolutePath()).isWritable()) {
