@@ -1,5 +1,7 @@
-// `ankrix evaluate` on 1000 answer files of a 30-question test, against the floor of copying the same
-// files and writing the same number of HTML bytes.
+// `ankrix evaluate` on a class of answer files of a 30-question test with feedback pages, against the
+// floor of the same disk work done plainly: copying the input bytes with reads and writes and writing
+// as many HTML bytes, once without and once with one sync at the end, measured in the same run.
+// With ANKRIX_BASELINE set to another ankrix program (an earlier build), that one is timed beside it.
 #include "Grid.h"
 #include "GridFile.h"
 #include "Scrambler.h"
@@ -12,20 +14,34 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include <cstdio>
+#include <fcntl.h>
+#include <map>
+#include <numeric>
+#include <memory>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char **environ;
 
 namespace {
 
-constexpr int Files = 1000;
 constexpr int Questions = 30;
 
 QString ankrixProgram()
 {
     return QCoreApplication::applicationDirPath() + QStringLiteral("/ankrix");
+}
+
+QString baselineProgram()
+{
+    return qEnvironmentVariable("ANKRIX_BASELINE");
 }
 
 // One pupil's answer file: 30 questions of five answers, ticks drawn at random against a fixed key.
@@ -50,30 +66,145 @@ void writeAnswerFile(const QString &path, QRandomGenerator &random)
     GridFile::write(fileGrid, path);
 }
 
+bool writeBytes(int fd, const char *data, size_t size)
+{
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size);
+        if (written <= 0)
+            return false;
+        data += written;
+        size -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
+// The plainest copy there is: read and write, no flush.
+bool copyPlain(const QString &source, const QString &target)
+{
+    static std::vector<char> buffer(1 << 16);
+    const int in = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return false;
+    const int out = ::open(QFile::encodeName(target).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    bool ok = out >= 0;
+    while (ok) {
+        const ssize_t got = ::read(in, buffer.data(), buffer.size());
+        if (got <= 0) {
+            ok = got == 0;
+            break;
+        }
+        ok = writeBytes(out, buffer.data(), static_cast<size_t>(got));
+    }
+    ::close(in);
+    if (out >= 0)
+        ok = ::close(out) == 0 && ok;
+    return ok;
+}
+
 QStringList copyClass(const QStringList &sources, const QString &folder)
 {
     QDir().mkpath(folder);
     QStringList copies;
     for (const QString &source : sources) {
         copies << folder + QLatin1Char('/') + QFileInfo(source).fileName();
-        QFile::copy(source, copies.last());
+        if (!copyPlain(source, copies.last()))
+            qFatal("cannot copy %s", qPrintable(source));
     }
     return copies;
+}
+
+struct Outcome
+{
+    bool ok = false;
+    double seconds = 0;
+    double peakMB = 0;
+};
+
+// Runs the program on the files as its own process, the whole process timed; its peak memory from wait4.
+Outcome runEvaluate(const QString &program, const QStringList &files, const QString &outputFile)
+{
+    std::vector<QByteArray> arguments{QFile::encodeName(program), QByteArrayLiteral("evaluate")};
+    for (const QString &file : files)
+        arguments.push_back(QFile::encodeName(file));
+    std::vector<char *> argv;
+    for (QByteArray &argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    const QByteArray output = QFile::encodeName(outputFile);
+    posix_spawn_file_actions_addopen(&actions, 1, output.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+
+    Outcome outcome;
+    QElapsedTimer timer;
+    timer.start();
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
+        posix_spawn_file_actions_destroy(&actions);
+        return outcome;
+    }
+    int status = 0;
+    struct rusage usage {};
+    wait4(pid, &status, 0, &usage);
+    outcome.seconds = timer.nsecsElapsed() / 1e9;
+    posix_spawn_file_actions_destroy(&actions);
+
+    QFile lines(outputFile);
+    const bool complete = lines.open(QIODevice::ReadOnly) && lines.readAll().count('\n') == files.size();
+    outcome.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && complete;
+    outcome.peakMB = usage.ru_maxrss / 1024.0;
+    return outcome;
+}
+
+QList<qint64> pageSizes(const QString &folder)
+{
+    QList<qint64> sizes;
+    QDirIterator pages(folder, {QStringLiteral("*.html")}, QDir::Files, QDirIterator::Subdirectories);
+    while (pages.hasNext())
+        sizes << QFileInfo(pages.next()).size();
+    return sizes;
+}
+
+struct Floor
+{
+    double seconds = 0;
+    double syncedSeconds = 0;
+};
+
+// The disk work of an evaluation done plainly: the inputs copied, the pages' bytes written; then one sync.
+Floor measureFloor(const QStringList &sources, const QList<qint64> &htmlSizes, const QString &folder)
+{
+    QDir().mkpath(folder);
+    const QByteArray page(htmlSizes.isEmpty() ? 0 : *std::max_element(htmlSizes.begin(), htmlSizes.end()), 'x');
+    Floor floor;
+    QElapsedTimer timer;
+    timer.start();
+    copyClass(sources, folder + QStringLiteral("/copies"));
+    for (int i = 0; i < htmlSizes.size(); ++i) {
+        const QByteArray name = QFile::encodeName(folder + QStringLiteral("/page%1.html").arg(i));
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (fd < 0 || !writeBytes(fd, page.constData(), static_cast<size_t>(htmlSizes.at(i))) || ::close(fd) != 0)
+            qFatal("cannot write %s", name.constData());
+    }
+    floor.seconds = timer.nsecsElapsed() / 1e9;
+    ::sync();
+    floor.syncedSeconds = timer.nsecsElapsed() / 1e9;
+    return floor;
 }
 
 struct Fixture
 {
     QTemporaryDir dir;
     QStringList sources;
-    QList<qint64> htmlSizes; // the pages one evaluation writes
     int runs = 0;
 
-    Fixture()
+    explicit Fixture(int files)
     {
         QRandomGenerator random(4711);
         const QString folder = dir.filePath(QStringLiteral("source"));
         QDir().mkpath(folder);
-        for (int i = 1; i <= Files; ++i) {
+        for (int i = 1; i <= files; ++i) {
             sources << folder + QStringLiteral("/Schueler_%1.done").arg(i, 4, 10, QLatin1Char('0'));
             writeAnswerFile(sources.last(), random);
         }
@@ -82,71 +213,81 @@ struct Fixture
     QString nextFolder() { return dir.filePath(QStringLiteral("run%1").arg(++runs)); }
 };
 
-Fixture &fixture()
+Fixture &fixture(int files)
 {
-    static Fixture instance;
-    return instance;
+    static std::map<int, std::unique_ptr<Fixture>> fixtures;
+    std::unique_ptr<Fixture> &entry = fixtures[files];
+    if (!entry)
+        entry = std::make_unique<Fixture>(files);
+    return *entry;
 }
 
-bool runAnkrix(const QStringList &files)
+// One timed evaluation of a fresh copy of the class, the disk synced before it.
+Outcome timedEvaluation(Fixture &f, const QString &program, QString *folder)
 {
-    QProcess process;
-    process.start(ankrixProgram(), QStringList{QStringLiteral("evaluate")} + files);
-    process.waitForFinished(-1);
-    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0
-        && process.readAllStandardOutput().count('\n') == files.size();
+    *folder = f.nextFolder();
+    const QStringList files = copyClass(f.sources, *folder);
+    ::sync();
+    return runEvaluate(program, files, *folder + QStringLiteral(".out"));
 }
 
 void BM_EvaluateClass(benchmark::State &state)
 {
-    Fixture &f = fixture();
-    double evaluateSeconds = 0;
-    double floorSeconds = 0;
+    const int files = static_cast<int>(state.range(0));
+    Fixture &f = fixture(files);
+    const QString baseline = baselineProgram();
+    double seconds = 0, floorSeconds = 0, floorSyncedSeconds = 0, baselineSeconds = 0;
+    double peakMB = 0, baselinePeakMB = 0;
+    qint64 htmlBytes = 0;
     for (auto _ : state) {
-        // Fresh copies each round, since the run moves its files away.
-        const QStringList files = copyClass(f.sources, f.nextFolder());
-        QElapsedTimer timer;
-        timer.start();
-        if (!runAnkrix(files)) {
+        QString folder;
+        const Outcome outcome = timedEvaluation(f, ankrixProgram(), &folder);
+        if (!outcome.ok) {
             state.SkipWithError("ankrix evaluate failed");
             return;
         }
-        const double seconds = timer.nsecsElapsed() / 1e9;
-        state.SetIterationTime(seconds);
-        evaluateSeconds += seconds;
+        state.SetIterationTime(outcome.seconds);
+        seconds += outcome.seconds;
+        peakMB = std::max(peakMB, outcome.peakMB);
+        const QList<qint64> htmlSizes = pageSizes(folder);
+        htmlBytes = std::accumulate(htmlSizes.begin(), htmlSizes.end(), qint64(0));
+        QDir(folder).removeRecursively();
 
-        if (f.htmlSizes.isEmpty()) {
-            QDirIterator pages(QFileInfo(files.first()).absolutePath(), {QStringLiteral("*.html")}, QDir::Files,
-                               QDirIterator::Subdirectories);
-            while (pages.hasNext())
-                f.htmlSizes << QFileInfo(pages.next()).size();
+        if (!baseline.isEmpty()) {
+            const Outcome before = timedEvaluation(f, baseline, &folder);
+            if (!before.ok) {
+                state.SkipWithError("the baseline ankrix evaluate failed");
+                return;
+            }
+            baselineSeconds += before.seconds;
+            baselinePeakMB = std::max(baselinePeakMB, before.peakMB);
+            QDir(folder).removeRecursively();
         }
 
-        // The floor: copy the same files and write the same HTML bytes, file by file.
-        const QString floorFolder = f.nextFolder();
-        QDir().mkpath(floorFolder);
-        timer.restart();
-        copyClass(f.sources, floorFolder + QStringLiteral("/copies"));
-        const QByteArray page(f.htmlSizes.isEmpty() ? 0 : *std::max_element(f.htmlSizes.begin(), f.htmlSizes.end()), 'x');
-        for (int i = 0; i < f.htmlSizes.size(); ++i) {
-            QFile out(floorFolder + QStringLiteral("/page%1.html").arg(i));
-            if (out.open(QIODevice::WriteOnly))
-                out.write(page.constData(), f.htmlSizes.at(i));
-        }
-        floorSeconds += timer.nsecsElapsed() / 1e9;
+        folder = f.nextFolder();
+        ::sync();
+        const Floor floor = measureFloor(f.sources, htmlSizes, folder);
+        floorSeconds += floor.seconds;
+        floorSyncedSeconds += floor.syncedSeconds;
+        QDir(folder).removeRecursively();
     }
-    struct rusage usage {};
-    getrusage(RUSAGE_CHILDREN, &usage);
-    qint64 htmlBytes = 0;
-    for (qint64 size : f.htmlSizes)
-        htmlBytes += size;
-    state.counters["floor_ms"] = floorSeconds * 1000 / state.iterations();
-    state.counters["ratio_to_floor"] = evaluateSeconds / floorSeconds;
-    state.counters["peak_rss_MB"] = usage.ru_maxrss / 1024.0;
+    const double n = static_cast<double>(state.iterations());
+    state.counters["floor_ms"] = floorSeconds * 1000 / n;
+    state.counters["floor_sync_ms"] = floorSyncedSeconds * 1000 / n;
+    state.counters["ratio_floor"] = seconds / floorSeconds;
+    state.counters["ratio_floor_sync"] = seconds / floorSyncedSeconds;
+    state.counters["peak_MB"] = peakMB;
+    state.counters["us_per_file"] = seconds * 1e6 / n / files;
     state.counters["html_MB"] = htmlBytes / 1e6;
+    if (!baseline.isEmpty()) {
+        state.counters["baseline_ms"] = baselineSeconds * 1000 / n;
+        state.counters["share_of_baseline"] = seconds / baselineSeconds;
+        state.counters["baseline_peak_MB"] = baselinePeakMB;
+    }
 }
 
-BENCHMARK(BM_EvaluateClass)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_EvaluateClass)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_EvaluateClass)->Arg(5000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace
 

@@ -11,6 +11,12 @@ struct CommandStreams
     QTextStream &err;
 };
 
+// Flushes what was written to out; false when standard output did not take all of it (a full
+// disk, a closed pipe, /dev/full).
+bool flushOutput(QTextStream &out);
+// The German error for output that could not be written.
+QString outputFailedText();
+
 int runDecode(const QStringList &arguments, CommandStreams streams);
 int runEncode(const QStringList &arguments, CommandStreams streams);
 int runEvaluate(const QStringList &arguments, CommandStreams streams);

@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QTextStream>
 
+#include <cstdio>
+
 int runDecode(const QStringList &arguments, CommandStreams streams)
 {
     if (arguments.size() != 1) {
@@ -23,9 +25,16 @@ int runDecode(const QStringList &arguments, CommandStreams streams)
     }
     Grid testGrid(fileGrid.columnCount(), fileGrid.rowCount());
     Scrambler::decodeAll(fileGrid, testGrid);
-    streams.out.flush();
+    if (!flushOutput(streams.out)) {
+        streams.err << "ankrix: " << outputFailedText() << '\n';
+        return 1;
+    }
+    const QByteArray json = GridJson::toJson(testGrid);
     QFile stdoutFile;
-    stdoutFile.open(stdout, QIODevice::WriteOnly);
-    stdoutFile.write(GridJson::toJson(testGrid));
+    if (!stdoutFile.open(stdout, QIODevice::WriteOnly) || stdoutFile.write(json) != json.size() || !stdoutFile.flush()
+        || std::ferror(stdout)) {
+        streams.err << "ankrix: " << outputFailedText() << '\n';
+        return 1;
+    }
     return 0;
 }

@@ -1,20 +1,15 @@
 // `ankrix evaluate`: scores a class's answer files as the teacher program's evaluation run does, without windows.
 #include "Commands.h"
 
+#include "ClassEvaluation.h"
 #include "EvaluationFolder.h"
 #include "EvaluationHtml.h"
 #include "GradeKey.h"
-#include "Grid.h"
-#include "GridFile.h"
-#include "SafePath.h"
-#include "SaveFile.h"
 #include "Scoring.h"
-#include "Scrambler.h"
 
 #include <QDir>
-#include <QFile>
-#include <QSet>
 #include <QFileInfo>
+#include <QSet>
 #include <QTextStream>
 
 #include <optional>
@@ -88,12 +83,6 @@ bool parseArguments(const QStringList &arguments, EvaluateOptions &options, QStr
     return true;
 }
 
-struct CheckedFile
-{
-    QString path;
-    QByteArray bytes; // read once; parsed again from memory after the move
-};
-
 } // namespace
 
 int runEvaluate(const QStringList &arguments, CommandStreams streams)
@@ -111,46 +100,22 @@ int runEvaluate(const QStringList &arguments, CommandStreams streams)
         return 1;
     }
 
-    // Every file is read and scored before anything is created or moved.
-    QList<CheckedFile> checked;
-    checked.reserve(options.files.size());
-    Grid fileGrid;
-    Grid testGrid;
-    QSet<QString> seen;
-    for (const QString &path : options.files) {
-        // A file named twice would be scored twice but can be moved only once.
-        const QString canonical = QFileInfo(path).canonicalFilePath();
-        if (!canonical.isEmpty() && seen.contains(canonical)) {
-            streams.err << "ankrix: Die Datei „" << QDir::toNativeSeparators(path)
-                        << "“ ist mehrfach angegeben. Es wurde nichts ausgewertet und keine Datei verschoben.\n";
-            return 1;
-        }
-        seen.insert(canonical);
-        QFile file(path);
-        if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
-            streams.err << "ankrix: Die Datei „" << QDir::toNativeSeparators(path)
-                        << "“ kann nicht gelesen werden. Es wurde nichts ausgewertet und keine Datei verschoben.\n";
-            return 1;
-        }
-        CheckedFile entry;
-        entry.path = path;
-        entry.bytes = file.readAll();
-        fileGrid = Grid();
-        if (!GridFile::parse(entry.bytes, fileGrid, &error)) {
-            streams.err << "ankrix: " << QDir::toNativeSeparators(path) << ": " << error
-                        << " Es wurde nichts ausgewertet und keine Datei verschoben.\n";
-            return 1;
-        }
-        checked << entry;
+    Evaluation::ClassEvaluation::Options runOptions;
+    runOptions.feedbackPages = options.feedback;
+    runOptions.refuseUnreadable = true;
+    Evaluation::ClassEvaluation run(options.files, runOptions);
+    if (!run.check(&error)) {
+        streams.err << "ankrix: " << error << '\n';
+        return 1;
     }
 
     if (!options.force) {
-        QStringList folders;
+        QSet<QString> folders;
         for (const QString &path : options.files) {
             const QString folder = QFileInfo(path).absolutePath();
             if (folders.contains(folder))
                 continue;
-            folders << folder;
+            folders.insert(folder);
             const QStringList lists = Evaluation::existingResultLists(folder);
             if (!lists.isEmpty()) {
                 streams.err << "ankrix: In „" << QDir::toNativeSeparators(folder) << "“ liegt schon „" << lists.first()
@@ -162,39 +127,40 @@ int runEvaluate(const QStringList &arguments, CommandStreams streams)
     }
 
     const QString dateText = Evaluation::shortDate(QDate::currentDate(), locale);
-    const QString folder = Evaluation::chooseEvaluationFolder(QFileInfo(options.files.first()).absolutePath(), dateText);
-    if (!QDir().mkpath(folder)) {
-        streams.err << "ankrix: Der Ordner „" << QDir::toNativeSeparators(folder) << "“ konnte nicht angelegt werden.\n";
+    if (!run.createFolder(QFileInfo(options.files.first()).absolutePath(), dateText, &error)) {
+        streams.err << "ankrix: " << error << '\n';
         return 1;
     }
 
+    // Every page and the result list are written and on the disk before any answer file moves.
     QList<Evaluation::ResultRow> rows;
-    rows.reserve(checked.size());
-    for (CheckedFile &entry : checked) {
-        const QFileInfo info(entry.path);
-        // A file of that name already in the evaluation folder keeps this one where it is.
-        QFile::rename(entry.path, SafePath::join(folder, info.fileName()));
-        fileGrid = Grid();
-        GridFile::parse(entry.bytes, fileGrid);
-        entry.bytes = QByteArray();
-        testGrid.clear();
-        Scrambler::decodeAll(fileGrid, testGrid);
-        const Evaluation::FileResult result =
-            Evaluation::evaluateAnswers(testGrid, fileGrid.rowCount(), info.completeBaseName(), *ladder, locale);
-        if (options.feedback) {
-            const QString page = SafePath::join(folder, Evaluation::feedbackFileName(result.name));
-            if (!SaveFile::write(page, Evaluation::pageBytes(Evaluation::feedbackPageLines(testGrid, result)), &error)) {
-                streams.err << "ankrix: " << error << '\n';
-                return 1;
-            }
+    rows.reserve(options.files.size());
+    for (int i = 0; i < options.files.size(); ++i) {
+        Evaluation::FileResult result;
+        if (!run.evaluate(i, *ladder, locale, result, &error)) {
+            streams.err << "ankrix: " << error << '\n';
+            return 1;
         }
         rows << Evaluation::resultRowOf(result);
-        streams.out << result.name << '\t' << result.resultText << '\t' << result.grade << '\n';
+    }
+    if (!run.writeResultList(Evaluation::resultListBytes(rows, options.key, dateText), &error) || !run.commit(&error)) {
+        streams.err << "ankrix: " << error << '\n';
+        return 1;
     }
 
-    const QString list = SafePath::join(folder, Evaluation::resultListName());
-    if (!SaveFile::write(list, Evaluation::pageBytes(Evaluation::resultListLines(rows, options.key, dateText)), &error)) {
+    // The lines go out before the files move: output that cannot be written undoes the run.
+    for (const Evaluation::ResultRow &row : std::as_const(rows))
+        streams.out << row.name << '\t' << row.result << '\t' << row.grade << '\n';
+    if (!flushOutput(streams.out)) {
+        streams.err << "ankrix: " << run.abandon(outputFailedText()) << '\n';
+        return 1;
+    }
+    if (!run.moveAnswerFiles(&error)) {
         streams.err << "ankrix: " << error << '\n';
+        return 1;
+    }
+    if (!run.leftovers().isEmpty()) {
+        streams.err << "ankrix: " << run.leftovers() << '\n';
         return 1;
     }
     return 0;

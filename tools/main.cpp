@@ -29,14 +29,29 @@ const char HelpText[] =
     "      --preset: design (Voreinstellung), ue8, 1-6, foerderschule, esa, msa, ahr, ue1-7, ue2-8, sek2.\n"
     "      --threshold K=WERT: Prozentwert K (1 bis 15) wie im Notenschlüssel eingegeben, z. B. 3=72,5.\n"
     "      Liegt neben den Dateien schon eine Ergebnisliste, wird nur mit --force ausgewertet. Datum und\n"
-    "      Dezimalzeichen folgen der Spracheinstellung (LANG/LC_ALL). Bei falschen Angaben oder einer\n"
-    "      unlesbaren Datei wird nichts angelegt und nichts verschoben.\n"
+    "      Dezimalzeichen folgen der Spracheinstellung (LANG/LC_ALL). N ist die erste noch freie Nummer:\n"
+    "      Eine frühere Auswertung wird nie überschrieben. Ausgewertet werden nur .done-Dateien; zwei\n"
+    "      gleichnamige Dateien aus zwei Ordnern werden abgelehnt. Bei falschen Angaben, einer unlesbaren\n"
+    "      Datei oder einem Fehler unterwegs (etwa einem vollen Datenträger) wird nichts angelegt und\n"
+    "      nichts verschoben: Erst wenn alle Seiten und die Ergebnisliste auf dem Datenträger sind, werden\n"
+    "      die Dateien verschoben.\n"
     "  ankrix --help\n"
     "      Zeigt diese Hilfe.\n"
     "\n"
     "Rückgabewert: 0 bei Erfolg, 1 bei einem Fehler (die Meldung steht auf stderr).\n";
 
 } // namespace
+
+bool flushOutput(QTextStream &out)
+{
+    out.flush();
+    return out.status() == QTextStream::Ok && std::fflush(stdout) == 0 && !std::ferror(stdout);
+}
+
+QString outputFailedText()
+{
+    return QStringLiteral("Die Ausgabe konnte nicht geschrieben werden (Standardausgabe voll oder geschlossen).");
+}
 
 int main(int argc, char *argv[])
 {
@@ -53,6 +68,10 @@ int main(int argc, char *argv[])
     const QString command = arguments.takeFirst();
     if (command == QStringLiteral("--help") || command == QStringLiteral("-h") || command == QStringLiteral("help")) {
         out << HelpText;
+        if (!flushOutput(out)) {
+            err << "ankrix: " << outputFailedText() << '\n';
+            return 1;
+        }
         return 0;
     }
     if (command == QStringLiteral("decode"))

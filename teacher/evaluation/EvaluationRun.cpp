@@ -6,17 +6,14 @@
 #include "Form1.h"
 #include "Form2.h"
 #include "Form3.h"
-#include "GridFile.h"
+#include "ClassEvaluation.h"
 #include "SafePath.h"
-#include "SaveFile.h"
 #include "Scoring.h"
-#include "Scrambler.h"
 #include "Shell.h"
 #include "TeacherApp.h"
 
 #include <QCheckBox>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
@@ -64,13 +61,29 @@ void EvaluationRun::run()
     request.filter = QStringLiteral(".done| *.done");
     request.multiSelect = true;
     const QStringList files = dialogs.openFiles(request);
+
+    // Only answer files are scored and moved: a test file proposed by the shared dialog and opened
+    // by mistake is refused before anything happens.
+    Evaluation::ClassEvaluation::Options options;
+    options.feedbackPages = form1->CheckBox11->isChecked();
+    options.refuseUnreadable = false; // scored as a file without questions, and moved
+    Evaluation::ClassEvaluation evaluation(files, options);
+    if (!evaluation.check(&error)) {
+        dialogs.message(error);
+        return;
+    }
     if (!files.isEmpty())
         form2->openDialogFileName = files.first();
 
-    // A cancelled dialog evaluates no file, in the folder of the dialog's last file name.
-    const QString answerFolder = form2->openDialogFileName.isEmpty()
-        ? QDir::currentPath()
-        : QFileInfo(form2->openDialogFileName).absolutePath();
+    // A cancelled dialog evaluates no file, in the folder of the dialog's last file name or, without
+    // one, in the folder the dialog was opened in (never the program's working folder).
+    const QString answerFolder = !form2->openDialogFileName.isEmpty() ? QFileInfo(form2->openDialogFileName).absolutePath()
+                                                                       : request.initialFolder;
+    if (answerFolder.isEmpty() || !QFileInfo(answerFolder).isDir()) {
+        dialogs.message(QStringLiteral("Es ist kein Ordner für die Auswertung bekannt. Bitte wähle die Antwortdateien aus. ")
+                        + Evaluation::ClassEvaluation::nothingDoneText());
+        return;
+    }
     state.currentFolder = QDir::toNativeSeparators(answerFolder);
     if (!state.currentFolder.endsWith(QDir::separator()))
         state.currentFolder += QDir::separator();
@@ -81,35 +94,34 @@ void EvaluationRun::run()
     }
 
     const QString dateText = Evaluation::shortDate(today(), locale);
-    const QString folder = Evaluation::chooseEvaluationFolder(answerFolder, dateText);
-    if (!QDir().mkpath(folder)) {
-        dialogs.error(QStringLiteral("Der Ordner „%1“ konnte nicht angelegt werden. Es wurde nichts ausgewertet.")
-                          .arg(QDir::toNativeSeparators(folder)));
+    if (!evaluation.createFolder(answerFolder, dateText, &error)) {
+        dialogs.error(error);
         return;
     }
-    m_evaluationFolder = folder;
-    state.currentFolder = folder;
+    m_evaluationFolder = evaluation.folder();
+    const QString answerFolderState = state.currentFolder;
+    state.currentFolder = m_evaluationFolder;
+    // A run that fails is undone: nothing is left of it, and the folders are as before.
+    const auto undone = [&](const QString &message) {
+        stopProgress();
+        dialogs.error(message);
+        m_results.clear();
+        m_evaluationFolder.clear();
+        state.currentFolder = answerFolderState;
+    };
 
-    for (const QString &file : files) {
-        const QFileInfo info(file);
-        const QString name = info.completeBaseName();
-
+    // Every page and the result list are written and on the disk before any answer file moves.
+    for (int i = 0; i < files.size(); ++i) {
         form1->Panel2->show();
         form1->ProgressBar1->setMaximum(5 * static_cast<int>(files.size()));
         form1->ProgressBar1->setValue(form1->ProgressBar1->value() + 5);
         form1->ProgressBar1->repaint(); // the run holds the event loop until it ends
 
-        form2->StringGrid1.clear();
-        form2->StringGrid2.clear();
-        form2->StringGrid4.clear();
-        GridFile::read(file, form2->StringGrid2); // an unreadable file is scored from the emptied grids
-
-        // A file of that name already in the evaluation folder keeps this one where it is.
-        QFile::rename(file, SafePath::join(folder, info.fileName()));
-
-        Scrambler::decodeAll(form2->StringGrid2, form2->StringGrid1);
-        const Evaluation::FileResult result = Evaluation::evaluateAnswers(
-            form2->StringGrid1, form2->StringGrid2.rowCount(), name, *ladder, locale);
+        Evaluation::FileResult result;
+        if (!evaluation.evaluate(i, *ladder, locale, result, &error)) {
+            undone(error);
+            return;
+        }
         form1->CheckBox15->setChecked(result.score.singleChoice);
         m_results << Evaluation::resultRowOf(result);
 
@@ -119,21 +131,19 @@ void EvaluationRun::run()
         form1->Label2->setPalette(palette);
         form1->Label2->setAutoFillBackground(true);
 
-        if (form1->CheckBox11->isChecked()) {
-            const QString page = SafePath::join(folder, Evaluation::feedbackFileName(name));
-            if (!SaveFile::write(page, Evaluation::pageBytes(Evaluation::feedbackPageLines(form2->StringGrid1, result)),
-                                 &error)) {
-                stopProgress();
-                dialogs.error(error);
-                return;
-            }
-        } else {
+        if (!options.feedbackPages)
             dialogs.message(NoFeedbackText);
-        }
     }
 
     stopProgress();
-    writeResultList(m_app.form3()->gradeKey(), dateText);
+    const QByteArray list = Evaluation::resultListBytes(m_results, m_app.form3()->gradeKey(), dateText);
+    if (!evaluation.writeResultList(list, &error) || !evaluation.commit(&error) || !evaluation.moveAnswerFiles(&error)) {
+        undone(error);
+        return;
+    }
+    if (!evaluation.leftovers().isEmpty())
+        dialogs.message(evaluation.leftovers());
+    finish();
 }
 
 void EvaluationRun::stopProgress()
@@ -142,18 +152,11 @@ void EvaluationRun::stopProgress()
     m_app.form1()->ProgressBar1->setValue(0);
 }
 
-bool EvaluationRun::writeResultList(const Evaluation::GradeKey &key, const QString &dateText)
+void EvaluationRun::finish()
 {
     Form1 *form1 = m_app.form1();
     TeacherState &state = m_app.state;
     Dialogs &dialogs = Dialogs::instance();
-
-    const QString path = SafePath::join(m_evaluationFolder, Evaluation::resultListName());
-    QString error;
-    if (!SaveFile::write(path, Evaluation::pageBytes(Evaluation::resultListLines(m_results, key, dateText)), &error)) {
-        dialogs.error(error);
-        return false;
-    }
     state.saved = true;
 
     const QString shown = SafePath::join(state.currentFolder, Evaluation::resultListName());
@@ -168,5 +171,4 @@ bool EvaluationRun::writeResultList(const Evaluation::GradeKey &key, const QStri
         Shell::instance().showFolder(state.currentFolder);
     // Closing the main window ends the program; its close guard finds nothing unsaved.
     form1->close();
-    return true;
 }

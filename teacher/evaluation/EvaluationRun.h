@@ -13,8 +13,9 @@
 
 class TeacherApp;
 
-// Scores every answer file the teacher chooses against the grade key window's key, moves the files
-// into a dated evaluation folder, writes the feedback pages and the result list, and ends the program.
+// Scores every answer file the teacher chooses against the grade key window's key, writes the
+// feedback pages and the result list into a new dated evaluation folder, moves the files there once
+// all of it is on the disk, and ends the program. A failure on the way undoes the run.
 class EvaluationRun
 {
 public:
@@ -36,7 +37,8 @@ public:
     QString evaluationFolder() const { return m_evaluationFolder; }
 
 private:
-    bool writeResultList(const Evaluation::GradeKey &key, const QString &dateText);
+    // After the result list: print, open, the folder question, and the end of the program.
+    void finish();
     void stopProgress();
 
     TeacherApp &m_app;

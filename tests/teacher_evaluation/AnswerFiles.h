@@ -1,6 +1,7 @@
 // Answer grids and answer files for the evaluation tests, built the way the two programs fill them.
 #pragma once
 
+#include "AnswerSheet.h"
 #include "Grid.h"
 #include "GridFile.h"
 #include "Scrambler.h"
@@ -58,8 +59,8 @@ inline Grid answerGrid(const QList<Question> &questions, bool singleChoice = fal
     return grid;
 }
 
-// Writes the grid as the examinee program saves it: encoded, without the empty rows at the end.
-inline bool writeAnswerFile(const Grid &testGrid, const QString &path)
+// The file grid as the examinee program saves the grid: encoded, without the empty rows at the end.
+inline Grid answerFileGrid(const Grid &testGrid)
 {
     int rows = 1;
     for (int r = 0; r < testGrid.storedRows(); ++r) {
@@ -70,7 +71,30 @@ inline bool writeAnswerFile(const Grid &testGrid, const QString &path)
     }
     Grid fileGrid(5, rows);
     Scrambler::encodeAll(testGrid, fileGrid);
-    return GridFile::write(fileGrid, path);
+    return fileGrid;
+}
+
+inline bool writeAnswerFile(const Grid &testGrid, const QString &path)
+{
+    return GridFile::write(answerFileGrid(testGrid), path);
+}
+
+// The answer file's bytes for the grid.
+inline QByteArray answerFileBytes(const Grid &testGrid)
+{
+    QByteArray bytes;
+    if (!GridFile::serialize(answerFileGrid(testGrid), bytes))
+        qFatal("the answer grid cannot be written");
+    return bytes;
+}
+
+// What an evaluation reads of the answer file the grid gives.
+inline Evaluation::AnswerSheet answerSheet(const Grid &testGrid)
+{
+    Evaluation::AnswerSheet sheet;
+    if (!sheet.parse(answerFileBytes(testGrid)))
+        qFatal("the answer file cannot be read");
+    return sheet;
 }
 
 // The class the end-to-end tests evaluate: three pupils of a multiple-choice test and one of a

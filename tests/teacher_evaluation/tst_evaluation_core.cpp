@@ -1,11 +1,14 @@
 // Scoring, percentages, the grade key presets and ladder, the evaluation folder and both HTML pages.
+#include "AnswerFileHead.h"
 #include "AnswerFiles.h"
+#include "Cp1252.h"
 #include "EvaluationFolder.h"
 #include "EvaluationHtml.h"
 #include "GradeKey.h"
 #include "Scoring.h"
 
 #include <QDir>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -44,6 +47,13 @@ QStringList goldenLines(const QString &name)
     return lines;
 }
 
+QStringList linesOf(const QByteArray &page)
+{
+    QStringList lines = QString::fromLatin1(page).split(QStringLiteral("\r\n"));
+    lines.removeLast();
+    return lines;
+}
+
 // Compares line by line so a failure names the first line that differs.
 void compareLines(const QStringList &actual, const QStringList &expected)
 {
@@ -61,6 +71,12 @@ class TestEvaluationCore : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase()
+    {
+        // Messages that give sizes use the locale's decimal separator.
+        QLocale::setDefault(German);
+    }
+
     // --- scoring ---
     void scoreQuestion_data()
     {
@@ -399,16 +415,19 @@ private slots:
         QCOMPARE(evaluationFolderName(2, date), QStringLiteral("Auswertung 2 vom ") + safe);
     }
 
-    void chooseEvaluationFolder_firstFreeOfFour()
+    void chooseEvaluationFolder_firstFreeNumber_neverAnEarlierOne()
     {
         QTemporaryDir dir;
         const QString date = shortDate(QDate(2026, 12, 13), German);
         QCOMPARE(date, QStringLiteral("13.12.26"));
-        for (int existing = 0; existing <= 4; ++existing) {
+        for (int existing = 0; existing <= 6; ++existing) {
             const QString chosen = chooseEvaluationFolder(dir.path(), date);
-            QCOMPARE(QFileInfo(chosen).fileName(), evaluationFolderName(std::min(existing + 1, 4), date));
+            QCOMPARE(QFileInfo(chosen).fileName(), evaluationFolderName(existing + 1, date));
             QDir().mkdir(chosen);
         }
+        // A gap left by a removed folder is filled first.
+        QDir().rmdir(dir.filePath(evaluationFolderName(3, date)));
+        QCOMPARE(QFileInfo(chooseEvaluationFolder(dir.path(), date)).fileName(), evaluationFolderName(3, date));
         // A date with slashes stays one folder beside the answer files.
         const QString english = chooseEvaluationFolder(dir.path(), shortDate(QDate(2026, 12, 13), English));
         QCOMPARE(QFileInfo(english).absolutePath(), QDir(dir.path()).absolutePath());
@@ -457,9 +476,9 @@ private slots:
         QFETCH(QList<ResultRow>, rows);
         QFETCH(QString, golden);
         const GradeKey key = preset < 0 ? designGradeKey() : keyOf(static_cast<GradePreset>(preset));
-        const QStringList lines = resultListLines(rows, key, shortDate(QDate(2026, 12, 13), German));
-        compareLines(lines, goldenLines(golden));
-        QCOMPARE(pageBytes(lines), AnswerFiles::readAll(QStringLiteral(ANKRIX_TEST_DATA "/evaluation/") + golden));
+        const QByteArray bytes = resultListBytes(rows, key, shortDate(QDate(2026, 12, 13), German));
+        compareLines(linesOf(bytes), goldenLines(golden));
+        QCOMPARE(bytes, AnswerFiles::readAll(QStringLiteral(ANKRIX_TEST_DATA "/evaluation/") + golden));
     }
 
     void pages_decimalSeparatorOutsideTheCodePage_becomesTheSameReference()
@@ -467,11 +486,12 @@ private slots:
         // Arabic and Persian locales write "٫" (U+066B), which Windows-1252 cannot hold.
         const QLocale arabic(QLocale::Arabic, QLocale::Egypt);
         const Grid grid = answerGrid({question(0b00011, 0b00011), question(0b10100, 0)});
-        const FileResult result = evaluateAnswers(grid, 1201, QStringLiteral("Anna"), ladderOf(designGradeKey()), arabic);
+        const AnswerSheet sheet = AnswerFiles::answerSheet(grid);
+        const FileResult result = evaluateAnswers(sheet, QStringLiteral("Anna"), ladderOf(designGradeKey()), arabic);
         QCOMPARE(result.resultText, QStringLiteral("8 von 10 Pkt.  => 80") + QChar(0x066B) + QStringLiteral("00%"));
-        const QByteArray list = pageBytes(resultListLines({resultRowOf(result)}, designGradeKey(), QStringLiteral("13.12.26")));
+        const QByteArray list = resultListBytes({resultRowOf(result)}, designGradeKey(), QStringLiteral("13.12.26"));
         QVERIFY2(list.contains("\">8 von 10 Pkt.  => 80&#1643;00%</font>"), list.constData());
-        const QByteArray page = pageBytes(feedbackPageLines(grid, result));
+        const QByteArray page = feedbackPageBytes(sheet, result);
         QVERIFY(page.contains("<b> Anna hat 8 von 10 Punkten ==> 80&#1643;00%.</b>"));
         QVERIFY(!list.contains('?'));
     }
@@ -501,20 +521,207 @@ private slots:
         QFETCH(Grid, grid);
         QFETCH(QString, name);
         QFETCH(QString, golden);
-        const FileResult result = evaluateAnswers(grid, 1201, name, ladderOf(designGradeKey()), German);
-        compareLines(feedbackPageLines(grid, result), goldenLines(golden));
+        const AnswerSheet sheet = AnswerFiles::answerSheet(grid);
+        const FileResult result = evaluateAnswers(sheet, name, ladderOf(designGradeKey()), German);
+        const QByteArray page = feedbackPageBytes(sheet, result);
+        compareLines(linesOf(page), goldenLines(golden));
+        QCOMPARE(page, AnswerFiles::readAll(QStringLiteral(ANKRIX_TEST_DATA "/evaluation/") + golden));
     }
 
     void feedbackPage_rowsEndAtTheLastFilledRowBelow1200()
     {
+        using AnswerFiles::answerSheet;
         Grid grid = answerGrid({question(1, 1)});
-        QCOMPARE(feedbackLastRow(grid), 7);
+        QCOMPARE(feedbackLastRow(answerSheet(grid)), 7);
         // Ticks on the end page reach the page; cells at row 1200 and beyond do not.
         grid.setCell(2, 9, QStringLiteral("wahr"));
-        QCOMPARE(feedbackLastRow(grid), 9);
+        QCOMPARE(feedbackLastRow(answerSheet(grid)), 9);
         grid.setCell(1, 1200, QStringLiteral("unten"));
-        QCOMPARE(feedbackLastRow(grid), 9);
-        QCOMPARE(feedbackLastRow(Grid()), 0);
+        QCOMPARE(feedbackLastRow(answerSheet(grid)), 9);
+        QCOMPARE(feedbackLastRow(answerSheet(Grid())), 0);
+    }
+
+    // --- pages of odd answer files, as the evaluation wrote them before it read files straight ---
+    void answerFiles_pagesAsBefore_data()
+    {
+        QTest::addColumn<QString>("name");
+        const QDir answers(QStringLiteral(ANKRIX_TEST_DATA "/evaluation/answers"));
+        const QStringList files = answers.entryList({QStringLiteral("*.done")}, QDir::Files, QDir::Name);
+        QVERIFY(files.size() >= 10);
+        for (const QString &file : files)
+            QTest::newRow(qPrintable(file)) << QFileInfo(file).completeBaseName();
+    }
+
+    void answerFiles_pagesAsBefore()
+    {
+        QFETCH(QString, name);
+        const QString folder = QStringLiteral(ANKRIX_TEST_DATA "/evaluation/answers/");
+        AnswerSheet sheet;
+        sheet.parse(AnswerFiles::readAll(folder + name + ".done")); // an unreadable file gives the empty sheet
+        const FileResult result = evaluateAnswers(sheet, name, ladderOf(designGradeKey()), German);
+        const QByteArray page = feedbackPageBytes(sheet, result);
+        const QByteArray golden = AnswerFiles::readAll(folder + "feedback_" + name + ".html");
+        compareLines(linesOf(page), linesOf(golden));
+        QCOMPARE(page, golden);
+    }
+
+    void answerFiles_resultListAsBefore()
+    {
+        const QDir answers(QStringLiteral(ANKRIX_TEST_DATA "/evaluation/answers"));
+        QList<ResultRow> rows;
+        for (const QString &file : answers.entryList({QStringLiteral("*.done")}, QDir::Files, QDir::Name)) {
+            AnswerSheet sheet;
+            sheet.parse(AnswerFiles::readAll(answers.filePath(file)));
+            rows << resultRowOf(evaluateAnswers(sheet, QFileInfo(file).completeBaseName(), ladderOf(designGradeKey()), German));
+        }
+        rows << ResultRow{QStringLiteral("Zoë ") + QString::fromUcs4(U"\U0001D11E"), QString(), QString()};
+        GradeKey key = keyOf(GradePreset::SekII);
+        key.names[10] = QStringLiteral("<5 Pkt.>");
+        const QByteArray list = resultListBytes(rows, key, QStringLiteral("13.12.26"));
+        const QByteArray golden = AnswerFiles::readAll(QStringLiteral(ANKRIX_TEST_DATA "/evaluation/resultlist_answers.html"));
+        compareLines(linesOf(list), linesOf(golden));
+        QCOMPARE(list, golden);
+    }
+
+    // The cells read straight from a file are those the grid file reader and the scrambler give, on
+    // any bytes: kept files, files cut or garbled, and random bytes.
+    void answerSheet_readsWhatTheGridReaderReads()
+    {
+        QRandomGenerator random(2024);
+        QList<QByteArray> inputs;
+        const QDir answers(QStringLiteral(ANKRIX_TEST_DATA "/evaluation/answers"));
+        for (const QString &file : answers.entryList({QStringLiteral("*.done")}, QDir::Files, QDir::Name))
+            inputs << AnswerFiles::readAll(answers.filePath(file));
+        for (const AnswerFiles::Pupil &pupil : AnswerFiles::sampleClass())
+            inputs << AnswerFiles::answerFileBytes(pupil.grid);
+        const QList<QByteArray> kept = inputs;
+        const char alphabet[] = "\r\n\r\n \t0123456789-+wahrfalschTestende!Single\x1a\x80\x81\xe4&<>\"";
+        for (int round = 0; round < 400; ++round) {
+            QByteArray bytes = kept.at(random.bounded(kept.size()));
+            const int edits = 1 + random.bounded(8);
+            for (int e = 0; e < edits && !bytes.isEmpty(); ++e) {
+                const int at = random.bounded(bytes.size());
+                switch (random.bounded(3)) {
+                case 0: bytes[at] = alphabet[random.bounded(int(sizeof alphabet) - 1)]; break;
+                case 1: bytes.remove(at, 1 + random.bounded(20)); break;
+                default: bytes.insert(at, alphabet[random.bounded(int(sizeof alphabet) - 1)]); break;
+                }
+            }
+            inputs << bytes;
+        }
+        for (int round = 0; round < 200; ++round) {
+            QByteArray bytes = QByteArray::number(random.bounded(8)) + "\r\n" + QByteArray::number(random.bounded(40)) + "\r\n";
+            const int length = random.bounded(600);
+            for (int i = 0; i < length; ++i)
+                bytes += alphabet[random.bounded(int(sizeof alphabet) - 1)];
+            inputs << bytes;
+        }
+
+        for (const QByteArray &bytes : std::as_const(inputs)) {
+            Grid fileGrid;
+            const bool read = GridFile::parse(bytes, fileGrid);
+            Grid testGrid;
+            Scrambler::decodeAll(fileGrid, testGrid);
+            // Counts beyond the largest are refused as the grid file reader refuses them.
+            AnswerFileHead head;
+            const bool fits = readAnswerFileHead(bytes, head);
+            AnswerSheet sheet;
+            QCOMPARE(sheet.parse(bytes), read && fits);
+            if (!fits) {
+                QCOMPARE(sheet.rows(), 0);
+                continue;
+            }
+            QCOMPARE(sheet.singleChoice(), testGrid.cell(4, 0) == QStringLiteral("Single"));
+            const int rows = std::max(sheet.rows(), testGrid.storedRows()) + 6;
+            for (int row = 0; row < rows; ++row) {
+                for (int column = 1; column <= 3; ++column) {
+                    const QByteArray expected = Cp1252::encode(testGrid.cell(column, row));
+                    if (sheet.cell(column, row) != expected) {
+                        QFAIL(qPrintable(QStringLiteral("cell (%1, %2) of %3: %4 instead of %5")
+                                             .arg(column).arg(row)
+                                             .arg(QString::fromLatin1(bytes.toHex().left(80)),
+                                                  QString::fromLatin1(sheet.cell(column, row).toByteArray().toHex()),
+                                                  QString::fromLatin1(expected.toHex()))));
+                    }
+                    QCOMPARE(sheet.escapedSize(column, row), Evaluation::escapeHtml(testGrid.cell(column, row)).size());
+                }
+            }
+            const Score fromGrid = scoreAnswers(testGrid, fileGrid.rowCount());
+            const Score fromSheet = scoreAnswers(sheet);
+            QCOMPARE(fromSheet.points, fromGrid.points);
+            QCOMPARE(fromSheet.maximum, fromGrid.maximum);
+            QCOMPARE(fromSheet.questions, fromGrid.questions);
+            QCOMPARE(fromSheet.fullyRight, fromGrid.fullyRight);
+            QCOMPARE(fromSheet.endMarkerFound, fromGrid.endMarkerFound);
+        }
+    }
+
+    // --- the checking pass reads only the size and the count lines ---
+    void answerFileHead_data()
+    {
+        QTest::addColumn<QByteArray>("start");   // the file's first bytes
+        QTest::addColumn<qint64>("size");        // its size; beyond the start the file is sparse (zero bytes)
+        QTest::addColumn<int>("check");          // HeadCheck
+        QTest::addColumn<QString>("reason");
+        const qint64 small = 200;
+        QTest::newRow("answer file") << QByteArray("5\r\n1201\r\n") << small << int(HeadCheck::Fits) << QString();
+        QTest::newRow("counts only") << QByteArray("5\r\n1") << qint64(6) << int(HeadCheck::Fits) << QString();
+        QTest::newRow("empty file") << QByteArray() << qint64(0) << int(HeadCheck::Fits) << QString();
+        QTest::newRow("not a number") << QByteArray("abc\r\n") << small << int(HeadCheck::CountsNotNumbers)
+                                      << "Die Spaltenzahl in Zeile 1 ist keine ganze Zahl.";
+        QTest::newRow("rows not a number") << QByteArray("5\r\nviele\r\n") << small << int(HeadCheck::CountsNotNumbers)
+                                           << "Die Zeilenzahl in Zeile 2 ist keine ganze Zahl.";
+        QTest::newRow("999 999 999 rows") << QByteArray("5\r\n999999999\r\n") << qint64(14) << int(HeadCheck::CountsTooLarge)
+                                          << "Sie kündigt 5 Spalten und 999999999 Zeilen an";
+        QTest::newRow("six columns") << QByteArray("6\r\n7\r\n") << small << int(HeadCheck::CountsTooLarge)
+                                     << "6 Spalten und 7 Zeilen an, mehr als eine Antwortdatei haben kann (höchstens 5 Spalten und 12010 Zeilen)";
+        QTest::newRow("12011 rows") << QByteArray("5\r\n12011\r\n") << small << int(HeadCheck::CountsTooLarge) << "12011 Zeilen";
+        QTest::newRow("the largest counts") << QByteArray("5\r\n12010\r\n") << small << int(HeadCheck::Fits) << QString();
+        QTest::newRow("counts below 1") << QByteArray("-4\r\n0\r\n") << small << int(HeadCheck::Fits) << QString();
+        QTest::newRow("100 MB") << QByteArray("5\r\n1201\r\n") << qint64(100) * 1024 * 1024 << int(HeadCheck::TooLarge)
+                                << "zu groß für eine Antwortdatei (höchstens 16 MB)";
+        QTest::newRow("one byte over 16 MB") << QByteArray("5\r\n1201\r\n") << MaxAnswerFileBytes + 1
+                                             << int(HeadCheck::TooLarge) << "16,0 MB";
+        QTest::newRow("16 MB") << QByteArray("5\r\n1201\r\n") << MaxAnswerFileBytes << int(HeadCheck::Fits) << QString();
+        // Count lines that go on past the first bytes read: the whole file decides.
+        const QByteArray blanks(4094, ' ');
+        QTest::newRow("rows after 4 KiB of blanks") << QByteArray("5\r\n" + blanks + "999999999\r\n") << qint64(-1)
+                                                    << int(HeadCheck::CountsTooLarge) << "999999999 Zeilen";
+        QTest::newRow("sign at the end of the first 4 KiB") << QByteArray("5\r\n" + QByteArray(4092, ' ') + "-3\r\n")
+                                                            << qint64(-1) << int(HeadCheck::Fits) << QString();
+    }
+
+    void answerFileHead()
+    {
+        QFETCH(QByteArray, start);
+        QFETCH(qint64, size);
+        QFETCH(int, check);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Anna.done"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(start);
+        if (size >= 0)
+            QVERIFY(file.resize(size));
+        file.close();
+        QString found;
+        QCOMPARE(int(checkAnswerFileHead(path, &found)), check);
+        if (!reason.isEmpty())
+            QVERIFY2(found.contains(reason), qPrintable(found));
+        if (size < 0) {
+            // The same verdict as the grid file reader on the whole file.
+            Grid grid;
+            QVERIFY(GridFile::parse(start, grid));
+            QCOMPARE(grid.columnCount() <= MaxAnswerFileColumns && grid.rowCount() <= MaxAnswerFileRows, check == int(HeadCheck::Fits));
+        }
+    }
+
+    void answerFileHead_missingFileCannotBeRead()
+    {
+        QString reason;
+        QCOMPARE(checkAnswerFileHead(QStringLiteral("/nicht/da.done"), &reason), HeadCheck::CannotRead);
+        QVERIFY(!reason.isEmpty());
     }
 };
 

@@ -6,6 +6,7 @@
 #include "Form1.h"
 #include "Form2.h"
 #include "Form3.h"
+#include "FullDisk.h"
 #include "RecordingShell.h"
 #include "ScriptedDialogs.h"
 #include "TeacherApp.h"
@@ -376,7 +377,7 @@ private slots:
             {"Cem & <Co>", "7 von 13 Pkt.  => 53" + locale.decimalPoint() + "85%", "  Ü 5"},
             {"Dana", "1 von 2 Aufgaben => 50" + locale.decimalPoint() + "00%", "  Ü 6"}};
         const QStringList list = QString::fromLatin1(AnswerFiles::readAll(folder + "/Ergebnisliste.html")).split("\r\n");
-        const QStringList expected = QString::fromLatin1(Evaluation::pageBytes(Evaluation::resultListLines(rows, Evaluation::designGradeKey(), listDate))).split("\r\n");
+        const QStringList expected = QString::fromLatin1(Evaluation::resultListBytes(rows, Evaluation::designGradeKey(), listDate)).split("\r\n");
         for (int i = 0; i < std::min(list.size(), expected.size()); ++i)
             QCOMPARE(list.at(i), expected.at(i));
         QCOMPARE(list.size(), expected.size());
@@ -446,24 +447,35 @@ private slots:
                  QStringList({"Anna.done", "Ben.done", "Cem & <Co>.done", "Dana.done", "Ergebnisliste.html"}));
     }
 
-    void run_foldersOneToFourOnOneDay()
+    void run_everyRunOnOneDayGetsItsOwnFolder()
     {
+        // Run k evaluates the first 1 + (k - 1) % 4 pupils, so each folder shows which run filled it.
         TestHome home;
-        for (int run = 1; run <= 5; ++run) {
+        const auto chosen = [](int run) { return 1 + (run - 1) % 4; };
+        for (int run = 1; run <= 6; ++run) {
             ScriptedDialogs dialogs;
             Teacher teacher(home.path());
-            dialogs.queueOpenFiles(teacher.writeClass());
+            const QStringList files = teacher.writeClass();
+            for (int i = chosen(run); i < files.size(); ++i)
+                QVERIFY(QFile::remove(files.at(i)));
+            dialogs.queueOpenFiles(files.mid(0, chosen(run)));
             dialogs.queueConfirm(false);
             teacher.evaluate();
-            const int number = std::min(run, 4);
-            QVERIFY(QFileInfo(teacher.folder(number, "13.12.26") + "/Ergebnisliste.html").exists());
-            if (run <= 4) {
-                QCOMPARE(fileNames(teacher.project), QStringList());
-            } else {
-                // The fourth folder again: its answer files are there already, so these stay behind.
-                QCOMPARE(fileNames(teacher.project), QStringList({"Anna.done", "Ben.done", "Cem & <Co>.done", "Dana.done"}));
-            }
-            QVERIFY(!QFileInfo::exists(teacher.folder(5)));
+            QCOMPARE(dialogs.errors(), QStringList());
+            QCOMPARE(fileNames(teacher.project), QStringList());
+            QVERIFY(!QFileInfo::exists(teacher.folder(run + 1)));
+        }
+        // Every earlier evaluation stays as it was: its own answer files, pages and result list.
+        Teacher teacher(home.path());
+        const QStringList pupils = {"Anna", "Ben", "Cem & <Co>", "Dana"};
+        for (int run = 1; run <= 6; ++run) {
+            QStringList expected{"Ergebnisliste.html"};
+            for (const QString &pupil : pupils.mid(0, chosen(run)))
+                expected << pupil + ".done" << "feedback_" + pupil + ".html";
+            expected.sort();
+            QCOMPARE(fileNames(teacher.folder(run)), expected);
+            const QStringList list = QString::fromLatin1(AnswerFiles::readAll(teacher.folder(run) + "/Ergebnisliste.html")).split("\r\n");
+            QCOMPARE(list.count(QStringLiteral("  <tr>")), 1 + chosen(run));
         }
     }
 
@@ -535,6 +547,120 @@ private slots:
         QCOMPARE(QDir(teacher.project).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
         QVERIFY(teacher.app->form3()->isVisible()); // back to the key to mend it
         QCOMPARE(teacher.watcher->closes, 0);
+    }
+
+    // Only answer files are scored and moved; anything else is refused before anything happens.
+    void run_refusesBeforeAnythingHappens_data()
+    {
+        QTest::addColumn<QString>("chosen"); // "TEST": the test file the shared dialog proposed; "ROOM2": one name from two rooms
+        QTest::addColumn<QString>("message");
+        QTest::newRow("the proposed test file") << "TEST" << "Test.test“ ist keine Antwortdatei";
+        QTest::newRow("one name from two rooms") << "ROOM2" << "Klasse 7b/Anna.done“ haben denselben Namen";
+    }
+
+    void run_refusesBeforeAnythingHappens()
+    {
+        QFETCH(QString, chosen);
+        QFETCH(QString, message);
+        TestHome home;
+        ScriptedDialogs dialogs;
+        Teacher teacher(home.path());
+        QStringList files = teacher.writeClass();
+        const QString test = teacher.project + QStringLiteral("/Test.test");
+        QVERIFY(QFile::copy(files.first(), test));
+        const QString room2 = home.filePath(QStringLiteral("MultipleChoice/Klasse 7b"));
+        QDir().mkpath(room2);
+        QVERIFY(QFile::copy(files.first(), room2 + QStringLiteral("/Anna.done")));
+        teacher.app->form2()->openDialogFileName = test;
+        if (chosen == QLatin1String("TEST"))
+            files = QStringList{test};
+        else
+            files << room2 + QStringLiteral("/Anna.done");
+        const QStringList before = fileNames(teacher.project);
+        dialogs.queueOpenFiles(files);
+        teacher.evaluate();
+
+        QCOMPARE(dialogs.shown().first().request.fileName, test);
+        QCOMPARE(dialogs.messages().size(), 1);
+        QVERIFY2(dialogs.messages().first().contains(message), qPrintable(dialogs.messages().first()));
+        QVERIFY(dialogs.messages().first().endsWith(QStringLiteral("Es wurde nichts ausgewertet und keine Datei verschoben.")));
+        QCOMPARE(fileNames(teacher.project), before);
+        QCOMPARE(fileNames(room2), QStringList{"Anna.done"});
+        QCOMPARE(QDir(teacher.project).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
+        QCOMPARE(teacher.watcher->closes, 0);
+    }
+
+    // A cancelled dialog that never had a file name evaluates nothing in the folder it was opened in,
+    // never in the program's working folder; without such a folder it says so and does nothing.
+    void run_cancelledDialogWithoutName_usesTheDialogsFolder_data()
+    {
+        QTest::addColumn<bool>("folderKnown");
+        QTest::newRow("the project folder") << true;
+        QTest::newRow("no folder known") << false;
+    }
+
+    void run_cancelledDialogWithoutName_usesTheDialogsFolder()
+    {
+        QFETCH(bool, folderKnown);
+        TestHome home;
+        ScriptedDialogs dialogs;
+        Teacher teacher(home.path());
+        const QString working = home.filePath(QStringLiteral("arbeitsordner"));
+        QDir().mkpath(working);
+        const QString previous = QDir::currentPath();
+        QDir::setCurrent(working);
+        teacher.app->state.currentFolder = folderKnown ? QDir::toNativeSeparators(teacher.project) : QString();
+        QVERIFY(teacher.app->form2()->openDialogFileName.isEmpty());
+        dialogs.queueOpenFiles({});
+        if (folderKnown)
+            dialogs.queueConfirm(false);
+        teacher.evaluate();
+        QDir::setCurrent(previous);
+
+        QCOMPARE(QDir(working).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+        if (folderKnown) {
+            QCOMPARE(dialogs.shown().first().request.initialFolder, QDir::toNativeSeparators(teacher.project));
+            QCOMPARE(fileNames(teacher.folder(1)), QStringList{"Ergebnisliste.html"});
+            QCOMPARE(teacher.watcher->closes, 1);
+        } else {
+            QCOMPARE(dialogs.messages(), QStringList{"Es ist kein Ordner für die Auswertung bekannt. Bitte wähle die "
+                                                     "Antwortdateien aus. Es wurde nichts ausgewertet und keine Datei verschoben."});
+            QCOMPARE(teacher.watcher->closes, 0);
+        }
+    }
+
+    // A full disk half-way: the run stops with a German message, nothing is left of it, no file moved.
+    void run_pageThatCannotBeWritten_undoesEverything()
+    {
+        TestHome home;
+        ScriptedDialogs dialogs;
+        Teacher teacher(home.path());
+        QStringList files = teacher.writeClass();
+        QList<AnswerFiles::Question> many;
+        for (int k = 0; k < 150; ++k)
+            many << AnswerFiles::question(0b00101, k % 32);
+        files.insert(2, teacher.project + QStringLiteral("/Viele.done"));
+        QVERIFY(AnswerFiles::writeAnswerFile(AnswerFiles::answerGrid(many), files.at(2)));
+        QMap<QString, QByteArray> before;
+        for (const QString &file : files)
+            before[file] = AnswerFiles::readAll(file);
+        dialogs.queueOpenFiles(files);
+        {
+            FileSizeLimit limit(20 * 1024);
+            teacher.evaluate();
+        }
+        QCOMPARE(dialogs.errors().size(), 1);
+        const QString error = dialogs.errors().first();
+        QVERIFY2(error.contains(QStringLiteral("feedback_Viele.html")) && error.contains(QStringLiteral("zu groß für den Datenträger"))
+                     && error.contains(QStringLiteral("keine Antwortdatei wurde verschoben")),
+                 qPrintable(error));
+        for (const QString &file : files)
+            QCOMPARE(AnswerFiles::readAll(file), before.value(file));
+        QCOMPARE(QDir(teacher.project).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), files.size());
+        QCOMPARE(teacher.watcher->closes, 0);
+        QVERIFY(!teacher.app->form1()->Panel2->isVisible());
+        QVERIFY(teacher.app->form3()->evaluationRun().results().isEmpty());
+        QCOMPARE(QDir(teacher.app->state.currentFolder).absolutePath(), QDir(teacher.project).absolutePath());
     }
 
     void run_unreadableFile_isMovedAndScoredZero()

@@ -3,7 +3,9 @@
 #include "GridFile.h"
 #include "Scrambler.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -57,6 +59,41 @@ private slots:
         QCOMPARE(r.exitCode, 0);
         QVERIFY(r.out.contains("ankrix decode"));
         QVERIFY(r.out.contains("ankrix encode"));
+    }
+
+    // Output that standard output cannot take is an error, not a success: exit 1 and a German message.
+    void output_thatCannotBeWritten_isAnError_data()
+    {
+        QTest::addColumn<QStringList>("arguments"); // FILE stands for an answer file
+        QTest::newRow("help") << QStringList{"--help"};
+        QTest::newRow("decode") << QStringList{"decode", "FILE"};
+        QTest::newRow("evaluate") << QStringList{"evaluate", "FILE"};
+    }
+
+    void output_thatCannotBeWritten_isAnError()
+    {
+        QFETCH(QStringList, arguments);
+        if (!QFileInfo::exists(QStringLiteral("/dev/full")))
+            QSKIP("this system has no /dev/full");
+        QTemporaryDir dir;
+        Grid test(5, 8);
+        test.setCell(1, 1, QStringLiteral("Aufgabe 1"));
+        test.setCell(1, 7, QStringLiteral("Testende!"));
+        Grid file(5, 8);
+        Scrambler::encodeAll(test, file);
+        const QString path = dir.filePath(QStringLiteral("Anna.done"));
+        QVERIFY(GridFile::write(file, path));
+        arguments.replaceInStrings(QStringLiteral("FILE"), path);
+
+        QProcess process;
+        process.setStandardOutputFile(QStringLiteral("/dev/full"));
+        process.start(QStringLiteral(ANKRIX_BIN_DIR "/ankrix"), arguments);
+        QVERIFY(process.waitForFinished(30000));
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        QCOMPARE(process.exitCode(), 1);
+        QVERIFY2(err.contains(QStringLiteral("Die Ausgabe konnte nicht geschrieben werden")), qPrintable(err));
+        // An evaluation whose lines could not be written is undone.
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"Anna.done"});
     }
 
     void decode_printsEveryCellAsJson()

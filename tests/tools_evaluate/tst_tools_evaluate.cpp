@@ -4,6 +4,7 @@
 #include "EvaluationRun.h"
 #include "Form1.h"
 #include "Form3.h"
+#include "FullDisk.h"
 #include "ScriptedDialogs.h"
 #include "TeacherApp.h"
 #include "TestHome.h"
@@ -172,6 +173,11 @@ private slots:
         QTest::newRow("missing file") << QStringList{"FILES", "fehlt.done"} << "fehlt.done“ kann nicht gelesen werden";
         QTest::newRow("unreadable file") << QStringList{"FILES", "BROKEN"} << "kaputt.done";
         QTest::newRow("same file twice") << QStringList{"FILES", "FIRST"} << "ist mehrfach angegeben";
+        QTest::newRow("a test file") << QStringList{"FILES", "TESTFILE"} << "Klassenarbeit.test“ ist keine Antwortdatei";
+        QTest::newRow("one name from two rooms") << QStringList{"FILES", "ROOM2"} << "7b/Anna.done“ haben denselben Namen";
+        QTest::newRow("one name in two cases") << QStringList{"FILES", "ROOM2CASE"} << "7b/ANNA.done“ haben denselben Namen";
+        QTest::newRow("100 MB") << QStringList{"FILES", "HUGE"} << "riesig.done“ ist keine lesbare Antwortdatei. Sie ist mit 100,0 MB zu groß";
+        QTest::newRow("999 999 999 rows") << QStringList{"ROWS", "FILES"} << "999999999 Zeilen";
     }
 
     void evaluate_refusesAndMovesNothing()
@@ -184,6 +190,23 @@ private slots:
         QVERIFY(broken.open(QIODevice::WriteOnly));
         broken.write("5\r\nviele\r\n");
         broken.close();
+        const QString testFile = dir.filePath(QStringLiteral("Klassenarbeit.test"));
+        QVERIFY(QFile::copy(files.first(), testFile));
+        QDir().mkpath(dir.filePath(QStringLiteral("7b")));
+        QVERIFY(QFile::copy(files.first(), dir.filePath(QStringLiteral("7b/Anna.done"))));
+        QVERIFY(QFile::copy(files.first(), dir.filePath(QStringLiteral("7b/ANNA.done"))));
+        QFile huge(dir.filePath(QStringLiteral("riesig.done")));
+        QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize(100 * 1024 * 1024));
+        huge.close();
+        QFile rows(dir.filePath(QStringLiteral("zeilen.done")));
+        QVERIFY(rows.open(QIODevice::WriteOnly));
+        rows.write("5\r\n999999999\r\n");
+        rows.close();
+        const QMap<QString, QString> named = {{"TESTFILE", testFile},
+                                              {"ROOM2", dir.filePath(QStringLiteral("7b/Anna.done"))},
+                                              {"ROOM2CASE", dir.filePath(QStringLiteral("7b/ANNA.done"))},
+                                              {"HUGE", huge.fileName()},
+                                              {"ROWS", rows.fileName()}};
         QStringList expanded;
         for (const QString &argument : arguments) {
             if (argument == QLatin1String("FILES"))
@@ -192,17 +215,21 @@ private slots:
                 expanded << broken.fileName();
             else if (argument == QLatin1String("FIRST"))
                 expanded << files.first();
+            else if (named.contains(argument))
+                expanded << named.value(argument);
             else if (argument == QLatin1String("fehlt.done"))
                 expanded << dir.filePath(argument);
             else
                 expanded << argument;
         }
         const QStringList before = entries(dir.path());
+        const QStringList beforeSecondRoom = entries(dir.filePath(QStringLiteral("7b")));
         const Result result = ankrix(expanded);
         QCOMPARE(result.exitCode, 1);
         QVERIFY2(result.err.contains(message), qPrintable(result.err));
         QCOMPARE(result.out, QString());
         QCOMPARE(entries(dir.path()), before);
+        QCOMPARE(entries(dir.filePath(QStringLiteral("7b"))), beforeSecondRoom);
     }
 
     void evaluate_existingResultList_needsForce()
@@ -223,13 +250,73 @@ private slots:
         QCOMPARE(entries(dir.path()), QStringList({QFileInfo(todaysFolder(dir.path())).fileName(), "Ergebnisliste.html"}));
     }
 
-    void evaluate_secondRunOnOneDay_takesTheNextFolder()
+    void evaluate_everyRunOnOneDay_takesTheNextFolder()
     {
+        // Never an earlier evaluation's folder: the fifth and sixth run go on counting.
         QTemporaryDir dir;
         QCOMPARE(ankrix(writeClass(dir.path())).exitCode, 0);
-        QCOMPARE(ankrix(QStringList{"--no-feedback"} + writeClass(dir.path())).exitCode, 0);
+        for (int run = 2; run <= 6; ++run) {
+            // Run k evaluates the first k % 4 + 1 pupils, so each folder shows which run filled it.
+            const QStringList chosen = writeClass(dir.path()).mid(0, run % 4 + 1);
+            const Result result = ankrix(QStringList{"--no-feedback"} + chosen);
+            QCOMPARE(result.err, QString());
+            QCOMPARE(result.exitCode, 0);
+            QCOMPARE(entries(todaysFolder(dir.path(), run)).size(), chosen.size() + 1);
+            QVERIFY(!QFileInfo::exists(todaysFolder(dir.path(), run + 1)));
+            for (const QString &file : chosen)
+                QVERIFY2(!QFileInfo::exists(file), qPrintable(file));
+            for (const QString &file : QDir(dir.path()).entryList({QStringLiteral("*.done")}, QDir::Files))
+                QVERIFY(QFile::remove(dir.filePath(file)));
+        }
+        QCOMPARE(entries(todaysFolder(dir.path(), 1)),
+                 QStringList({"Anna.done", "Ben.done", "Cem & <Co>.done", "Dana.done", "Ergebnisliste.html", "feedback_Anna.html",
+                              "feedback_Ben.html", "feedback_Cem & <Co>.html", "feedback_Dana.html"}));
         QCOMPARE(entries(todaysFolder(dir.path(), 2)),
-                 QStringList({"Anna.done", "Ben.done", "Cem & <Co>.done", "Dana.done", "Ergebnisliste.html"}));
+                 QStringList({"Anna.done", "Ben.done", "Cem & <Co>.done", "Ergebnisliste.html"}));
+    }
+
+    // A full disk half-way through the pages: exit 1, nothing created, no answer file moved.
+    void evaluate_fullDiskHalfway_movesNothing()
+    {
+        QTemporaryDir dir;
+        QStringList files = writeClass(dir.path());
+        QList<AnswerFiles::Question> many;
+        for (int k = 0; k < 150; ++k)
+            many << AnswerFiles::question(0b00101, k % 32);
+        files.insert(2, dir.filePath(QStringLiteral("Viele.done")));
+        QVERIFY(AnswerFiles::writeAnswerFile(AnswerFiles::answerGrid(many), files.at(2)));
+        const QStringList before = entries(dir.path());
+        QProcess process;
+        process.setChildProcessModifier([] { FileSizeLimit::applyInChild(20 * 1024); });
+        process.start(QStringLiteral(ANKRIX_BIN_DIR "/ankrix"), QStringList{QStringLiteral("evaluate")} + files);
+        QVERIFY(process.waitForFinished(60000));
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 1);
+        QVERIFY2(err.contains(QStringLiteral("feedback_Viele.html")) && err.contains(QStringLiteral("zu groß für den Datenträger"))
+                     && err.contains(QStringLiteral("keine Antwortdatei wurde verschoben")),
+                 qPrintable(err));
+        QCOMPARE(process.readAllStandardOutput(), QByteArray());
+        QCOMPARE(entries(dir.path()), before);
+    }
+
+    // The lines cannot be written: the run is undone, as if it had not started.
+    void evaluate_outputThatCannotBeWritten_movesNothing()
+    {
+        if (!QFileInfo::exists(QStringLiteral("/dev/full")))
+            QSKIP("this system has no /dev/full");
+        QTemporaryDir dir;
+        const QStringList files = writeClass(dir.path());
+        const QStringList before = entries(dir.path());
+        QProcess process;
+        process.setStandardOutputFile(QStringLiteral("/dev/full"));
+        process.start(QStringLiteral(ANKRIX_BIN_DIR "/ankrix"), QStringList{QStringLiteral("evaluate")} + files);
+        QVERIFY(process.waitForFinished(60000));
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        QCOMPARE(process.exitCode(), 1);
+        QVERIFY2(err.contains(QStringLiteral("Die Ausgabe konnte nicht geschrieben werden")), qPrintable(err));
+        QVERIFY2(err.contains(QStringLiteral("keine Antwortdatei wurde verschoben")), qPrintable(err));
+        QCOMPARE(entries(dir.path()), before);
     }
 };
 

@@ -45,13 +45,12 @@ QString evaluationFolderName(int number, const QString &dateText)
 
 QString chooseEvaluationFolder(const QString &parent, const QString &dateText)
 {
-    QString folder;
-    for (int number = 1; number <= MaxEvaluationFolders; ++number) {
-        folder = SafePath::join(parent, evaluationFolderName(number, dateText));
-        if (!QFileInfo::exists(folder))
-            break;
+    for (int number = 1;; ++number) {
+        const QString folder = SafePath::join(parent, evaluationFolderName(number, dateText));
+        // A link whose target is gone takes its name too.
+        if (!QFileInfo::exists(folder) && !QFileInfo(folder).isSymLink())
+            return folder;
     }
-    return folder;
 }
 
 QStringList existingResultLists(const QString &folder)

@@ -7,8 +7,6 @@
 
 namespace Evaluation {
 
-constexpr int MaxEvaluationFolders = 4;
-
 // The result list's name on this platform (no word processor is asked for).
 QString resultListName();
 // The names a result list may have; one of them beside answer files means they were evaluated before.
@@ -26,8 +24,8 @@ QString folderSafeDate(const QString &dateText);
 // "Auswertung N vom " + date, the date made folder-safe.
 QString evaluationFolderName(int number, const QString &dateText);
 
-// The evaluation folder inside parent: the first of numbers 1 … 4 that does not exist yet, the
-// fourth again when all four exist. Nothing is created here.
+// The evaluation folder inside parent: the first number from 1 on whose folder does not exist yet.
+// An earlier evaluation is never reused, so its result list and pages stay. Nothing is created here.
 QString chooseEvaluationFolder(const QString &parent, const QString &dateText);
 
 // The result list names that already lie in folder, in the order they are asked about.

@@ -1,93 +1,71 @@
 // The two pages an evaluation writes: the class's result list and one feedback page per examinee.
 #include "EvaluationHtml.h"
 
+#include "AnswerSheet.h"
 #include "Cp1252.h"
-#include "Grid.h"
 #include "TestLayout.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace Evaluation {
 
 namespace {
 
-// The grids' font: "MS Sans Serif" in the system colour for window text, neither bold, italic nor underlined.
-const QString GridFontColour = QStringLiteral("80000008");
-const QString GridFontName = QStringLiteral("MS Sans Serif");
-constexpr int RowHeight = 24;
-constexpr int ResultGridWidth = 700;
-constexpr int ResultColumnWidth = 200;
-constexpr int TestGridWidth = 673;
-constexpr int TestColumnWidths[] = {0, 347, 73, 66};
-constexpr int FeedbackRows = 1200;
-
-QString tableLine(int width)
+// A page is built twice by the same code: once into a Counter for its exact size, then into a
+// Writer over a buffer of that size. Its lines go straight in as Windows-1252 bytes, each ended by CR LF.
+struct Counter
 {
-    return QStringLiteral(" <table border= 1 style= border-collapse:collapse;border:none;mso-border-alt:solid windowtext "
-                          ".5pt;mso-yfti-tbllook:480;mso-padding-alt:0cm 5.4pt 0cm 5.4pt;mso-border-insideh:.5pt solid "
-                          "windowtext;mso-border-insidev:.5pt solid windowtext\"")
-        + QStringLiteral("1") + QStringLiteral("\" width=98%\"") + QString::number(width) + QStringLiteral("\" height=\"")
-        + QString::number(width) + QStringLiteral("\">");
-}
+    qsizetype size = 0;
+    void raw(const char *, qsizetype length) { size += length; }
+    void byte(char) { ++size; }
+};
 
-QString headCell(const QString &width, const QString &text)
+struct Writer
 {
-    return QStringLiteral("<td width=") + width
-        + QStringLiteral(" height=\"20\"><div align=\"center\"><font color=\"#000000\" face=\"MS Sans Serif\"><b>") + text
-        + QStringLiteral("</b></font></div></td>");
-}
-
-QString cellText(const QString &text)
-{
-    return text.isEmpty() ? QStringLiteral(" ") : escapeHtml(text);
-}
-
-QString gradeEntryStart(int n)
-{
-    if (n == 1)
-        return QStringLiteral("<tr>  <td>");
-    if (n % 3 == 1)
-        return QStringLiteral("  <tr> <td>");
-    return QStringLiteral("  <td>");
-}
-
-QString gradeEntry(int n, const QString &name, const QString &threshold)
-{
-    return gradeEntryStart(n) + escapeHtml(name) + QStringLiteral(" ab ") + escapeHtml(threshold)
-        + (n % 3 == 0 ? QStringLiteral(" %</td></tr>") : QStringLiteral(" %</td>"));
-}
-
-QStringList gradeKeyLines(const GradeKey &key)
-{
-    QStringList lines;
-    const auto &names = key.names;
-    const auto &limits = key.thresholds;
-    if (limits[6].isEmpty()) {
-        for (int n = 1; n <= 5; ++n)
-            lines << gradeEntry(n, names[n - 1], limits[n - 1]);
-        lines << gradeEntryStart(6) + escapeHtml(names[5]) + QStringLiteral(" unter ") + escapeHtml(limits[4])
-                + QStringLiteral(" %</td></tr>");
-    } else if (limits[7].isEmpty()) {
-        for (int n = 1; n <= 6; ++n)
-            lines << gradeEntry(n, names[n - 1], limits[n - 1]);
-        lines << gradeEntryStart(7) + escapeHtml(names[6]) + QStringLiteral(" unter ") + escapeHtml(limits[5])
-                + QStringLiteral(" %</td>");
-    } else if (key.sekII) {
-        for (int n = 1; n <= 15; ++n)
-            lines << gradeEntry(n, names[n - 1], limits[n - 1]);
-        lines << gradeEntryStart(16) + QStringLiteral("0 Pkt unter ") + escapeHtml(limits[14]) + QStringLiteral(" %</td>");
-    } else {
-        for (int n = 1; n <= 7; ++n)
-            lines << gradeEntry(n, names[n - 1], limits[n - 1]);
-        lines << gradeEntryStart(8) + QStringLiteral(" unter ") + escapeHtml(limits[6]) + QStringLiteral(" %: ")
-                + escapeHtml(names[7]) + QStringLiteral(" </td></tr>");
+    char *at;
+    void raw(const char *bytes, qsizetype length)
+    {
+        std::memcpy(at, bytes, static_cast<size_t>(length));
+        at += length;
     }
-    return lines;
+    void byte(char c) { *at++ = c; }
+};
+
+template<typename Out, size_t N>
+void put(Out &out, const char (&text)[N])
+{
+    out.raw(text, N - 1);
 }
 
-} // namespace
+template<typename Out>
+void put(Out &out, const QByteArray &bytes)
+{
+    out.raw(bytes.constData(), bytes.size());
+}
 
-namespace {
+template<typename Out>
+void endLine(Out &out)
+{
+    put(out, "\r\n");
+}
+
+template<typename Out>
+void putNumber(Out &out, qint64 number)
+{
+    char digits[24];
+    char *end = digits + sizeof digits;
+    char *at = end;
+    const bool negative = number < 0;
+    quint64 magnitude = negative ? 0 - static_cast<quint64>(number) : static_cast<quint64>(number);
+    do {
+        *--at = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (negative)
+        *--at = '-';
+    out.raw(at, end - at);
+}
 
 bool unencodable(QChar ch)
 {
@@ -102,32 +80,315 @@ bool needsEscape(QChar ch)
     return unencodable(ch);
 }
 
-// Appends the character at i as the code page can hold it: itself, or a numeric reference (a
-// surrogate pair as one reference, i then stands on its second half).
-void appendHeld(QString &out, const QString &text, int &i)
+// The byte of a character the code page holds: up to 0xFF its own code (the code page agrees with
+// Unicode below 0x80 and from 0xA0, and its five undefined bytes map to themselves).
+char byteOf(char16_t u)
 {
-    const QChar ch = text.at(i);
-    if (!unencodable(ch)) {
-        out += ch;
-    } else if (ch.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-        out += QStringLiteral("&#%1;").arg(QChar::surrogateToUcs4(ch, text.at(i + 1)));
-        ++i;
-    } else {
-        out += QStringLiteral("&#%1;").arg(ch.unicode());
+    if (u <= 0xFF)
+        return static_cast<char>(u);
+    return Cp1252::encode(QString(QChar(u))).at(0);
+}
+
+// Text of this system or of the user as the page holds it: every character the code page cannot
+// hold becomes a numeric reference (a surrogate pair one reference); with markup, &, <, > and "
+// become entities too.
+template<typename Out>
+void putText(Out &out, QStringView text, bool markup)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar ch = text.at(i);
+        const char16_t u = ch.unicode();
+        if (u < 0x80) {
+            if (markup) {
+                switch (u) {
+                case '&': put(out, "&amp;"); continue;
+                case '<': put(out, "&lt;"); continue;
+                case '>': put(out, "&gt;"); continue;
+                case '"': put(out, "&quot;"); continue;
+                default: break;
+                }
+            }
+            out.byte(static_cast<char>(u));
+        } else if (!unencodable(ch)) {
+            out.byte(byteOf(u));
+        } else {
+            put(out, "&#");
+            if (ch.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+                putNumber(out, QChar::surrogateToUcs4(ch, text.at(i + 1)));
+                ++i;
+            } else {
+                putNumber(out, u);
+            }
+            out.byte(';');
+        }
     }
 }
 
-// The system's own text (the result text with its "=>"): markup characters stay as they are, only
-// characters the code page cannot hold (such as a locale's decimal separator U+066B) become references.
-QString heldText(const QString &text)
+template<typename Out>
+void putEscaped(Out &out, QStringView text)
 {
-    if (std::none_of(text.cbegin(), text.cend(), unencodable))
-        return text;
-    QString out;
-    out.reserve(text.size());
-    for (int i = 0; i < text.size(); ++i)
-        appendHeld(out, text, i);
-    return out;
+    putText(out, text, true);
+}
+
+// A cell's text, or a single blank for an empty cell.
+template<typename Out>
+void putCell(Out &out, QStringView text)
+{
+    if (text.isEmpty())
+        put(out, " ");
+    else
+        putEscaped(out, text);
+}
+
+// The same for a decoded cell of an answer file, whose bytes are all the code page's own.
+void putSheetCell(Counter &out, const AnswerSheet &sheet, int column, int row)
+{
+    const qsizetype size = sheet.escapedSize(column, row);
+    out.size += size == 0 ? 1 : size;
+}
+
+void putSheetCell(Writer &out, const AnswerSheet &sheet, int column, int row)
+{
+    const QByteArrayView cell = sheet.cell(column, row);
+    if (cell.isEmpty()) {
+        out.byte(' ');
+        return;
+    }
+    if (sheet.escapedSize(column, row) == cell.size()) {
+        out.raw(cell.data(), cell.size());
+        return;
+    }
+    for (const char c : cell) {
+        switch (c) {
+        case '&': put(out, "&amp;"); break;
+        case '<': put(out, "&lt;"); break;
+        case '>': put(out, "&gt;"); break;
+        case '"': put(out, "&quot;"); break;
+        default: out.byte(c);
+        }
+    }
+}
+
+// The grids' font: "MS Sans Serif" in the system colour for window text (80000008), neither bold,
+// italic nor underlined; rows 24 pixels high.
+#define ANKRIX_GRID_FONT "<font color=\"#80000008\" face=\"MS Sans Serif\">"
+#define ANKRIX_HEAD_CELL_START " height=\"20\"><div align=\"center\"><font color=\"#000000\" face=\"MS Sans Serif\"><b>"
+#define ANKRIX_HEAD_CELL_END "</b></font></div></td>"
+
+const char CellEnd[] = "</font></div></td>";
+
+template<typename Out>
+void putTableLine(Out &out, int width)
+{
+    put(out, " <table border= 1 style= border-collapse:collapse;border:none;mso-border-alt:solid windowtext "
+             ".5pt;mso-yfti-tbllook:480;mso-padding-alt:0cm 5.4pt 0cm 5.4pt;mso-border-insideh:.5pt solid "
+             "windowtext;mso-border-insidev:.5pt solid windowtext\"1\" width=98%\"");
+    putNumber(out, width);
+    put(out, "\" height=\"");
+    putNumber(out, width);
+    put(out, "\">");
+    endLine(out);
+}
+
+template<typename Out>
+void putPageStart(Out &out, int tableWidth)
+{
+    put(out, "<html>\r\n<body>\r\n");
+    putTableLine(out, tableWidth);
+    put(out, "  <tr>\r\n");
+}
+
+template<typename Out>
+void putPageEnd(Out &out)
+{
+    put(out, "  </table>\r\n</body>\r\n</html>\r\n");
+}
+
+// Entry n (from 1) of the grade key table, three to a table row.
+template<typename Out>
+void putGradeEntryStart(Out &out, int n)
+{
+    if (n == 1)
+        put(out, "<tr>  <td>");
+    else if (n % 3 == 1)
+        put(out, "  <tr> <td>");
+    else
+        put(out, "  <td>");
+}
+
+template<typename Out>
+void putGradeEntry(Out &out, int n, const QString &name, const QString &threshold)
+{
+    putGradeEntryStart(out, n);
+    putEscaped(out, name);
+    put(out, " ab ");
+    putEscaped(out, threshold);
+    if (n % 3 == 0)
+        put(out, " %</td></tr>");
+    else
+        put(out, " %</td>");
+    endLine(out);
+}
+
+template<typename Out>
+void putGradeKey(Out &out, const GradeKey &key)
+{
+    const auto &names = key.names;
+    const auto &limits = key.thresholds;
+    if (limits[6].isEmpty()) {
+        for (int n = 1; n <= 5; ++n)
+            putGradeEntry(out, n, names[n - 1], limits[n - 1]);
+        putGradeEntryStart(out, 6);
+        putEscaped(out, names[5]);
+        put(out, " unter ");
+        putEscaped(out, limits[4]);
+        put(out, " %</td></tr>");
+    } else if (limits[7].isEmpty()) {
+        for (int n = 1; n <= 6; ++n)
+            putGradeEntry(out, n, names[n - 1], limits[n - 1]);
+        putGradeEntryStart(out, 7);
+        putEscaped(out, names[6]);
+        put(out, " unter ");
+        putEscaped(out, limits[5]);
+        put(out, " %</td>");
+    } else if (key.sekII) {
+        for (int n = 1; n <= 15; ++n)
+            putGradeEntry(out, n, names[n - 1], limits[n - 1]);
+        putGradeEntryStart(out, 16);
+        put(out, "0 Pkt unter ");
+        putEscaped(out, limits[14]);
+        put(out, " %</td>");
+    } else {
+        for (int n = 1; n <= 7; ++n)
+            putGradeEntry(out, n, names[n - 1], limits[n - 1]);
+        putGradeEntryStart(out, 8);
+        put(out, " unter ");
+        putEscaped(out, limits[6]);
+        put(out, " %: ");
+        putEscaped(out, names[7]);
+        put(out, " </td></tr>");
+    }
+    endLine(out);
+}
+
+template<typename Out>
+void putResultList(Out &out, const QList<ResultRow> &rows, const GradeKey &key, const QString &dateText)
+{
+    constexpr int ResultGridWidth = 700;
+    putPageStart(out, ResultGridWidth);
+    put(out, "<td width=\"220\"" ANKRIX_HEAD_CELL_START);
+    putEscaped(out, dateText);
+    put(out, ",  Name: " ANKRIX_HEAD_CELL_END " \r\n");
+    put(out, "<td width=\"100\"" ANKRIX_HEAD_CELL_START "Ergebnis" ANKRIX_HEAD_CELL_END " \r\n");
+    put(out, "<td width=\"80\"" ANKRIX_HEAD_CELL_START "Note" ANKRIX_HEAD_CELL_END "\r\n");
+    put(out, "  </tr>\r\n");
+    // Every column of the result grid is 200 pixels wide.
+    const char cellStart[] = "<td width=\" 200\" height=\"24\"><div align=\"center\">" ANKRIX_GRID_FONT;
+    const ResultRow blank;
+    const qsizetype count = std::max<qsizetype>(rows.size(), 1);
+    for (qsizetype i = 0; i < count; ++i) {
+        const ResultRow &row = rows.isEmpty() ? blank : rows.at(i);
+        put(out, "  <tr>\r\n");
+        put(out, cellStart);
+        putCell(out, row.name);
+        put(out, CellEnd);
+        endLine(out);
+        // The result text is the system's own ("… Pkt.  => …%") and stands as it is.
+        put(out, cellStart);
+        if (row.result.isEmpty())
+            put(out, " ");
+        else
+            putText(out, row.result, false);
+        put(out, CellEnd);
+        endLine(out);
+        put(out, cellStart);
+        putCell(out, row.grade);
+        put(out, CellEnd);
+        endLine(out);
+    }
+    putGradeKey(out, key);
+    put(out, "  </tr>\r\n");
+    putPageEnd(out);
+}
+
+template<typename Out>
+void putFeedbackPage(Out &out, const AnswerSheet &sheet, const FileResult &result)
+{
+    using namespace TestLayout;
+    constexpr int TestGridWidth = 673;
+    const bool single = result.score.singleChoice;
+    putPageStart(out, TestGridWidth);
+    if (single) {
+        put(out, "<td width=80%" ANKRIX_HEAD_CELL_START " Jede richtig beantwortete Aufgabe ergibt einen Punkt. "
+                 ANKRIX_HEAD_CELL_END " \r\n");
+    } else {
+        put(out, "<td width=80%" ANKRIX_HEAD_CELL_START " Wenn die \"Deine Wahl\"-Spalte und die \"Richtig\"-Spalte nicht "
+                 "gleich sind, gibt es einen Fehlerpunkt! " ANKRIX_HEAD_CELL_END " \r\n");
+    }
+    put(out, "<td width=10%" ANKRIX_HEAD_CELL_START " Deine Wahl: " ANKRIX_HEAD_CELL_END " \r\n");
+    put(out, "<td width=10%" ANKRIX_HEAD_CELL_START "Richtig:" ANKRIX_HEAD_CELL_END "\r\n");
+    put(out, "  </tr>\r\n");
+
+    // The test grid's columns 1, 2 and 3 are 347, 73 and 66 pixels wide (the cell line names no attribute).
+    static const char *const cellStarts[] = {
+        nullptr,
+        "<td 347\" height=\"24\"><div align=\"left\">" ANKRIX_GRID_FONT,
+        "<td 73\" height=\"24\"><div align=\"left\">" ANKRIX_GRID_FONT,
+        "<td 66\" height=\"24\"><div align=\"left\">" ANKRIX_GRID_FONT,
+    };
+    static const qsizetype cellStartSizes[] = {0, qsizetype(std::strlen(cellStarts[1])), qsizetype(std::strlen(cellStarts[2])),
+                                               qsizetype(std::strlen(cellStarts[3]))};
+    const int lastRow = feedbackLastRow(sheet);
+    for (int row = 0; row <= lastRow; ++row) {
+        // A row where the examinee's choice differs from the key is bold in all three cells.
+        const bool differs = sheet.cell(ChoiceColumn, row) != sheet.cell(KeyColumn, row);
+        put(out, "  <tr>\r\n");
+        for (int column = TextColumn; column <= KeyColumn; ++column) {
+            out.raw(cellStarts[column], cellStartSizes[column]);
+            if (differs)
+                put(out, "<b>");
+            putSheetCell(out, sheet, column, row);
+            if (differs)
+                put(out, "</b>");
+            put(out, CellEnd);
+            endLine(out);
+        }
+        put(out, "  </tr>\r\n");
+    }
+
+    put(out, "<td width=\"400\"" ANKRIX_HEAD_CELL_START " ");
+    putEscaped(out, result.name);
+    put(out, " hat ");
+    putNumber(out, result.score.points);
+    put(out, " von ");
+    putNumber(out, result.score.maximum);
+    if (single)
+        put(out, " Aufgaben richtig. ==> ");
+    else
+        put(out, " Punkten ==> ");
+    putEscaped(out, result.percentText);
+    put(out, "%." ANKRIX_HEAD_CELL_END " \r\n");
+    put(out, "<td width=\"80\"" ANKRIX_HEAD_CELL_START " Note: " ANKRIX_HEAD_CELL_END " \r\n");
+    put(out, "<td width=\"80\"" ANKRIX_HEAD_CELL_START);
+    putEscaped(out, result.grade);
+    put(out, "   " ANKRIX_HEAD_CELL_END " \r\n");
+    putPageEnd(out);
+}
+
+#undef ANKRIX_GRID_FONT
+#undef ANKRIX_HEAD_CELL_START
+#undef ANKRIX_HEAD_CELL_END
+
+// Sizes the buffer exactly, then fills it.
+template<typename Build>
+void buildInto(QByteArray &bytes, Build build)
+{
+    Counter counter;
+    build(counter);
+    bytes.resize(counter.size);
+    Writer writer{bytes.data()};
+    build(writer);
+    Q_ASSERT(writer.at == bytes.data() + bytes.size());
 }
 
 } // namespace
@@ -146,122 +407,48 @@ QString escapeHtml(const QString &text)
         case '>': out += QStringLiteral("&gt;"); break;
         case '"': out += QStringLiteral("&quot;"); break;
         default:
-            appendHeld(out, text, i);
+            if (!unencodable(ch)) {
+                out += ch;
+            } else if (ch.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+                out += QStringLiteral("&#%1;").arg(QChar::surrogateToUcs4(ch, text.at(i + 1)));
+                ++i;
+            } else {
+                out += QStringLiteral("&#%1;").arg(ch.unicode());
+            }
         }
     }
     return out;
 }
 
-QStringList resultListLines(const QList<ResultRow> &rows, const GradeKey &key, const QString &dateText)
+QByteArray resultListBytes(const QList<ResultRow> &rows, const GradeKey &key, const QString &dateText)
 {
-    QStringList lines;
-    lines << QStringLiteral("<html>") << QStringLiteral("<body>") << tableLine(ResultGridWidth) << QStringLiteral("  <tr>");
-    lines << QStringLiteral("<td width=\"220\" height=\"20\"><div align=\"center\"><font color=\"#000000\" face=\"MS Sans "
-                            "Serif\"><b>")
-            + escapeHtml(dateText) + QStringLiteral(",  Name: </b></font></div></td> ");
-    lines << headCell(QStringLiteral("\"100\""), QStringLiteral("Ergebnis")) + QStringLiteral(" ");
-    lines << headCell(QStringLiteral("\"80\""), QStringLiteral("Note"));
-    lines << QStringLiteral("  </tr>");
-    const QList<ResultRow> shown = rows.isEmpty() ? QList<ResultRow>{ResultRow{}} : rows;
-    const QString cellStart = QStringLiteral("<td width=\" ") + QString::number(ResultColumnWidth)
-        + QStringLiteral("\" height=\"") + QString::number(RowHeight) + QStringLiteral("\"><div align=\"center\"><font color=\"#")
-        + GridFontColour + QStringLiteral("\" face=\"") + GridFontName + QStringLiteral("\">");
-    const QString cellEnd = QStringLiteral("</font></div></td>");
-    for (const ResultRow &row : shown) {
-        lines << QStringLiteral("  <tr>");
-        // The result text is the system's own ("… Pkt.  => …%") and stands as it is.
-        lines << cellStart + cellText(row.name) + cellEnd;
-        lines << cellStart + (row.result.isEmpty() ? QStringLiteral(" ") : heldText(row.result)) + cellEnd;
-        lines << cellStart + cellText(row.grade) + cellEnd;
-    }
-    lines << gradeKeyLines(key);
-    lines << QStringLiteral("  </tr>") << QStringLiteral("  </table>") << QStringLiteral("</body>") << QStringLiteral("</html>");
-    return lines;
+    QByteArray bytes;
+    buildInto(bytes, [&](auto &out) { putResultList(out, rows, key, dateText); });
+    return bytes;
 }
 
-int feedbackLastRow(const Grid &testGrid)
+int feedbackLastRow(const AnswerSheet &sheet)
 {
     using namespace TestLayout;
-    for (int row = std::min(FeedbackRows, testGrid.storedRows()) - 1; row > 0; --row) {
-        if (!testGrid.cell(TextColumn, row).isEmpty() || !testGrid.cell(ChoiceColumn, row).isEmpty()
-            || !testGrid.cell(KeyColumn, row).isEmpty())
+    constexpr int FeedbackRows = 1200;
+    for (int row = std::min(FeedbackRows, sheet.rows()) - 1; row > 0; --row) {
+        if (!sheet.cell(TextColumn, row).isEmpty() || !sheet.cell(ChoiceColumn, row).isEmpty()
+            || !sheet.cell(KeyColumn, row).isEmpty())
             return row;
     }
     return 0;
 }
 
-QStringList feedbackPageLines(const Grid &testGrid, const FileResult &result)
+void feedbackPageBytes(const AnswerSheet &sheet, const FileResult &result, QByteArray &page)
 {
-    using namespace TestLayout;
-    const bool single = result.score.singleChoice;
-    QStringList lines;
-    lines << QStringLiteral("<html>") << QStringLiteral("<body>") << tableLine(TestGridWidth) << QStringLiteral("  <tr>");
-    lines << headCell(QStringLiteral("80%"),
-                      single ? QStringLiteral(" Jede richtig beantwortete Aufgabe ergibt einen Punkt. ")
-                             : QStringLiteral(" Wenn die \"Deine Wahl\"-Spalte und die \"Richtig\"-Spalte nicht gleich "
-                                              "sind, gibt es einen Fehlerpunkt! "))
-            + QStringLiteral(" ");
-    lines << headCell(QStringLiteral("10%"), QStringLiteral(" Deine Wahl: ")) + QStringLiteral(" ");
-    lines << headCell(QStringLiteral("10%"), QStringLiteral("Richtig:"));
-    lines << QStringLiteral("  </tr>");
-
-    QString cellStarts[4];
-    for (int column = 1; column <= 3; ++column) {
-        cellStarts[column] = QStringLiteral("<td ") + QString::number(TestColumnWidths[column]) + QStringLiteral("\" height=\"")
-            + QString::number(RowHeight) + QStringLiteral("\"><div align=\"left\"><font color=\"#") + GridFontColour
-            + QStringLiteral("\" face=\"") + GridFontName + QStringLiteral("\">");
-    }
-    const QString cellEnd = QStringLiteral("</font></div></td>");
-    const int lastRow = feedbackLastRow(testGrid);
-    for (int row = 0; row <= lastRow; ++row) {
-        // A row where the examinee's choice differs from the key is bold in all three cells.
-        const bool differs = testGrid.cell(ChoiceColumn, row) != testGrid.cell(KeyColumn, row);
-        const QString open = differs ? QStringLiteral("<b>") : QString();
-        const QString close = differs ? QStringLiteral("</b>") : QString();
-        lines << QStringLiteral("  <tr>");
-        for (int column = 1; column <= 3; ++column)
-            lines << cellStarts[column] + open + cellText(testGrid.cell(column, row)) + close + cellEnd;
-        lines << QStringLiteral("  </tr>");
-    }
-
-    lines << QStringLiteral("<td width=\"400\" height=\"20\"><div align=\"center\"><font color=\"#000000\" face=\"MS Sans "
-                            "Serif\"><b> ")
-            + escapeHtml(result.name) + QStringLiteral(" hat ") + QString::number(result.score.points)
-            + QStringLiteral(" von ") + QString::number(result.score.maximum)
-            + (single ? QStringLiteral(" Aufgaben richtig. ==> ") : QStringLiteral(" Punkten ==> "))
-            + escapeHtml(result.percentText)
-            + QStringLiteral("%.</b></font></div></td> ");
-    lines << QStringLiteral("<td width=\"80\" height=\"20\"><div align=\"center\"><font color=\"#000000\" face=\"MS Sans "
-                            "Serif\"><b> Note: </b></font></div></td> ");
-    lines << QStringLiteral("<td width=\"80\" height=\"20\"><div align=\"center\"><font color=\"#000000\" face=\"MS Sans "
-                            "Serif\"><b>")
-            + escapeHtml(result.grade) + QStringLiteral("   </b></font></div></td> ");
-    lines << QStringLiteral("  </table>") << QStringLiteral("</body>") << QStringLiteral("</html>");
-    return lines;
+    buildInto(page, [&](auto &out) { putFeedbackPage(out, sheet, result); });
 }
 
-QByteArray pageBytes(const QStringList &lines)
+QByteArray feedbackPageBytes(const AnswerSheet &sheet, const FileResult &result)
 {
-    qsizetype size = 0;
-    for (const QString &line : lines)
-        size += line.size() + 2;
-    QByteArray bytes(size, Qt::Uninitialized);
-    char *out = bytes.data();
-    for (const QString &line : lines) {
-        for (QChar ch : line) {
-            const char16_t u = ch.unicode();
-            // Up to 0xFF every character left here has its own code as its byte: the code page agrees
-            // with Unicode below 0x80 and from 0xA0, its five undefined bytes map to themselves, and
-            // escapeHtml and heldText turned every character it cannot hold into a reference.
-            if (u <= 0xFF)
-                *out++ = static_cast<char>(u);
-            else
-                *out++ = Cp1252::encode(QString(ch)).at(0);
-        }
-        *out++ = '\r';
-        *out++ = '\n';
-    }
-    return bytes;
+    QByteArray page;
+    feedbackPageBytes(sheet, result, page);
+    return page;
 }
 
 } // namespace Evaluation

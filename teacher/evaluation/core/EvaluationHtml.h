@@ -9,9 +9,9 @@
 #include <QString>
 #include <QStringList>
 
-class Grid;
-
 namespace Evaluation {
+
+class AnswerSheet;
 
 // One line of the result list: name, result text, grade.
 struct ResultRow
@@ -30,17 +30,17 @@ inline ResultRow resultRowOf(const FileResult &file)
 // becomes a numeric reference; any other text stays exactly as it is.
 QString escapeHtml(const QString &text);
 
-// The result list's lines. An empty list of rows gives one row of three blank cells.
-QStringList resultListLines(const QList<ResultRow> &rows, const GradeKey &key, const QString &dateText);
+// The result list as written to disk: its lines each followed by CR LF, in Windows-1252. An empty
+// list of rows gives one row of three blank cells.
+QByteArray resultListBytes(const QList<ResultRow> &rows, const GradeKey &key, const QString &dateText);
 
-// The rows of the test grid a feedback page shows: 0 up to the last row (below 1200) whose text,
+// The rows of the answer file a feedback page shows: 0 up to the last row (below 1200) whose text,
 // choice or key cell holds something; at least row 0.
-int feedbackLastRow(const Grid &testGrid);
+int feedbackLastRow(const AnswerSheet &sheet);
 
-// The feedback page's lines for the decoded answer grid and its result.
-QStringList feedbackPageLines(const Grid &testGrid, const FileResult &result);
-
-// The lines as written to disk: each followed by CR LF, in Windows-1252.
-QByteArray pageBytes(const QStringList &lines);
+// The feedback page for the answer file's cells and its result, as written to disk, into page
+// (whose storage is reused from page to page).
+void feedbackPageBytes(const AnswerSheet &sheet, const FileResult &result, QByteArray &page);
+QByteArray feedbackPageBytes(const AnswerSheet &sheet, const FileResult &result);
 
 } // namespace Evaluation

@@ -1,6 +1,7 @@
 // Scoring an answer grid: points by the multiple-choice or single-choice rule, percentage and result text.
 #include "Scoring.h"
 
+#include "AnswerSheet.h"
 #include "Grid.h"
 #include "TestLayout.h"
 
@@ -10,40 +11,66 @@ namespace Evaluation {
 
 using namespace TestLayout;
 
-int findEndRow(const Grid &testGrid, int rowLimit)
-{
-    // Rows beyond the last stored row are empty: the search never needs to walk past them.
-    const int limit = std::min(rowLimit, testGrid.storedRows());
-    const QString marker = endMarker();
-    for (int row = 1; row < limit; ++row) {
-        if (testGrid.cell(TextColumn, row) == marker)
-            return row;
-    }
-    return -1;
-}
+namespace {
 
-Score scoreAnswers(const Grid &testGrid, int rowLimit)
+// The scoring rule reads cells through one of these: the decoded grid, or the cells of an answer
+// file read straight from its bytes.
+struct GridCells
+{
+    const Grid &grid;
+    int rowLimit;
+
+    bool singleChoice() const { return grid.cellRef(SingleChoiceColumn, SingleChoiceRow) == singleChoiceMarker(); }
+    int endRow() const { return findEndRow(grid, rowLimit); }
+    bool counted(int row) const
+    {
+        const QString &text = grid.cellRef(TextColumn, row);
+        return !(text.isEmpty() || text == QLatin1String(" ")) && !grid.cellRef(ChoiceColumn, row).isEmpty()
+            && !grid.cellRef(KeyColumn, row).isEmpty();
+    }
+    bool right(int row) const { return grid.cellRef(ChoiceColumn, row) == grid.cellRef(KeyColumn, row); }
+};
+
+struct SheetCells
+{
+    const AnswerSheet &sheet;
+
+    bool singleChoice() const { return sheet.singleChoice(); }
+    int endRow() const
+    {
+        const QByteArray marker = endMarker().toLatin1();
+        for (int row = 1; row < sheet.rows(); ++row) {
+            if (sheet.cell(TextColumn, row) == marker)
+                return row;
+        }
+        return -1;
+    }
+    bool counted(int row) const
+    {
+        const QByteArrayView text = sheet.cell(TextColumn, row);
+        return !(text.isEmpty() || text == " ") && !sheet.cell(ChoiceColumn, row).isEmpty()
+            && !sheet.cell(KeyColumn, row).isEmpty();
+    }
+    bool right(int row) const { return sheet.cell(ChoiceColumn, row) == sheet.cell(KeyColumn, row); }
+};
+
+template<typename Cells>
+Score score(const Cells &cells)
 {
     Score score;
-    score.singleChoice = testGrid.cell(SingleChoiceColumn, SingleChoiceRow) == singleChoiceMarker();
-    const int endRow = findEndRow(testGrid, rowLimit);
+    score.singleChoice = cells.singleChoice();
+    const int endRow = cells.endRow();
     score.endMarkerFound = endRow >= 0;
     score.questions = score.endMarkerFound ? endRow / RowsPerBlock : 0;
-    const QString blank = QStringLiteral(" ");
     for (int question = 1; question <= score.questions; ++question) {
         int counted = 0;
         int errors = 0;
         const int first = blockRow(question);
         for (int row = first; row < first + RowsPerBlock; ++row) {
-            const QString text = testGrid.cell(TextColumn, row);
-            if (text.isEmpty() || text == blank)
-                continue;
-            const QString choice = testGrid.cell(ChoiceColumn, row);
-            const QString key = testGrid.cell(KeyColumn, row);
-            if (choice.isEmpty() || key.isEmpty())
+            if (!cells.counted(row))
                 continue;
             ++counted;
-            if (choice != key)
+            if (!cells.right(row))
                 ++errors;
         }
         const int right = counted - errors;
@@ -57,6 +84,42 @@ Score scoreAnswers(const Grid &testGrid, int rowLimit)
         score.maximum = score.questions;
     }
     return score;
+}
+
+FileResult resultOf(const Score &score, const QString &name, const GradeLadder &ladder, const QLocale &locale)
+{
+    FileResult result;
+    result.name = name;
+    result.score = score;
+    result.percent = percentage(result.score.points, result.score.maximum);
+    result.percentText = formatPercent(result.percent, locale);
+    result.resultText = resultText(result.score, result.percent, locale);
+    result.grade = ladder.grade(result.percent);
+    return result;
+}
+
+} // namespace
+
+int findEndRow(const Grid &testGrid, int rowLimit)
+{
+    // Rows beyond the last stored row are empty: the search never needs to walk past them.
+    const int limit = std::min(rowLimit, testGrid.storedRows());
+    const QString marker = endMarker();
+    for (int row = 1; row < limit; ++row) {
+        if (testGrid.cellRef(TextColumn, row) == marker)
+            return row;
+    }
+    return -1;
+}
+
+Score scoreAnswers(const Grid &testGrid, int rowLimit)
+{
+    return score(GridCells{testGrid, rowLimit});
+}
+
+Score scoreAnswers(const AnswerSheet &sheet)
+{
+    return score(SheetCells{sheet});
 }
 
 Fixed4 percentage(int points, int maximum)
@@ -96,14 +159,12 @@ QString resultText(const Score &score, Fixed4 percent, const QLocale &locale)
 FileResult evaluateAnswers(const Grid &testGrid, int rowLimit, const QString &name, const GradeLadder &ladder,
                            const QLocale &locale)
 {
-    FileResult result;
-    result.name = name;
-    result.score = scoreAnswers(testGrid, rowLimit);
-    result.percent = percentage(result.score.points, result.score.maximum);
-    result.percentText = formatPercent(result.percent, locale);
-    result.resultText = resultText(result.score, result.percent, locale);
-    result.grade = ladder.grade(result.percent);
-    return result;
+    return resultOf(scoreAnswers(testGrid, rowLimit), name, ladder, locale);
+}
+
+FileResult evaluateAnswers(const AnswerSheet &sheet, const QString &name, const GradeLadder &ladder, const QLocale &locale)
+{
+    return resultOf(scoreAnswers(sheet), name, ladder, locale);
 }
 
 } // namespace Evaluation

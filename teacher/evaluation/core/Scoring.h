@@ -10,6 +10,8 @@ class Grid;
 
 namespace Evaluation {
 
+class AnswerSheet;
+
 struct Score
 {
     int questions = 0;     // blocks above the end marker
@@ -26,6 +28,8 @@ int findEndRow(const Grid &testGrid, int rowLimit);
 // Scores the decoded answer grid. Only rows below rowLimit (the file's row count) are searched for
 // the end marker; a grid without one scores as a test without questions.
 Score scoreAnswers(const Grid &testGrid, int rowLimit);
+// The same rule on the cells read straight from an answer file.
+Score scoreAnswers(const AnswerSheet &sheet);
 
 // points ÷ maximum × 100 in ten-thousandths, rounded to four places with ties to even; 0 when the
 // maximum is 0.
@@ -50,5 +54,6 @@ struct FileResult
 
 FileResult evaluateAnswers(const Grid &testGrid, int rowLimit, const QString &name, const GradeLadder &ladder,
                            const QLocale &locale);
+FileResult evaluateAnswers(const AnswerSheet &sheet, const QString &name, const GradeLadder &ladder, const QLocale &locale);
 
 } // namespace Evaluation

@@ -1,0 +1,154 @@
+// The count lines at the top of an answer file, and the limits an evaluation holds a file to.
+#include "AnswerFileHead.h"
+
+#include <QFile>
+#include <QLocale>
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+namespace Evaluation {
+
+namespace {
+
+constexpr char EndOfFileByte = 26;
+constexpr qsizetype HeadBytes = 4096;
+
+bool isSkippable(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+bool isDelimiter(char c)
+{
+    const auto u = static_cast<unsigned char>(c);
+    return u <= 32 || u == 127;
+}
+
+bool parseDecimal(const char *token, qsizetype size, int &value)
+{
+    qsizetype i = 0;
+    bool negative = false;
+    if (token[0] == '+' || token[0] == '-') {
+        negative = token[0] == '-';
+        ++i;
+    }
+    if (i >= size)
+        return false;
+    qint64 result = 0;
+    for (; i < size; ++i) {
+        const char c = token[i];
+        if (c < '0' || c > '9')
+            return false;
+        result = result * 10 + (c - '0');
+        if (result > std::numeric_limits<int>::max())
+            return false;
+    }
+    value = static_cast<int>(negative ? -result : result);
+    return true;
+}
+
+// One count line: blanks and line ends skipped, a decimal number up to the next blank or control
+// character, the rest of the line skipped. The end of the cells reads as 0.
+bool readCount(const char *data, qsizetype end, qsizetype &pos, int &value)
+{
+    while (pos < end && isSkippable(data[pos]))
+        ++pos;
+    const qsizetype start = pos;
+    while (pos < end && !isDelimiter(data[pos]))
+        ++pos;
+    const qsizetype tokenEnd = pos;
+    while (pos < end && data[pos] != '\r' && data[pos] != '\n')
+        ++pos;
+    if (pos < end && data[pos] == '\r')
+        ++pos;
+    if (pos < end && data[pos] == '\n')
+        ++pos;
+    if (tokenEnd == start) {
+        if (start < end)
+            return false; // a control character where the number should stand
+        value = 0;
+        return true;
+    }
+    return parseDecimal(data + start, tokenEnd - start, value);
+}
+
+} // namespace
+
+bool readAnswerFileHead(QByteArrayView bytes, AnswerFileHead &head, QString *error)
+{
+    head = AnswerFileHead();
+    const char *data = bytes.data();
+    const void *eof = bytes.isEmpty() ? nullptr : std::memchr(data, EndOfFileByte, static_cast<size_t>(bytes.size()));
+    head.cellsEnd = eof ? static_cast<const char *>(eof) - data : bytes.size();
+    qsizetype pos = 0;
+    int columns = 0;
+    int rows = 0;
+    const bool columnsRead = readCount(data, head.cellsEnd, pos, columns);
+    head.cellsStart = pos;
+    if (!columnsRead) {
+        if (error)
+            *error = QStringLiteral("Die Spaltenzahl in Zeile 1 ist keine ganze Zahl.");
+        return false;
+    }
+    const bool rowsRead = readCount(data, head.cellsEnd, pos, rows);
+    head.cellsStart = pos;
+    if (!rowsRead) {
+        if (error)
+            *error = QStringLiteral("Die Zeilenzahl in Zeile 2 ist keine ganze Zahl.");
+        return false;
+    }
+    head.columns = std::max(columns, 1);
+    head.rows = std::max(rows, 1);
+    head.countsAreNumbers = true;
+    if (!head.fits()) {
+        if (error) {
+            *error = QStringLiteral("Sie kündigt %1 Spalten und %2 Zeilen an, mehr als eine Antwortdatei haben kann (höchstens "
+                                    "%3 Spalten und %4 Zeilen).")
+                         .arg(head.columns)
+                         .arg(head.rows)
+                         .arg(MaxAnswerFileColumns)
+                         .arg(MaxAnswerFileRows);
+        }
+        return false;
+    }
+    return true;
+}
+
+HeadCheck checkAnswerFileHead(const QString &path, QString *reason)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        if (reason)
+            *reason = QStringLiteral("Die Datei kann nicht geöffnet werden.");
+        return HeadCheck::CannotRead;
+    }
+    const qint64 size = file.size();
+    if (size > MaxAnswerFileBytes) {
+        if (reason) {
+            *reason = QStringLiteral("Sie ist mit %1 MB zu groß für eine Antwortdatei (höchstens %2 MB).")
+                          .arg(QLocale().toString(size / (1024.0 * 1024.0), 'f', 1))
+                          .arg(MaxAnswerFileBytes / (1024 * 1024));
+        }
+        return HeadCheck::TooLarge;
+    }
+    QByteArray bytes = file.read(HeadBytes);
+    AnswerFileHead head;
+    bool ok = readAnswerFileHead(bytes, head, reason);
+    // Count lines that run to the end of what was read may go on: then the whole (small) file decides.
+    if (head.cellsStart >= bytes.size() && head.cellsEnd == bytes.size() && size > bytes.size()) {
+        bytes += file.readAll();
+        ok = readAnswerFileHead(bytes, head, reason);
+    }
+    if (file.error() != QFileDevice::NoError) {
+        if (reason)
+            *reason = QStringLiteral("Die Datei kann nicht gelesen werden.");
+        return HeadCheck::CannotRead;
+    }
+    if (!ok)
+        return head.countsAreNumbers ? HeadCheck::CountsTooLarge : HeadCheck::CountsNotNumbers;
+    return HeadCheck::Fits;
+}
+
+} // namespace Evaluation

@@ -1,0 +1,245 @@
+// One evaluation run over a class's answer files, all or nothing, as both front ends drive it.
+#include "ClassEvaluation.h"
+
+#include "AnswerFileHead.h"
+#include "EvaluationFolder.h"
+#include "EvaluationHtml.h"
+#include "SafePath.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+
+namespace Evaluation {
+
+namespace {
+
+QString native(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+bool isAnswerFileName(const QString &path)
+{
+    return QFileInfo(path).suffix().compare(QLatin1String("done"), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+ClassEvaluation::ClassEvaluation(const QStringList &files, const Options &options)
+    : m_files(files)
+    , m_options(options)
+    , m_copied(files.size(), false)
+{
+}
+
+ClassEvaluation::~ClassEvaluation() = default;
+
+QString ClassEvaluation::nothingDoneText()
+{
+    return QStringLiteral("Es wurde nichts ausgewertet und keine Datei verschoben.");
+}
+
+bool ClassEvaluation::check(QString *error) const
+{
+    const auto refuse = [error](const QString &text) {
+        if (error)
+            *error = text + QLatin1Char(' ') + nothingDoneText();
+        return false;
+    };
+    QSet<QString> seen;
+    // Names as a folder on a memory stick or on Windows tells them apart: without regard to case.
+    QHash<QString, QString> byName;
+    for (const QString &path : m_files) {
+        const QFileInfo info(path);
+        if (!isAnswerFileName(path)) {
+            return refuse(QStringLiteral("„%1“ ist keine Antwortdatei: Ausgewertet werden nur Dateien mit der Endung „.done“.")
+                              .arg(native(path)));
+        }
+        if (!info.isFile())
+            return refuse(QStringLiteral("Die Datei „%1“ kann nicht gelesen werden.").arg(native(path)));
+        const QString canonical = info.canonicalFilePath();
+        if (seen.contains(canonical))
+            return refuse(QStringLiteral("Die Datei „%1“ ist mehrfach angegeben.").arg(native(path)));
+        seen.insert(canonical);
+        const QString name = info.fileName().toCaseFolded();
+        const auto other = byName.constFind(name);
+        if (other != byName.constEnd()) {
+            return refuse(QStringLiteral("Die Dateien „%1“ und „%2“ haben denselben Namen, im Auswertungsordner hat aber nur "
+                                         "eine von beiden Platz. Bitte werte sie getrennt aus.")
+                              .arg(native(other.value()), native(path)));
+        }
+        byName.insert(name, path);
+
+        QString reason;
+        switch (checkAnswerFileHead(path, &reason)) {
+        case HeadCheck::Fits:
+            break;
+        case HeadCheck::CannotRead:
+            return refuse(QStringLiteral("Die Datei „%1“ kann nicht gelesen werden.").arg(native(path)));
+        case HeadCheck::CountsNotNumbers:
+            if (!m_options.refuseUnreadable)
+                break;
+            Q_FALLTHROUGH();
+        case HeadCheck::TooLarge:
+        case HeadCheck::CountsTooLarge:
+            return refuse(QStringLiteral("Die Datei „%1“ ist keine lesbare Antwortdatei. %2").arg(native(path), reason));
+        }
+        if (!QFileInfo(info.absolutePath()).isWritable()) {
+            return refuse(QStringLiteral("Die Datei „%1“ kann nicht aus ihrem Ordner verschoben werden: Im Ordner „%2“ darf "
+                                         "nichts geändert werden.")
+                              .arg(native(path), native(info.absolutePath())));
+        }
+    }
+    return true;
+}
+
+bool ClassEvaluation::createFolder(const QString &parent, const QString &dateText, QString *error)
+{
+    m_batch = std::make_unique<SaveBatch>();
+    // A number another evaluation takes meanwhile is passed by too: an earlier evaluation is never reused.
+    for (;;) {
+        const QString folder = chooseEvaluationFolder(parent, dateText);
+        bool existed = false;
+        QString reason;
+        if (m_batch->createFolder(folder, &reason, &existed)) {
+            m_folder = folder;
+            return true;
+        }
+        if (!existed) {
+            if (error)
+                *error = reason + QLatin1Char(' ') + nothingDoneText();
+            return false;
+        }
+    }
+}
+
+QString ClassEvaluation::targetOf(int index) const
+{
+    return SafePath::join(m_folder, QFileInfo(m_files.at(index)).fileName());
+}
+
+bool ClassEvaluation::evaluate(int index, const GradeLadder &ladder, const QLocale &locale, FileResult &result, QString *error)
+{
+    const QString path = m_files.at(index);
+    const QFileInfo info(path);
+    QFile file(path);
+    QString problem;
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        problem = QStringLiteral("Die Datei „%1“ kann nicht gelesen werden.").arg(native(path));
+    } else {
+        const qint64 size = file.size();
+        if (size > MaxAnswerFileBytes) {
+            problem = QStringLiteral("Die Datei „%1“ ist keine lesbare Antwortdatei.").arg(native(path));
+        } else {
+            // One more byte than the file holds shows a file that grew since the checking pass.
+            m_bytes.resize(size + 1);
+            qint64 read = 0;
+            qint64 got = 0;
+            while (read <= size && (got = file.read(m_bytes.data() + read, size + 1 - read)) > 0)
+                read += got;
+            if (got < 0 || read != size)
+                problem = QStringLiteral("Die Datei „%1“ konnte nicht vollständig gelesen werden.").arg(native(path));
+            m_bytes.resize(size);
+        }
+    }
+    if (problem.isEmpty() && !m_sheet.parse(m_bytes, &problem)) {
+        if (m_options.refuseUnreadable)
+            problem = QStringLiteral("Die Datei „%1“ ist keine lesbare Antwortdatei. %2").arg(native(path), problem);
+        else
+            problem.clear(); // scored as a file without questions
+    }
+    if (!problem.isEmpty()) {
+        if (error)
+            *error = abandon(problem);
+        return false;
+    }
+
+    result = evaluateAnswers(m_sheet, info.completeBaseName(), ladder, locale);
+    QString writeError;
+    if (m_options.feedbackPages) {
+        feedbackPageBytes(m_sheet, result, m_page);
+        if (!m_batch->write(SafePath::join(m_folder, feedbackFileName(result.name)), m_page, &writeError)) {
+            if (error)
+                *error = abandon(writeError);
+            return false;
+        }
+    }
+    // A file from another file system cannot be renamed into the folder: a copy goes to the disk with
+    // the pages, and the original is removed only when everything is there.
+    if (!SaveBatch::sameFileSystem(info.absolutePath(), m_folder)) {
+        if (!m_batch->write(targetOf(index), m_bytes, &writeError)) {
+            if (error)
+                *error = abandon(writeError);
+            return false;
+        }
+        m_copied[index] = true;
+    }
+    return true;
+}
+
+bool ClassEvaluation::writeResultList(const QByteArray &bytes, QString *error)
+{
+    QString writeError;
+    if (!m_batch->write(SafePath::join(m_folder, resultListName()), bytes, &writeError)) {
+        if (error)
+            *error = abandon(writeError);
+        return false;
+    }
+    return true;
+}
+
+bool ClassEvaluation::commit(QString *error)
+{
+    QString flushError;
+    if (!m_batch->commit(&flushError)) {
+        if (error)
+            *error = abandon(flushError);
+        return false;
+    }
+    return true;
+}
+
+bool ClassEvaluation::moveAnswerFiles(QString *error)
+{
+    QString moveError;
+    for (int i = 0; i < m_files.size(); ++i) {
+        if (!m_copied.at(i) && !m_batch->move(m_files.at(i), targetOf(i), &moveError)) {
+            if (error)
+                *error = abandon(moveError);
+            return false;
+        }
+    }
+    m_batch->keep();
+    // From here on the evaluation stands; an original that stays is a second copy, nothing lost.
+    QStringList problems;
+    for (int i = 0; i < m_files.size(); ++i) {
+        if (m_copied.at(i) && !m_batch->removeOriginal(m_files.at(i), &moveError))
+            problems << moveError;
+    }
+    if (!m_batch->flushMoves(&moveError))
+        problems << moveError;
+    if (!problems.isEmpty()) {
+        m_leftovers = QStringLiteral("Die Auswertung ist vollständig gespeichert in „%1“, aber: ").arg(native(m_folder))
+            + problems.join(QLatin1Char(' '));
+    }
+    return true;
+}
+
+QString ClassEvaluation::abandon(const QString &reason)
+{
+    QString text = reason + QLatin1Char(' ');
+    const QString problems = m_batch ? m_batch->discard() : QString();
+    if (problems.isEmpty()) {
+        text += QStringLiteral("Die Auswertung wurde abgebrochen: Was sie angelegt hatte, ist wieder entfernt, und keine "
+                               "Antwortdatei wurde verschoben.");
+    } else {
+        text += QStringLiteral("Die Auswertung wurde abgebrochen, ließ sich aber nicht ganz rückgängig machen: ") + problems;
+    }
+    m_batch.reset();
+    return text;
+}
+
+} // namespace Evaluation

@@ -1,0 +1,85 @@
+// One evaluation run over a class's answer files, all or nothing, as both front ends drive it.
+#pragma once
+
+#include "AnswerSheet.h"
+#include "GradeKey.h"
+#include "Scoring.h"
+#include "SaveBatch.h"
+
+#include <QByteArray>
+#include <QLocale>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace Evaluation {
+
+// The order that keeps every answer file safe: a checking pass that creates nothing; a scoring
+// pass that reads each file once and writes its feedback page into a new evaluation folder; the
+// result list; one flush that puts all of it on the disk; and only then the answer files move into
+// the folder. Any failure on the way undoes the run: what it created is removed, every file it
+// moved goes back, and the German error says so.
+class ClassEvaluation
+{
+public:
+    struct Options
+    {
+        bool feedbackPages = true;
+        // `ankrix` refuses a file whose count lines are not numbers; the teacher program scores it
+        // as a file without questions.
+        bool refuseUnreadable = true;
+    };
+
+    ClassEvaluation(const QStringList &files, const Options &options);
+    ~ClassEvaluation();
+
+    const QStringList &files() const { return m_files; }
+
+    // The checking pass. Refuses, naming the file or files: a file that is not a ".done" file, that
+    // cannot be read, is too large or announces more cells than an answer file can hold (only its
+    // size and count lines are read); a file named twice; two files of one name from two folders
+    // (the folder has room for one); a file whose folder does not let it be moved out.
+    bool check(QString *error) const;
+
+    // Creates "Auswertung N vom " + date in parent with the first number not taken yet.
+    bool createFolder(const QString &parent, const QString &dateText, QString *error);
+    QString folder() const { return m_folder; }
+
+    // Reads the answer file at index once, scores it and writes its feedback page when asked.
+    bool evaluate(int index, const GradeLadder &ladder, const QLocale &locale, FileResult &result, QString *error);
+
+    // Writes the result list into the folder.
+    bool writeResultList(const QByteArray &bytes, QString *error);
+
+    // Flushes every page and the result list to the disk, with the folder's directory entries.
+    bool commit(QString *error);
+
+    // Moves every answer file into the folder (after commit). A file from another file system was
+    // copied in with the pages; its original is removed last, when the run can no longer be undone.
+    bool moveAnswerFiles(QString *error);
+    // After a successful run: what did not go through once it could no longer be undone (an original
+    // that stayed beside its copy, a folder that could not be flushed); empty when all did.
+    QString leftovers() const { return m_leftovers; }
+
+    // Undoes the run; returns the German error for reason, saying what became of the files.
+    QString abandon(const QString &reason);
+
+    // Appended to every refusal before anything happened.
+    static QString nothingDoneText();
+
+private:
+    QString targetOf(int index) const;
+
+    QStringList m_files;
+    Options m_options;
+    QString m_folder;
+    QString m_leftovers;
+    std::unique_ptr<SaveBatch> m_batch;
+    AnswerSheet m_sheet;
+    QByteArray m_bytes;
+    QByteArray m_page;
+    QList<bool> m_copied; // per file: copied in with the pages (another file system)
+};
+
+} // namespace Evaluation
