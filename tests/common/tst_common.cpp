@@ -1,5 +1,6 @@
 // The test grid, the Windows-1252 codec, the cell scrambler and the grid file reader and writer.
 #include "Cp1252.h"
+#include "FullDisk.h"
 #include "Grid.h"
 #include "GridFile.h"
 #include "PictureFit.h"
@@ -8,12 +9,19 @@
 #include "Scaling.h"
 #include "Scrambler.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 namespace {
 
@@ -29,6 +37,40 @@ QByteArray readAll(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The kind of directory entry at path ('f' file, 'd' folder, 'p' FIFO, 'c' device, 'l' link), '-' for none.
+char entryKind(const QString &path)
+{
+    struct stat status {};
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+        return '-';
+    if (S_ISREG(status.st_mode))
+        return 'f';
+    if (S_ISDIR(status.st_mode))
+        return 'd';
+    if (S_ISFIFO(status.st_mode))
+        return 'p';
+    if (S_ISCHR(status.st_mode))
+        return 'c';
+    if (S_ISLNK(status.st_mode))
+        return 'l';
+    return '?';
+}
+
+QStringList entries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// Payloads around the 16 KiB a buffered writer keeps back until it is closed.
+void addPayloadRows()
+{
+    QTest::addColumn<int>("payload");
+    QTest::newRow("2 KiB, held in a write buffer") << 2 * 1024;
+    QTest::newRow("16 KiB, exactly a write buffer") << 16 * 1024;
+    QTest::newRow("17 KiB, beyond a write buffer") << 17 * 1024;
+    QTest::newRow("1 MiB") << 1024 * 1024;
 }
 
 } // namespace
@@ -392,6 +434,142 @@ private slots:
         QString error;
         QVERIFY(!SaveFile::write(dir.filePath(QStringLiteral("weg/Test.test")), "x", &error));
         QVERIFY(error.contains(QStringLiteral("Test.test")));
+    }
+
+    void saveFile_fileSizeLimitKeepsEarlierFileWhole_data() { addPayloadRows(); }
+
+    // The limit lets the earlier file stand but no new one of the payload's size.
+    void saveFile_fileSizeLimitKeepsEarlierFileWhole()
+    {
+        QFETCH(int, payload);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Huber.done"));
+        const QByteArray earlier(700, 'a');
+        QVERIFY(SaveFile::write(path, earlier));
+        QString error;
+        bool ok = true;
+        {
+            FileSizeLimit limit(1024);
+            ok = SaveFile::write(path, QByteArray(payload, 'b'), &error);
+        }
+        QVERIFY2(!ok, "a write cut off by the limit was reported as saved");
+        QVERIFY2(error.contains(QDir::toNativeSeparators(path)), qPrintable(error));
+        QVERIFY2(error.contains(QStringLiteral("nicht genug Platz")), qPrintable(error));
+        QCOMPARE(readAll(path), earlier);
+        QCOMPARE(entries(dir.path()), QStringList{QStringLiteral("Huber.done")});
+    }
+
+    void saveFile_fullFileSystemKeepsEarlierFileWhole_data() { addPayloadRows(); }
+
+    void saveFile_fullFileSystemKeepsEarlierFileWhole()
+    {
+        QFETCH(int, payload);
+        QTemporaryDir dir;
+        SmallFileSystem stick(dir.path(), 64 * 1024);
+        if (!stick.isMounted())
+            QSKIP(qPrintable(stick.whyNot()));
+        const QString path = dir.filePath(QStringLiteral("Huber.done"));
+        const QByteArray earlier(700, 'a');
+        QVERIFY(SaveFile::write(path, earlier));
+        QVERIFY(stick.fill());
+        QString error;
+        QVERIFY2(!SaveFile::write(path, QByteArray(payload, 'b'), &error), "a write onto a full disk was reported as saved");
+        QVERIFY2(error.contains(QStringLiteral("nicht genug Platz")), qPrintable(error));
+        QCOMPARE(readAll(path), earlier);
+        QCOMPARE(entries(dir.path()), (QStringList{QStringLiteral("Füllung"), QStringLiteral("Huber.done")}));
+    }
+
+    void saveFile_refusesToReplaceWhatIsNoRegularFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<char>("entry");
+        QTest::newRow("folder") << QStringLiteral("folder") << 'd';
+        QTest::newRow("FIFO") << QStringLiteral("fifo") << 'p';
+        QTest::newRow("device") << QStringLiteral("device") << 'c';
+        QTest::newRow("link to a FIFO") << QStringLiteral("link to fifo") << 'l';
+        QTest::newRow("link to nothing") << QStringLiteral("dangling link") << 'l';
+    }
+
+    void saveFile_refusesToReplaceWhatIsNoRegularFile()
+    {
+        QFETCH(QString, kind);
+        QFETCH(char, entry);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Ziel.test"));
+        const QByteArray encoded = QFile::encodeName(path);
+        const QByteArray fifo = QFile::encodeName(dir.filePath(QStringLiteral("rohr")));
+        if (kind == QStringLiteral("folder")) {
+            QVERIFY(QDir().mkdir(path));
+        } else if (kind == QStringLiteral("fifo")) {
+            QCOMPARE(::mkfifo(encoded.constData(), 0644), 0);
+        } else if (kind == QStringLiteral("device")) {
+            if (::mknod(encoded.constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+                QSKIP("creating a device node (a copy of /dev/null) needs root");
+        } else if (kind == QStringLiteral("link to fifo")) {
+            QCOMPARE(::mkfifo(fifo.constData(), 0644), 0);
+            QVERIFY(QFile::link(dir.filePath(QStringLiteral("rohr")), path));
+        } else {
+            QVERIFY(QFile::link(dir.filePath(QStringLiteral("fehlt")), path));
+        }
+        const QStringList before = entries(dir.path());
+        QString error;
+        QVERIFY(!SaveFile::write(path, QByteArray("5\r\n1\r\n"), &error));
+        QVERIFY2(error.contains(QDir::toNativeSeparators(path)), qPrintable(error));
+        QCOMPARE(entryKind(path), entry);
+        QCOMPARE(entries(dir.path()), before);
+    }
+
+    void saveFile_writesThroughALinkAndKeepsPermissions()
+    {
+        QTemporaryDir dir;
+        const QString real = dir.filePath(QStringLiteral("echt.test"));
+        const QString link = dir.filePath(QStringLiteral("Verknüpfung.test"));
+        QVERIFY(SaveFile::write(real, "alt"));
+        QCOMPARE(::chmod(QFile::encodeName(real).constData(), 0640), 0);
+        QVERIFY(QFile::link(real, link));
+        QString error;
+        QVERIFY2(SaveFile::write(link, "neu", &error), qPrintable(error));
+        QCOMPARE(entryKind(link), 'l');
+        QCOMPARE(readAll(real), QByteArray("neu"));
+        struct stat status {};
+        QCOMPARE(::stat(QFile::encodeName(real).constData(), &status), 0);
+        QCOMPARE(status.st_mode & 07777, 0640u);
+    }
+
+    void saveFile_systemErrorText_data()
+    {
+        QTest::addColumn<int>("errorNumber");
+        QTest::addColumn<QString>("text");
+        const QString noSpace = QStringLiteral("Auf dem Datenträger ist nicht genug Platz frei.");
+        const QString noPermission = QStringLiteral("Dafür fehlt die Berechtigung.");
+        const QString missing = QStringLiteral("Die Datei oder der Ordner existiert nicht.");
+        QTest::newRow("ENOSPC") << ENOSPC << noSpace;
+        QTest::newRow("EDQUOT") << EDQUOT << noSpace;
+        QTest::newRow("EFBIG") << EFBIG << noSpace;
+        QTest::newRow("EACCES") << EACCES << noPermission;
+        QTest::newRow("EPERM") << EPERM << noPermission;
+        QTest::newRow("EROFS") << EROFS << QStringLiteral("Der Datenträger ist schreibgeschützt.");
+        QTest::newRow("ENOENT") << ENOENT << missing;
+        QTest::newRow("ENOTDIR") << ENOTDIR << missing;
+        QTest::newRow("ENAMETOOLONG") << ENAMETOOLONG << QStringLiteral("Der Name ist zu lang.");
+        QTest::newRow("other: the system's text") << EXDEV
+                                                  << QStringLiteral("Fehlermeldung des Systems: %1")
+                                                         .arg(QString::fromLocal8Bit(std::strerror(EXDEV)));
+    }
+
+    void saveFile_systemErrorText()
+    {
+        QFETCH(int, errorNumber);
+        QTEST(SaveFile::systemErrorText(errorNumber), "text");
+    }
+
+    void saveFile_missingFolderIsReportedInGerman()
+    {
+        QTemporaryDir dir;
+        QString error;
+        QVERIFY(!SaveFile::write(dir.filePath(QStringLiteral("weg/Test.test")), "x", &error));
+        QVERIFY2(error.contains(QStringLiteral("Die Datei oder der Ordner existiert nicht.")), qPrintable(error));
+        QVERIFY2(!error.contains(QStringLiteral("No such")), qPrintable(error));
     }
 
     // --- small rules ---

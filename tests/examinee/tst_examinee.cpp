@@ -5,6 +5,7 @@
 #include "ExamineeForm2.h"
 #include "ExamineeForm4.h"
 #include "ExamineeWidgets.h"
+#include "FullDisk.h"
 #include "TestLayout.h"
 
 #include <QDir>
@@ -56,6 +57,12 @@ void saveAs(Run &run, const QStringList &answers)
     for (const QString &answer : answers)
         run.dialogs.queueInput(answer);
     click(run.form1(), "Button3");
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -719,6 +726,62 @@ private slots:
         // The close guard then warns.
         click(run.form1(), "Button1");
         QCOMPARE(run.dialogs.messages(), QStringList{NotSaved});
+    }
+
+    void save_secondSaveOntoFullStickKeepsFirstFile_data()
+    {
+        QTest::addColumn<bool>("fileSystem");
+        QTest::newRow("full memory stick (small tmpfs)") << true;
+        QTest::newRow("file size limit") << false;
+    }
+
+    // The first answer file is the only copy of the test: a failed second save must not touch it.
+    void save_secondSaveOntoFullStickKeepsFirstFile()
+    {
+        QFETCH(bool, fileSystem);
+        Run run;
+        std::unique_ptr<SmallFileSystem> stick;
+        if (fileSystem) {
+            stick = std::make_unique<SmallFileSystem>(run.projectFolder, 64 * 1024);
+            if (!stick->isMounted())
+                QSKIP(qPrintable(stick->whyNot()));
+        }
+        run.open(makeTest(3));
+        Examinee::Form1 &form = run.form1();
+        clickTick(form, 1);
+        for (int step = 0; step < 3; ++step)
+            click(form, "BitBtn1");
+        saveAs(run, {QStringLiteral("Huber")});
+        QCOMPARE(run.dialogs.count(Kind::Error), 0);
+        const QString path = run.projectFolder + QStringLiteral("Huber.done");
+        const QByteArray first = readFile(path);
+        QVERIFY(!first.isEmpty());
+
+        // Second thoughts on question 3, then the stick is full.
+        click(form, "BitBtn2");
+        clickTick(form, 4);
+        click(form, "BitBtn1");
+        QVERIFY(!run.app->state.saved);
+        run.dialogs.clearShown();
+        std::unique_ptr<FileSizeLimit> limit;
+        if (fileSystem)
+            QVERIFY(stick->fill());
+        else
+            limit = std::make_unique<FileSizeLimit>(100);
+        saveAs(run, {QStringLiteral("Huber")});
+        limit.reset();
+
+        QCOMPARE(run.dialogs.count(Kind::Message), 0);
+        QCOMPARE(run.dialogs.count(Kind::Error), 1);
+        const QString error = run.dialogs.errors().first();
+        QVERIFY2(error.startsWith(QStringLiteral("Deine Antworten konnten nicht im Ordner")), qPrintable(error));
+        QVERIFY2(error.contains(QStringLiteral("Auf dem Datenträger ist nicht genug Platz frei.")), qPrintable(error));
+        QCOMPARE(readFile(path), first);
+        QStringList expected{QStringLiteral("Huber.done"), QStringLiteral("Probe.test")};
+        if (fileSystem)
+            expected.prepend(QStringLiteral("Füllung"));
+        QCOMPARE(QDir(run.projectFolder).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+        QVERIFY(!run.app->state.saved);
     }
 
     // --- close guard ---

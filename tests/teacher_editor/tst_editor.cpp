@@ -4,6 +4,7 @@
 #include "Form1.h"
 #include "Form2.h"
 #include "Form4.h"
+#include "FullDisk.h"
 #include "Grid.h"
 #include "GridFile.h"
 #include "Media.h"
@@ -677,6 +678,37 @@ private slots:
         QCOMPARE(e.f1->windowTitle(), caption);
         QCOMPARE(e.f2->saveCounter, counter);
         QCOMPARE(e.state().saved, savedBefore); // as it was before this save
+    }
+
+    // A short test is written in one piece smaller than a write buffer: on a full stick it must
+    // fail loudly, keep the earlier file and not go on to the variant question.
+    void save_fullStick_keepsEarlierFile_asksNoVariant()
+    {
+        Editor e;
+        e.newProject();
+        e.recordQuestions(2);
+        const QString path = e.inProject(QStringLiteral("a.test"));
+        const QByteArray earlier("5\r\n1\r\nfr\xfchere Fassung\r\n");
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(earlier);
+        }
+        e.dialogs.queueSaveFile(path);
+        {
+            FileSizeLimit stickFull(100);
+            e.f1->Button3->click();
+        }
+        QCOMPARE(e.dialogs.messages().size(), 1);
+        const QString message = e.dialogs.messages().first();
+        QVERIFY2(message.startsWith(QStringLiteral("Der Test wurde NICHT gespeichert: „")), qPrintable(message));
+        QVERIFY2(message.contains(QStringLiteral("Auf dem Datenträger ist nicht genug Platz frei.")), qPrintable(message));
+        QVERIFY(e.dialogs.confirmations().isEmpty());
+        QCOMPARE(e.dialogs.unexpected(), 0);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), earlier);
+        QVERIFY(!e.state().saved);
     }
 
     void save_neverDropsRowsBeyondAShortFileGrid()

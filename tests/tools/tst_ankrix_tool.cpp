@@ -3,6 +3,7 @@
 #include "GridFile.h"
 #include "Scrambler.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -10,6 +11,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 namespace {
 
@@ -167,6 +171,38 @@ private slots:
         r = runAnkrix({QStringLiteral("encode"), in, existing});
         QCOMPARE(r.exitCode, 1);
         QCOMPARE(readAll(existing), QByteArray("1\r\n1\r\nalt\r\n"));
+    }
+
+    void encode_refusesToReplaceAFifoOrDevice_data()
+    {
+        QTest::addColumn<bool>("device");
+        QTest::newRow("FIFO") << false;
+        QTest::newRow("device node") << true;
+    }
+
+    void encode_refusesToReplaceAFifoOrDevice()
+    {
+        QFETCH(bool, device);
+        QTemporaryDir dir;
+        const QString in = dir.filePath(QStringLiteral("in.json"));
+        writeAll(in, R"({"columns": 1, "rows": 1, "cells": [["a"]]})");
+        const QString target = dir.filePath(QStringLiteral("ziel"));
+        const QByteArray encoded = QFile::encodeName(target);
+        if (device) {
+            // A copy of /dev/null: the real one must never be put at risk by a test.
+            if (::mknod(encoded.constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+                QSKIP("creating a device node needs root");
+        } else {
+            QCOMPARE(::mkfifo(encoded.constData(), 0644), 0);
+        }
+        const Result r = runAnkrix({QStringLiteral("encode"), in, target});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains(QStringLiteral("keine gewöhnliche Datei")), qPrintable(r.err));
+        struct stat status {};
+        QCOMPARE(::lstat(encoded.constData(), &status), 0);
+        QVERIFY(device ? S_ISCHR(status.st_mode) : S_ISFIFO(status.st_mode));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                 (QStringList{QStringLiteral("in.json"), QStringLiteral("ziel")}));
     }
 
     void unknownCommand_fails()
