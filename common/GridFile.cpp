@@ -120,6 +120,16 @@ private:
     qsizetype m_pos = 0;
 };
 
+// The first byte of a cell that the file cannot hold inside a cell (CR or 26), or 0.
+char lineBreakingByte(const char *bytes, qsizetype size)
+{
+    for (qsizetype i = 0; i < size; ++i) {
+        if (bytes[i] == '\r' || bytes[i] == EndOfFileByte)
+            return bytes[i];
+    }
+    return 0;
+}
+
 void setError(QString *error, const QString &text)
 {
     if (error)
@@ -213,6 +223,7 @@ bool serialize(const Grid &grid, QByteArray &bytes, QString *error)
     for (int c = 0; c < columns; ++c) {
         for (int r = 0; r < rows; ++r) {
             const QString &text = grid.cellRef(c, r);
+            const qsizetype cellStart = out.size();
             if (!Cp1252::appendEncoded(out, text)) {
                 const int at = Cp1252::firstUnencodable(text);
                 setError(error, QStringLiteral("Zeile %1, Spalte %2 enthält das Zeichen %3, das in der Datei "
@@ -220,6 +231,16 @@ bool serialize(const Grid &grid, QByteArray &bytes, QString *error)
                                     .arg(r)
                                     .arg(c)
                                     .arg(Cp1252::describeCharacter(text, at)));
+                return false;
+            }
+            // A carriage return would end the cell early and a byte 26 the whole file.
+            if (const char bad = lineBreakingByte(out.constData() + cellStart, out.size() - cellStart)) {
+                setError(error, QStringLiteral("Zeile %1, Spalte %2 enthält das Steuerzeichen %3, das in der Datei "
+                                               "nicht gespeichert werden kann.")
+                                    .arg(r)
+                                    .arg(c)
+                                    .arg(bad == '\r' ? QStringLiteral("Wagenrücklauf (U+000D)")
+                                                     : QStringLiteral("Dateiende (U+001A)")));
                 return false;
             }
             out += "\r\n";

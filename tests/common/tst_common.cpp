@@ -8,6 +8,7 @@
 #include "SaveFile.h"
 #include "Scaling.h"
 #include "Scrambler.h"
+#include "SingleLineText.h"
 
 #include <QDir>
 #include <QFile>
@@ -385,6 +386,59 @@ private slots:
         QString error;
         QVERIFY(!GridFile::serialize(grid, bytes, &error));
         QVERIFY2(error.contains(QStringLiteral("Zeile 7, Spalte 1")), qPrintable(error));
+    }
+
+    void gridFile_writerRefusesWhatEndsACellOrTheFile_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("carriage return") << QStringLiteral("Frage\rzwei") << QStringLiteral("Wagenrücklauf");
+        QTest::newRow("CR LF") << QStringLiteral("a\r\nb") << QStringLiteral("Wagenrücklauf");
+        QTest::newRow("byte 26") << (QStringLiteral("a") + QChar(0x1A) + QStringLiteral("b")) << QStringLiteral("U+001A");
+    }
+
+    void gridFile_writerRefusesWhatEndsACellOrTheFile()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, named);
+        Grid grid(5, 10);
+        grid.setCell(2, 7, text);
+        QByteArray bytes;
+        QString error;
+        QVERIFY(!GridFile::serialize(grid, bytes, &error));
+        QVERIFY2(error.contains(QStringLiteral("Zeile 7, Spalte 2")), qPrintable(error));
+        QVERIFY2(error.contains(named), qPrintable(error));
+        QVERIFY(bytes.isEmpty());
+    }
+
+    void singleLineText_cleaned_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("cursor");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<int>("expectedCursor");
+        QTest::newRow("plain text stays") << QStringLiteral("Größe 5 € {}") << 3 << QStringLiteral("Größe 5 € {}") << 3;
+        QTest::newRow("CR") << QStringLiteral("a\rb") << 3 << QStringLiteral("a b") << 3;
+        QTest::newRow("LF") << QStringLiteral("a\nb") << 3 << QStringLiteral("a b") << 3;
+        QTest::newRow("CR LF is one break") << QStringLiteral("ab\r\ncd") << 4 << QStringLiteral("ab cd") << 3;
+        QTest::newRow("empty line between") << QStringLiteral("a\n\nb") << 0 << QStringLiteral("a  b") << 0;
+        QTest::newRow("tab") << QStringLiteral("a\tb") << 3 << QStringLiteral("a b") << 3;
+        QTest::newRow("other controls dropped") << QStringLiteral("a\x01" "b\x1a" "c\x7f") << 6 << QStringLiteral("abc") << 3;
+        QTest::newRow("NEL, line and paragraph separators")
+            << (QStringLiteral("a") + QChar(0x85) + QStringLiteral("b") + QChar(0x2028) + QStringLiteral("c") + QChar(0x2029))
+            << 0 << QStringLiteral("a b c ") << 0;
+        QTest::newRow("C1 control dropped") << (QStringLiteral("a") + QChar(0x90) + QStringLiteral("b")) << 3
+                                            << QStringLiteral("ab") << 2;
+    }
+
+    void singleLineText_cleaned()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, cursor);
+        QFETCH(QString, expected);
+        QCOMPARE(SingleLineText::needsCleaning(text), text != expected);
+        QCOMPARE(SingleLineText::cleaned(text, &cursor), expected);
+        QTEST(cursor, "expectedCursor");
     }
 
     void gridFile_fileRoundTripAndOpenError()

@@ -8,7 +8,9 @@
 #include "FullDisk.h"
 #include "TestLayout.h"
 
+#include <QClipboard>
 #include <QDir>
+#include <QGuiApplication>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -396,6 +398,44 @@ private slots:
         QCOMPARE(answer->text(), QStringLiteral("ab"));
         QCOMPARE(run.dialogs.count(Kind::Message), 1);
         QVERIFY(run.dialogs.messages().first().contains(QStringLiteral("U+2192")));
+    }
+
+    void pastedAnswer_keepsOneLine_data()
+    {
+        QTest::addColumn<bool>("clipboard");
+        QTest::newRow("QLineEdit::insert") << false;
+        QTest::newRow("clipboard paste") << true;
+    }
+
+    // A line break in a typed answer used to shift every later cell: the pupil scored "0 von 0".
+    void pastedAnswer_keepsOneLine()
+    {
+        QFETCH(bool, clipboard);
+        Run run;
+        Grid test = makeTest(2);
+        makeTextQuestion(test, 1);
+        run.open(test);
+        Examinee::Form1 &form = run.form1();
+        QLineEdit *answer = field(form, 1);
+        answer->setFocus();
+        QTest::keyClicks(answer, QStringLiteral("Paris"));
+        const QString pasted = QStringLiteral("\r\nLondon") + QChar(0x1A) + QStringLiteral("\x01\rRom");
+        if (clipboard) {
+            QGuiApplication::clipboard()->setText(pasted);
+            answer->paste();
+        } else {
+            answer->insert(pasted);
+        }
+        QCOMPARE(answer->text(), QStringLiteral("Paris London Rom"));
+        QCOMPARE(run.dialogs.count(Kind::Message) + run.dialogs.count(Kind::Error), 0);
+        click(form, "BitBtn1");
+        click(form, "BitBtn1");
+        saveAs(run, {QStringLiteral("Huber")});
+        QCOMPARE(run.dialogs.errors(), QStringList());
+        const Grid saved = readGridFile(run.projectFolder + QStringLiteral("Huber.done"));
+        QCOMPARE(saved.cell(TextColumn, 2), QStringLiteral("Paris London Rom"));
+        QCOMPARE(saved.cell(TextColumn, 13), QStringLiteral("Testende!"));
+        QCOMPARE(saved.rowCount(), 14);
     }
 
     void plainZurueck_keepsMode_arrowZurueck_decidesIt()

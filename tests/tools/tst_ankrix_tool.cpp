@@ -149,6 +149,8 @@ private slots:
                                << QStringLiteral("Zeile 0, Spalte 0");
         QTest::newRow("carriage return") << QByteArray(R"({"columns": 1, "rows": 1, "cells": [["a\rb"]]})")
                                          << QStringLiteral("Zeile 0, Spalte 0");
+        QTest::newRow("end-of-file character") << QByteArray(R"({"columns": 2, "rows": 1, "cells": [["", "a\u001ab"]]})")
+                                               << QStringLiteral("Zeile 0, Spalte 1");
         QTest::newRow("zero columns") << QByteArray(R"({"columns": 0, "rows": 1, "cells": [[]]})") << QStringLiteral("columns");
     }
 
