@@ -11,6 +11,7 @@
 #include "SingleLineText.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -350,11 +351,110 @@ private slots:
         QCOMPARE(grid.cell(1, 1), QStringLiteral("bleibt"));
     }
 
-    void gridFile_hugeAnnouncedCountsCostNothing()
+    void gridFile_readerRefusesWhatNoProgramWrites_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("14 bytes announcing 999 999 999 rows") << crlfLines({"5", "999999999"}) << QStringLiteral("999999999 Zeilen");
+        QTest::newRow("huge counts and a cell") << crlfLines({"2000000000", "2000000000", "a"}) << QStringLiteral("2000000000 Spalten");
+        QTest::newRow("six columns") << crlfLines({"6", "3", "a"}) << QStringLiteral("höchstens 5");
+        QTest::newRow("one row beyond the limit") << crlfLines({"5", "12011"}) << QStringLiteral("höchstens 12010");
+        QByteArray large = crlfLines({"1", "1"});
+        large += QByteArray(GridFile::MaxFileBytes + 1 - large.size(), 'x');
+        QTest::newRow("one byte beyond 16 MB") << large << QStringLiteral("höchstens 16 MB");
+    }
+
+    void gridFile_readerRefusesWhatNoProgramWrites()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, named);
+        Grid grid(5, 1201);
+        grid.setCell(1, 1, QStringLiteral("bleibt"));
+        QString error;
+        QVERIFY(!GridFile::parse(bytes, grid, &error));
+        QVERIFY2(error.contains(named), qPrintable(error));
+        QCOMPARE(grid.columnCount(), 5);
+        QCOMPARE(grid.rowCount(), 1201);
+        QCOMPARE(grid.cell(1, 1), QStringLiteral("bleibt"));
+        QCOMPARE(grid.storedRows(), 2);
+    }
+
+    void gridFile_readerTakesTheLargestCountsAndSize()
     {
         Grid grid;
-        QVERIFY(GridFile::parse(crlfLines({"2000000000", "2000000000", "a"}), grid));
-        QCOMPARE(grid.cell(0, 0), QStringLiteral("a"));
+        QVERIFY(GridFile::parse(crlfLines({"5", "12010"}), grid));
+        QCOMPARE(grid.columnCount(), 5);
+        QCOMPARE(grid.rowCount(), 12010);
+        QByteArray full = crlfLines({"1", "1"});
+        full += QByteArray(GridFile::MaxFileBytes - full.size(), 'x');
+        QString error;
+        QVERIFY2(GridFile::parse(full, grid, &error), qPrintable(error));
+        QCOMPARE(grid.cell(0, 0).size(), GridFile::MaxFileBytes - 6);
+    }
+
+    // One cell of line feeds is one cell: no storage for rows the file does not fill.
+    void gridFile_readerReservesOnlyTheCellsInTheFile()
+    {
+        Grid grid;
+        QVERIFY(GridFile::parse(crlfLines({"1", "12010"}) + QByteArray(1024 * 1024, '\n'), grid));
+        QCOMPARE(grid.storedRows(), 1);
+        QCOMPARE(grid.cell(0, 0).size(), 1024 * 1024);
+    }
+
+    void gridFile_readRefusesLargeFilesBeforeReadingThem_data()
+    {
+        QTest::addColumn<QString>("path"); // empty: a sparse file made by the test from head and size
+        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("17 MB") << QString() << QByteArray("5\r\n1201\r\n") << qint64(17 * 1024 * 1024)
+                               << QStringLiteral("höchstens 16 MB");
+        QTest::newRow("16 MB announcing 999 999 999 rows")
+            << QString() << QByteArray("5\r\n999999999\r\n") << qint64(GridFile::MaxFileBytes) << QStringLiteral("999999999 Zeilen");
+        QTest::newRow("endless device") << QStringLiteral("/dev/zero") << QByteArray() << qint64(0) << QString();
+    }
+
+    void gridFile_readRefusesLargeFilesBeforeReadingThem()
+    {
+        QFETCH(QString, path);
+        QFETCH(QByteArray, head);
+        QFETCH(qint64, size);
+        QFETCH(QString, named);
+        QTemporaryDir dir;
+        if (path.isEmpty()) {
+            path = dir.filePath(QStringLiteral("riesig.done"));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(head);
+            QVERIFY(file.resize(size));
+        }
+        Grid grid;
+        QString error;
+        QElapsedTimer timer;
+        timer.start();
+        QVERIFY(!GridFile::read(path, grid, &error));
+        QVERIFY2(error.contains(QDir::toNativeSeparators(path)) && error.contains(named), qPrintable(error));
+        QCOMPARE(grid.rowCount(), Grid::DefaultRows);
+        if (path != QStringLiteral("/dev/zero")) // a device is read up to the limit
+            QVERIFY2(timer.elapsed() < 50, qPrintable(QString::number(timer.elapsed())));
+    }
+
+    void gridFile_readErrorsAreGerman()
+    {
+        QTemporaryDir dir;
+        Grid grid;
+        QString error;
+        QVERIFY(!GridFile::read(dir.filePath(QStringLiteral("fehlt.test")), grid, &error));
+        QVERIFY2(error.contains(QStringLiteral("Die Datei oder der Ordner existiert nicht.")), qPrintable(error));
+    }
+
+    // Counts set in memory, never read from a file, cost no time either.
+    void gridFile_hugeCountsInMemoryCostNothing()
+    {
+        Grid grid;
+        grid.setColumnCount(2000000000);
+        grid.setRowCount(2000000000);
+        grid.setCell(0, 0, QStringLiteral("a"));
         Grid test;
         Scrambler::decodeAll(grid, test); // must return at once
         QByteArray bytes;

@@ -237,16 +237,35 @@ private slots:
         QCOMPARE(run.dialogs.messages(), refused ? QStringList() : QStringList{SingleNotice});
     }
 
+    void open_unreadableFile_keepsStartPanel_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<qint64>("size"); // the file is made this large (a sparse tail), 0: as written
+        QTest::addColumn<QString>("named");
+        QTest::newRow("count is no number") << QByteArray("abc\r\n5\r\n") << qint64(0) << QStringLiteral("keine ganze Zahl");
+        // Such a test froze the program for seconds when the pupil saved it.
+        QTest::newRow("announces 999 999 999 rows") << QByteArray("5\r\n999999999\r\n") << qint64(0)
+                                                     << QStringLiteral("999999999 Zeilen");
+        QTest::newRow("larger than 16 MB") << QByteArray("5\r\n1201\r\n") << qint64(17 * 1024 * 1024)
+                                           << QStringLiteral("höchstens 16 MB");
+    }
+
     void open_unreadableFile_keepsStartPanel()
     {
+        QFETCH(QByteArray, bytes);
+        QFETCH(qint64, size);
+        QFETCH(QString, named);
         Run run;
         const QString path = run.projectFolder + QStringLiteral("Kaputt.test");
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("abc\r\n5\r\n");
+        file.write(bytes);
+        if (size > 0)
+            QVERIFY(file.resize(size));
         file.close();
         run.openWithStartPanel(path);
         QCOMPARE(run.dialogs.count(Kind::Error), 1);
+        QVERIFY2(run.dialogs.errors().first().contains(named), qPrintable(run.dialogs.errors().first()));
         QVERIFY(!run.form1().Panel1->isHidden());
         QCOMPARE(run.app->state.blockRow, 0);
         // Another file can be chosen.

@@ -4,6 +4,7 @@
 #include "TestLayout.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTest>
 
 using namespace Examinee;
@@ -177,6 +178,22 @@ private slots:
         grid.setCell(filledColumn, lastFilledRow, QStringLiteral("x"));
         Examinee::trimTrailingRows(grid);
         QTEST(grid.rowCount(), "rowsAfter");
+    }
+
+    // A file grid announcing two thousand million rows used to hold the program for many seconds.
+    void trimTrailingRows_isBoundedByTheRowsThatExist()
+    {
+        Grid grid(5, 2000000000);
+        grid.setCell(TextColumn, 19, endMarker());
+        grid.setCell(PictureColumn, 40, QStringLiteral("bild.png"));
+        QElapsedTimer timer;
+        timer.start();
+        QCOMPARE(Examinee::trimTrailingRows(grid), 2000000000 - 20);
+        QCOMPARE(grid.rowCount(), 20);
+        QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
+        Grid empty(5, 2000000000);
+        QCOMPARE(Examinee::trimTrailingRows(empty), 2000000000 - 1);
+        QCOMPARE(empty.rowCount(), 1);
     }
 
     void trimTrailingRows_keepsOneRowOfAnEmptyGrid()

@@ -97,14 +97,22 @@ private slots:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<bool>("create");
-        QTest::newRow("missing file") << QByteArray() << false;
-        QTest::newRow("bad count") << QByteArray("abc\r\n3\r\n") << true;
+        QTest::addColumn<QString>("named");
+        QTest::newRow("missing file") << QByteArray() << false << QStringLiteral("existiert nicht");
+        QTest::newRow("bad count") << QByteArray("abc\r\n3\r\n") << true << QStringLiteral("keine ganze Zahl");
+        // 14 bytes that once asked for about 24 GB.
+        QTest::newRow("announces 999 999 999 rows") << QByteArray("5\r\n999999999\r\n") << true
+                                                     << QStringLiteral("999999999 Zeilen");
+        QByteArray large("1\r\n1\r\n");
+        large += QByteArray(16 * 1024 * 1024, 'x');
+        QTest::newRow("larger than 16 MB") << large << true << QStringLiteral("höchstens 16 MB");
     }
 
     void decode_unreadableFile()
     {
         QFETCH(QByteArray, bytes);
         QFETCH(bool, create);
+        QFETCH(QString, named);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("kaputt.test"));
         if (create)
@@ -113,6 +121,7 @@ private slots:
         QCOMPARE(r.exitCode, 1);
         QVERIFY(r.out.isEmpty());
         QVERIFY2(r.err.contains(QStringLiteral("kaputt.test")), qPrintable(r.err));
+        QVERIFY2(r.err.contains(named), qPrintable(r.err));
     }
 
     void encode_thenDecode_roundTripsByteExact()
