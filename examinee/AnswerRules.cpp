@@ -91,7 +91,7 @@ bool surnameAccepted(const QString &surname)
             return false;
         onlyDots = onlyDots && ch == QLatin1Char('.');
     }
-    return !onlyDots;
+    return !onlyDots && SafePath::windowsNameProblem(surname).isEmpty();
 }
 
 int trimTrailingRows(Grid &fileGrid)

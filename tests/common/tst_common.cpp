@@ -793,6 +793,42 @@ private slots:
         QTest::newRow("inner climb") << QStringLiteral("a/../../b") << false;
     }
 
+    void safePath_resolveInFolderFollowsLinks_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("resolves");
+        QTest::newRow("plain file") << QStringLiteral("bild.png") << true;
+        QTest::newRow("link to a file inside") << QStringLiteral("auch.png") << true;
+        QTest::newRow("link to a file outside") << QStringLiteral("geheim.png") << false;
+        QTest::newRow("file in a linked folder outside") << QStringLiteral("medien/geheim.png") << false;
+        QTest::newRow("file in a linked folder inside") << QStringLiteral("innen/bild.png") << true;
+        QTest::newRow("link to nothing") << QStringLiteral("weg.png") << false;
+        QTest::newRow("missing file stays a missing path") << QStringLiteral("fehlt.png") << true;
+    }
+
+    void safePath_resolveInFolderFollowsLinks()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, resolves);
+        QTemporaryDir dir;
+        // The project folder is reached through a link itself, as a mounted stick may be.
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("echt/projekt/unter")));
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("echt")), dir.filePath(QStringLiteral("stick"))));
+        const QString project = dir.filePath(QStringLiteral("stick/projekt/"));
+        for (const QString &file : {dir.filePath(QStringLiteral("echt/geheim.png")), project + QStringLiteral("bild.png"),
+                                    project + QStringLiteral("unter/bild.png")}) {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        QVERIFY(QFile::link(project + QStringLiteral("bild.png"), project + QStringLiteral("auch.png")));
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("echt/geheim.png")), project + QStringLiteral("geheim.png")));
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("echt")), project + QStringLiteral("medien")));
+        QVERIFY(QFile::link(project + QStringLiteral("unter"), project + QStringLiteral("innen")));
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("nichts")), project + QStringLiteral("weg.png")));
+        const QString resolved = SafePath::resolveInFolder(project, name);
+        QCOMPARE(!resolved.isEmpty(), resolves);
+    }
+
     void safePath_resolveInFolder()
     {
         QFETCH(QString, name);
@@ -817,6 +853,27 @@ private slots:
         QTest::newRow("colon") << QStringLiteral("a:b") << true;
         QTest::newRow("star") << QStringLiteral("a*") << true;
         QTest::newRow("control") << QStringLiteral("a\tb") << true;
+        QTest::newRow("device name") << QStringLiteral("CON") << true;
+        QTest::newRow("device name in small letters") << QStringLiteral("prn") << true;
+        QTest::newRow("device name with an extension") << QStringLiteral("aux.test") << true;
+        QTest::newRow("device name, blank before the extension") << QStringLiteral("NUL .txt") << true;
+        QTest::newRow("numbered devices") << QStringLiteral("COM1") << true;
+        QTest::newRow("printer port 9") << QStringLiteral("lpt9.done") << true;
+        QTest::newRow("port 0") << QStringLiteral("COM0") << true;
+        QTest::newRow("superscript port") << (QStringLiteral("LPT") + QChar(0xB2)) << true;
+        QTest::newRow("console") << QStringLiteral("conout$") << true;
+        QTest::newRow("not a device: longer") << QStringLiteral("CONTRA") << false;
+        QTest::newRow("not a device: port 10") << QStringLiteral("COM10") << false;
+        QTest::newRow("not a device: device name inside") << QStringLiteral("Test CON") << false;
+        QTest::newRow("trailing dot") << QStringLiteral("Test.") << true;
+        QTest::newRow("trailing blank") << QStringLiteral("Test ") << true;
+        QTest::newRow("leading blank") << QStringLiteral(" Test") << false;
+        QTest::newRow("blanks only") << QStringLiteral("   ") << true;
+        QTest::newRow("left-to-right embedding") << (QStringLiteral("a") + QChar(0x202A) + QStringLiteral("b")) << true;
+        QTest::newRow("right-to-left override") << (QChar(0x202E) + QStringLiteral("tset.exe")) << true;
+        QTest::newRow("first strong isolate") << (QStringLiteral("a") + QChar(0x2068)) << true;
+        QTest::newRow("pop directional isolate") << (QStringLiteral("a") + QChar(0x2069)) << true;
+        QTest::newRow("right-to-left text is fine") << QString::fromUtf8("\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d") << false;
     }
 
     void safePath_fileNameProblem()

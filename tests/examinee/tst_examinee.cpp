@@ -712,6 +712,9 @@ private slots:
         QTest::newRow("characters Windows refuses") << QStringList{QStringLiteral("Hu*"), QStringLiteral("Hu?"), QStringLiteral("\"Hu\""),
                                                                    QStringLiteral("<Hu>"), QStringLiteral("Hu|b"), QStringLiteral("Hu\tb")};
         QTest::newRow("only dots") << QStringList{QStringLiteral("."), QStringLiteral("..")};
+        QTest::newRow("names Windows cannot hold or that hide what they are")
+            << QStringList{QStringLiteral("  "), QStringLiteral("CON"), QStringLiteral("nul.txt"), QStringLiteral("Huber."),
+                           QStringLiteral("Huber "), QString::fromUtf8("\u202Eenod.exe")};
     }
 
     void save_surnameRefusals()

@@ -1066,6 +1066,8 @@ private slots:
         QTest::newRow("picture with an absolute name") << 0 << "/tmp/draussen.png" << PictureMissing;
         QTest::newRow("media missing") << 4 << "fehlt.mp3" << MediaMissing;
         QTest::newRow("media outside the folder") << 4 << "../draussen.wav" << MediaMissing;
+        QTest::newRow("picture linked to one outside") << 0 << "verknuepft.png" << PictureMissing;
+        QTest::newRow("media in a linked folder outside") << 4 << "ton/draussen.wav" << MediaMissing;
     }
 
     void missingPictureOrMedia_saysSo()
@@ -1079,6 +1081,8 @@ private slots:
         outside.fill(Qt::red);
         outside.save(e.project() + QStringLiteral("../draussen.png"));
         writeWave(e.project() + QStringLiteral("../draussen.wav"), 50);
+        QVERIFY(QFile::link(e.project() + QStringLiteral("../draussen.png"), e.inProject(QStringLiteral("verknuepft.png"))));
+        QVERIFY(QFile::link(e.project() + QStringLiteral(".."), e.inProject(QStringLiteral("ton"))));
         e.recordQuestions(2);
         e.grid().setCell(column, 1, name);
         e.back(2);
