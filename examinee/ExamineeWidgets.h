@@ -5,6 +5,8 @@
 #include <QFrame>
 #include <QLabel>
 
+class QTimer;
+
 namespace Examinee {
 
 // A tick box without caption on a grey field; the whole field reacts to a click. Reports every
@@ -21,6 +23,22 @@ signals:
 protected:
     bool hitButton(const QPoint &pos) const override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+};
+
+// A short note just below a field, like a tooltip: it takes neither the focus nor mouse
+// clicks, so the pupil types on, and it goes after a few seconds.
+class FieldNote : public QLabel
+{
+    Q_OBJECT
+public:
+    static constexpr int ShownMilliseconds = 8000;
+
+    explicit FieldNote(QWidget *parent = nullptr);
+    // Shows text below field (above it where the window ends), inside the parent window.
+    void showBeside(const QWidget *field, const QString &text);
+
+private:
+    QTimer *m_timer;
 };
 
 // A panel that reports a left click.

@@ -8,6 +8,7 @@
 #include "FullDisk.h"
 #include "TestLayout.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
@@ -404,19 +405,43 @@ private slots:
         QCOMPARE(run.testGrid().cell(TextColumn, 9), QStringLiteral("Wien"));
     }
 
+    // The character is dropped and a note beside the field says so; no box takes the keys the
+    // pupil goes on typing.
     void typedText_refusesCharactersTheFileCannotHold()
     {
         Run run;
-        Grid test = makeTest(1);
+        Grid test = makeTest(2);
         makeTextQuestion(test, 1);
         run.open(test);
-        QLineEdit *answer = field(run.form1(), 1);
-        QTest::keyClick(answer, Qt::Key_A);
+        Examinee::Form1 &form = run.form1();
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QLineEdit *answer = field(form, 2);
+        answer->setFocus();
+        QTest::keyClicks(answer, QStringLiteral("ac"));
+        QTest::keyClick(answer, Qt::Key_Left);
         QTest::sendKeyEvent(QTest::Click, answer, Qt::Key_unknown, QStringLiteral("→"), Qt::NoModifier);
         QTest::keyClick(answer, Qt::Key_B);
-        QCOMPARE(answer->text(), QStringLiteral("ab"));
-        QCOMPARE(run.dialogs.count(Kind::Message), 1);
-        QVERIFY(run.dialogs.messages().first().contains(QStringLiteral("U+2192")));
+        QCOMPARE(answer->text(), QStringLiteral("abc"));
+        QCOMPARE(run.dialogs.count(Kind::Message) + run.dialogs.count(Kind::Error), 0);
+        QCOMPARE(QApplication::focusWidget(), answer);
+        QVERIFY(form.isActiveWindow());
+
+        auto *note = form.findChild<QLabel *>(QStringLiteral("characterNote"));
+        QVERIFY(note);
+        QVERIFY(note->isVisible());
+        QCOMPARE(note->text(), QStringLiteral("Das Zeichen „→“ (U+2192) kann nicht gespeichert werden und wurde entfernt."));
+        QCOMPARE(note->focusPolicy(), Qt::NoFocus);
+        // Beside the field it is about, whole inside the window.
+        const QRect field = answer->geometry();
+        QVERIFY2(note->y() >= field.bottom() && note->y() <= field.bottom() + 4, qPrintable(QString::number(note->y())));
+        QVERIFY(note->x() >= field.left() && note->x() < field.right());
+        QVERIFY(form.rect().contains(note->geometry()));
+        QVERIFY(note->width() >= note->sizeHint().width());
+
+        click(form, "BitBtn1");
+        QVERIFY(!note->isVisible());
     }
 
     void pastedAnswer_keepsOneLine_data()
