@@ -132,14 +132,19 @@ private:
     qsizetype m_pos = 0;
 };
 
-// The first byte of a cell that the file cannot hold inside a cell (CR or 26), or 0.
-char lineBreakingByte(const char *bytes, qsizetype size)
+qint64 countCarriageReturns(const QByteArray &bytes)
 {
-    for (qsizetype i = 0; i < size; ++i) {
-        if (bytes[i] == '\r' || bytes[i] == EndOfFileByte)
-            return bytes[i];
+    qint64 count = 0;
+    const char *at = bytes.constData();
+    const char *const end = at + bytes.size();
+    while (at < end) {
+        const void *cr = std::memchr(at, '\r', static_cast<size_t>(end - at));
+        if (!cr)
+            break;
+        ++count;
+        at = static_cast<const char *>(cr) + 1;
     }
-    return 0;
+    return count;
 }
 
 void setError(QString *error, const QString &text)
@@ -330,7 +335,6 @@ bool serialize(const Grid &grid, QByteArray &bytes, QString *error)
     for (int c = 0; c < columns; ++c) {
         for (int r = 0; r < rows; ++r) {
             const QString &text = grid.cellRef(c, r);
-            const qsizetype cellStart = out.size();
             if (!Cp1252::appendEncoded(out, text)) {
                 const int at = Cp1252::firstUnencodable(text);
                 setError(error, QStringLiteral("Zeile %1, Spalte %2 enthält das Zeichen %3, das in der Datei "
@@ -340,17 +344,27 @@ bool serialize(const Grid &grid, QByteArray &bytes, QString *error)
                                     .arg(Cp1252::describeCharacter(text, at)));
                 return false;
             }
-            // A carriage return would end the cell early and a byte 26 the whole file.
-            if (const char bad = lineBreakingByte(out.constData() + cellStart, out.size() - cellStart)) {
-                setError(error, QStringLiteral("Zeile %1, Spalte %2 enthält das Steuerzeichen %3, das in der Datei "
-                                               "nicht gespeichert werden kann.")
-                                    .arg(r)
-                                    .arg(c)
-                                    .arg(bad == '\r' ? QStringLiteral("Wagenrücklauf (U+000D)")
-                                                     : QStringLiteral("Dateiende (U+001A)")));
-                return false;
-            }
             out += "\r\n";
+        }
+    }
+    // A carriage return in a cell would end it early and a byte 26 the whole file: the file
+    // must hold no byte 26 and exactly one carriage return per line.
+    const qint64 lines = 2 + static_cast<qint64>(columns) * rows;
+    if (std::memchr(out.constData(), EndOfFileByte, static_cast<size_t>(out.size())) || countCarriageReturns(out) != lines) {
+        for (int c = 0; c < columns; ++c) {
+            for (int r = 0; r < rows; ++r) {
+                for (const QChar ch : grid.cellRef(c, r)) {
+                    if (ch != QLatin1Char('\r') && ch.unicode() != EndOfFileByte)
+                        continue;
+                    setError(error, QStringLiteral("Zeile %1, Spalte %2 enthält das Steuerzeichen %3, das in der Datei "
+                                                   "nicht gespeichert werden kann.")
+                                        .arg(r)
+                                        .arg(c)
+                                        .arg(ch == QLatin1Char('\r') ? QStringLiteral("Wagenrücklauf (U+000D)")
+                                                                      : QStringLiteral("Dateiende (U+001A)")));
+                    return false;
+                }
+            }
         }
     }
     bytes = std::move(out);
