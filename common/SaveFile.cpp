@@ -117,7 +117,12 @@ bool writeAll(int fd, const QByteArray &bytes, int &errorNumber)
 bool syncFile(int fd, int &errorNumber)
 {
     for (;;) {
+        // The data and what is needed to read it back (its size); times need not be synced.
+#ifdef Q_OS_LINUX
+        if (::fdatasync(fd) == 0)
+#else
         if (::fsync(fd) == 0)
+#endif
             return true;
         if (errno == EINTR)
             continue;
