@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 namespace {
 
 // A full test: 199 questions with realistic texts, keys, some pictures and sounds.
@@ -88,6 +90,64 @@ void BM_EncodeAndWrite(benchmark::State &state)
     }
 }
 BENCHMARK(BM_EncodeAndWrite)->Unit(benchmark::kMicrosecond);
+
+// Resident memory of this process in kB: now, and the peak since the last resetPeakMemory().
+qint64 memoryKb(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(static_cast<int>(qstrlen(field))).trimmed().split(' ').first().toLongLong();
+    }
+    return -1;
+}
+
+void resetPeakMemory()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+// Files of the kind the reader refuses, 16 MB each: one a byte beyond the size limit, one just
+// inside it that announces 999 999 999 rows. Each read must be refused in under 50 ms and
+// take under 20 MB; peak_MB is the resident memory the refusal added at its peak.
+void refuse(benchmark::State &state, const QByteArray &head, qint64 size)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("gross.done"));
+    {
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(head);
+        file.write(QByteArray(size - head.size(), 'x'));
+    }
+    double peak = 0;
+    for (auto _ : state) {
+        const qint64 before = memoryKb("VmRSS:");
+        resetPeakMemory();
+        Grid grid;
+        QString error;
+        if (GridFile::read(path, grid, &error))
+            state.SkipWithError("the file was read");
+        peak = std::max(peak, (memoryKb("VmHWM:") - before) / 1024.0);
+    }
+    state.counters["peak_MB"] = peak;
+}
+
+void BM_RefuseFileBeyond16MB(benchmark::State &state)
+{
+    refuse(state, "5\r\n1201\r\n", GridFile::MaxFileBytes + 1);
+}
+BENCHMARK(BM_RefuseFileBeyond16MB)->Unit(benchmark::kMillisecond);
+
+void BM_Refuse16MBFileWithHugeCounts(benchmark::State &state)
+{
+    refuse(state, "5\r\n999999999\r\n", GridFile::MaxFileBytes);
+}
+BENCHMARK(BM_Refuse16MBFileWithHugeCounts)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -7,7 +7,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <limits>
 
@@ -16,8 +18,6 @@ namespace GridFile {
 namespace {
 
 constexpr char EndOfFileByte = 26;
-// A full test has 6005 cells; anything far beyond is no grid file of this system.
-constexpr qint64 MaxWrittenCells = 50'000'000;
 
 class Parser
 {
@@ -68,10 +68,22 @@ public:
         return length == 0 ? QString() : Cp1252::decode(m_data + start, length);
     }
 
-    // An upper bound of the cell lines left (a line holds at least its line end), for reserving storage.
+    // The cell lines left: one per carriage return, and the text after the last one.
     qsizetype remainingLines() const
     {
-        return (m_size - m_pos) / 2 + 1;
+        qsizetype lines = 0;
+        const char *at = m_data + m_pos;
+        const char *const end = m_data + m_size;
+        while (at < end) {
+            const void *cr = std::memchr(at, '\r', static_cast<size_t>(end - at));
+            if (!cr) {
+                ++lines;
+                break;
+            }
+            ++lines;
+            at = static_cast<const char *>(cr) + 1;
+        }
+        return lines;
     }
 
 private:
@@ -120,19 +132,47 @@ private:
     qsizetype m_pos = 0;
 };
 
+qint64 countCarriageReturns(const QByteArray &bytes)
+{
+    qint64 count = 0;
+    const char *at = bytes.constData();
+    const char *const end = at + bytes.size();
+    while (at < end) {
+        const void *cr = std::memchr(at, '\r', static_cast<size_t>(end - at));
+        if (!cr)
+            break;
+        ++count;
+        at = static_cast<const char *>(cr) + 1;
+    }
+    return count;
+}
+
 void setError(QString *error, const QString &text)
 {
     if (error)
         *error = text;
 }
 
+QString tooLargeText(qint64 size)
+{
+    return QStringLiteral("Sie ist mit %1 MB zu groß; eine Test- oder Antwortdatei hat höchstens %2 MB.")
+        .arg(QLocale(QLocale::German).toString(static_cast<double>(size) / (1024.0 * 1024.0), 'f', 1))
+        .arg(MaxFileBytes / (1024 * 1024));
+}
+
+QString systemErrorText()
+{
+    const int errorNumber = errno;
+    return SaveFile::systemErrorText(errorNumber);
+}
+
 } // namespace
 
-bool parse(const QByteArray &bytes, Grid &grid, QString *error)
+namespace {
+
+// Reads and checks the two count lines; the counts are at least 1 and within the limits.
+bool readCounts(Parser &parser, int &columns, int &rows, QString *error)
 {
-    Parser parser(bytes);
-    int columns = 0;
-    int rows = 0;
     if (!parser.readCount(columns)) {
         setError(error, QStringLiteral("Die Spaltenzahl in Zeile 1 ist keine ganze Zahl."));
         return false;
@@ -143,6 +183,46 @@ bool parse(const QByteArray &bytes, Grid &grid, QString *error)
     }
     columns = std::max(columns, 1);
     rows = std::max(rows, 1);
+    // Refused before anything is allocated: no program writes such a grid.
+    if (columns > MaxColumns) {
+        setError(error, QStringLiteral("Sie kündigt %1 Spalten an; eine Test- oder Antwortdatei hat höchstens %2.")
+                            .arg(columns)
+                            .arg(MaxColumns));
+        return false;
+    }
+    if (rows > MaxRows) {
+        setError(error, QStringLiteral("Sie kündigt %1 Zeilen an; eine Test- oder Antwortdatei hat höchstens %2.")
+                            .arg(rows)
+                            .arg(MaxRows));
+        return false;
+    }
+    return true;
+}
+
+// True when the start of a file already shows counts that parse() refuses; reason tells why.
+// Counts cut off by the end of head are not judged.
+bool headRefused(const QByteArray &head, QString &reason)
+{
+    Parser parser(head);
+    int columns = 0;
+    int rows = 0;
+    const bool ok = readCounts(parser, columns, rows, &reason);
+    return !ok && !parser.atEnd();
+}
+
+} // namespace
+
+bool parse(const QByteArray &bytes, Grid &grid, QString *error)
+{
+    if (bytes.size() > MaxFileBytes) {
+        setError(error, tooLargeText(bytes.size()));
+        return false;
+    }
+    Parser parser(bytes);
+    int columns = 0;
+    int rows = 0;
+    if (!readCounts(parser, columns, rows, error))
+        return false;
 
     // Nothing fails from here on. Cells inside the new counts are replaced; cells the file
     // does not reach become empty.
@@ -154,11 +234,10 @@ bool parse(const QByteArray &bytes, Grid &grid, QString *error)
         for (int c = 0; c < storedColumns; ++c)
             grid.setCell(c, r, QString());
     }
-    const qsizetype lines = parser.remainingLines();
-    // Storage for the cells the file can fill, never more than its lines allow.
-    const qsizetype reserveRows = std::min<qsizetype>(rows, lines);
-    const bool reserveColumns = reserveRows * static_cast<qint64>(columns) <= 2 * lines;
-    grid.reserve(static_cast<int>(reserveRows), reserveColumns ? columns : 0);
+    // Storage for the cells the file holds, no more: its lines fill column 0 from the top,
+    // then column 1, and so on.
+    const qsizetype cells = std::min<qsizetype>(parser.remainingLines(), static_cast<qsizetype>(columns) * rows);
+    grid.reserve(static_cast<int>(std::min<qsizetype>(rows, cells)), static_cast<int>((cells + rows - 1) / rows));
     for (int c = 0; c < columns && !parser.atEnd(); ++c) {
         for (int r = 0; r < rows && !parser.atEnd(); ++r) {
             QString text = parser.readCell();
@@ -169,20 +248,59 @@ bool parse(const QByteArray &bytes, Grid &grid, QString *error)
     return true;
 }
 
+bool readBytes(const QString &path, QByteArray &bytes, QString *error)
+{
+    const QString shown = QDir::toNativeSeparators(path);
+    QFile file(path);
+    errno = 0;
+    if (!file.open(QIODevice::ReadOnly)) {
+        const QString cause = errno != 0 ? systemErrorText() : file.errorString();
+        setError(error, QStringLiteral("Die Datei „%1“ kann nicht geöffnet werden. %2").arg(shown, cause));
+        return false;
+    }
+    if (!file.isSequential() && file.size() > MaxFileBytes) {
+        setError(error, QStringLiteral("Die Datei „%1“ ist keine lesbare Test- oder Antwortdatei. %2")
+                            .arg(shown, tooLargeText(file.size())));
+        return false;
+    }
+    // A pipe or device has no size: it is read up to one byte beyond the limit. Counts that are
+    // refused anyway are seen in the first bytes, so such a file is not read further.
+    errno = 0;
+    QByteArray read = file.read(64 * 1024);
+    QString reason;
+    if (!file.atEnd() && file.error() == QFileDevice::NoError && headRefused(read, reason)) {
+        setError(error, QStringLiteral("Die Datei „%1“ ist keine lesbare Test- oder Antwortdatei. %2").arg(shown, reason));
+        return false;
+    }
+    if (file.isSequential()) {
+        while (read.size() <= MaxFileBytes) {
+            const QByteArray chunk = file.read(64 * 1024);
+            if (chunk.isEmpty())
+                break;
+            read += chunk;
+        }
+    } else {
+        read += file.readAll();
+    }
+    if (file.error() != QFileDevice::NoError) {
+        const QString cause = errno != 0 ? systemErrorText() : file.errorString();
+        setError(error, QStringLiteral("Die Datei „%1“ kann nicht gelesen werden. %2").arg(shown, cause));
+        return false;
+    }
+    if (read.size() > MaxFileBytes) {
+        setError(error, QStringLiteral("Die Datei „%1“ ist keine lesbare Test- oder Antwortdatei. %2")
+                            .arg(shown, tooLargeText(read.size())));
+        return false;
+    }
+    bytes = std::move(read);
+    return true;
+}
+
 bool read(const QString &path, Grid &grid, QString *error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        setError(error, QStringLiteral("Die Datei „%1“ kann nicht geöffnet werden: %2")
-                            .arg(QDir::toNativeSeparators(path), file.errorString()));
+    QByteArray bytes;
+    if (!readBytes(path, bytes, error))
         return false;
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        setError(error, QStringLiteral("Die Datei „%1“ kann nicht gelesen werden: %2")
-                            .arg(QDir::toNativeSeparators(path), file.errorString()));
-        return false;
-    }
     QString reason;
     if (!parse(bytes, grid, &reason)) {
         setError(error, QStringLiteral("Die Datei „%1“ ist keine lesbare Test- oder Antwortdatei. %2")
@@ -196,10 +314,14 @@ bool serialize(const Grid &grid, QByteArray &bytes, QString *error)
 {
     const int columns = grid.columnCount();
     const int rows = grid.rowCount();
-    if (static_cast<qint64>(columns) * rows > MaxWrittenCells) {
-        setError(error, QStringLiteral("Die Tabelle ist mit %1 Spalten und %2 Zeilen zu groß zum Speichern.")
+    // What is written can be read again.
+    if (columns > MaxColumns || rows > MaxRows) {
+        setError(error, QStringLiteral("Die Tabelle ist mit %1 Spalten und %2 Zeilen zu groß zum Speichern; "
+                                       "erlaubt sind höchstens %3 Spalten und %4 Zeilen.")
                             .arg(columns)
-                            .arg(rows));
+                            .arg(rows)
+                            .arg(MaxColumns)
+                            .arg(MaxRows));
         return false;
     }
     qsizetype total = 32;
@@ -223,6 +345,26 @@ bool serialize(const Grid &grid, QByteArray &bytes, QString *error)
                 return false;
             }
             out += "\r\n";
+        }
+    }
+    // A carriage return in a cell would end it early and a byte 26 the whole file: the file
+    // must hold no byte 26 and exactly one carriage return per line.
+    const qint64 lines = 2 + static_cast<qint64>(columns) * rows;
+    if (std::memchr(out.constData(), EndOfFileByte, static_cast<size_t>(out.size())) || countCarriageReturns(out) != lines) {
+        for (int c = 0; c < columns; ++c) {
+            for (int r = 0; r < rows; ++r) {
+                for (const QChar ch : grid.cellRef(c, r)) {
+                    if (ch != QLatin1Char('\r') && ch.unicode() != EndOfFileByte)
+                        continue;
+                    setError(error, QStringLiteral("Zeile %1, Spalte %2 enthält das Steuerzeichen %3, das in der Datei "
+                                                   "nicht gespeichert werden kann.")
+                                        .arg(r)
+                                        .arg(c)
+                                        .arg(ch == QLatin1Char('\r') ? QStringLiteral("Wagenrücklauf (U+000D)")
+                                                                      : QStringLiteral("Dateiende (U+001A)")));
+                    return false;
+                }
+            }
         }
     }
     bytes = std::move(out);

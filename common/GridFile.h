@@ -8,12 +8,23 @@ class Grid;
 
 namespace GridFile {
 
+// The largest file read: a full test of 199 questions is about 50 KB.
+constexpr qint64 MaxFileBytes = 16 * 1024 * 1024;
+// The largest counts read or written: the five columns of a test grid, and ten times the
+// 1201 rows of a full one (inserting blocks may push a few rows beyond 1201).
+constexpr int MaxColumns = 5;
+constexpr int MaxRows = 12010;
+
 // Parses grid file bytes into the grid. On failure the grid is left unchanged and error
-// (German) tells why. Never crashes or hangs on any bytes.
+// (German) tells why. Never crashes or hangs on any bytes; refuses more than MaxFileBytes
+// bytes and counts beyond MaxColumns and MaxRows before it allocates anything.
 bool parse(const QByteArray &bytes, Grid &grid, QString *error = nullptr);
 
 // Reads the file at path into the grid (counts and cells inside them).
 bool read(const QString &path, Grid &grid, QString *error = nullptr);
+
+// The bytes of the file at path; a file larger than MaxFileBytes is refused before it is read.
+bool readBytes(const QString &path, QByteArray &bytes, QString *error = nullptr);
 
 // The bytes of a grid file for the grid's counts and cells. Fails, naming row and column,
 // when a cell holds a character Windows-1252 cannot hold, or when the counts are absurd.

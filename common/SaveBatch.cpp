@@ -1,6 +1,8 @@
 // Many new files written as one batch: each whole under its name, all made durable by one flush.
 #include "SaveBatch.h"
 
+#include "SaveFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -22,37 +24,7 @@
 
 namespace {
 
-// replaced by SaveFile::systemErrorText once available
-QString systemErrorText(int errnoValue)
-{
-    switch (errnoValue) {
-    case ENOSPC:
-        return QStringLiteral("Auf dem Datenträger ist kein Platz mehr frei.");
-#ifdef EDQUOT
-    case EDQUOT:
-        return QStringLiteral("Der zugeteilte Speicherplatz auf dem Datenträger ist aufgebraucht.");
-#endif
-    case EFBIG:
-        return QStringLiteral("Die Datei ist zu groß für den Datenträger.");
-    case EACCES:
-    case EPERM:
-        return QStringLiteral("Dafür fehlt die Berechtigung.");
-    case EROFS:
-        return QStringLiteral("Der Datenträger ist schreibgeschützt.");
-    case ENOENT:
-        return QStringLiteral("Die Datei oder der Ordner existiert nicht.");
-    case ENAMETOOLONG:
-        return QStringLiteral("Der Name ist zu lang.");
-    case EEXIST:
-        return QStringLiteral("Eine Datei oder ein Ordner dieses Namens existiert schon.");
-    case EIO:
-        return QStringLiteral("Der Datenträger meldet einen Lese- oder Schreibfehler.");
-    case EXDEV:
-        return QStringLiteral("Die Datei liegt auf einem anderen Datenträger.");
-    default:
-        return QStringLiteral("Systemfehler %1 (%2).").arg(errnoValue).arg(QString::fromLocal8Bit(std::strerror(errnoValue)));
-    }
-}
+using SaveFile::systemErrorText;
 
 QString native(const QString &path)
 {

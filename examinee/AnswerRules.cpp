@@ -5,6 +5,8 @@
 #include "SafePath.h"
 #include "TestLayout.h"
 
+#include <algorithm>
+
 namespace Examinee {
 
 using namespace TestLayout;
@@ -89,12 +91,18 @@ bool surnameAccepted(const QString &surname)
             return false;
         onlyDots = onlyDots && ch == QLatin1Char('.');
     }
-    return !onlyDots;
+    return !onlyDots && SafePath::windowsNameProblem(surname).isEmpty();
 }
 
 int trimTrailingRows(Grid &fileGrid)
 {
     int removed = 0;
+    // Rows without any stored cell are empty: they go at once, however many the counts announce.
+    if (fileGrid.rowCount() > fileGrid.storedRows()) {
+        const int kept = std::max(1, fileGrid.storedRows());
+        removed = fileGrid.rowCount() - kept;
+        fileGrid.setRowCount(kept);
+    }
     while (fileGrid.rowCount() > 1) {
         const int last = fileGrid.rowCount() - 1;
         if (!fileGrid.cell(TextColumn, last).isEmpty() || !fileGrid.cell(ChoiceColumn, last).isEmpty()

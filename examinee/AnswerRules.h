@@ -44,7 +44,8 @@ constexpr int PacingStepLimit = 4;
 inline bool pacingTriggered(int clickCounter) { return clickCounter > PacingStepLimit; }
 
 // True when the surname can name an answer file: not empty, not one blank, not the preset text,
-// no character a Windows or Linux file name cannot hold, not made only of dots.
+// no character a Windows or Linux file name cannot hold, not made only of dots, and none of the
+// names Windows cannot hold or that hide what they are (SafePath::windowsNameProblem).
 bool surnameAccepted(const QString &surname);
 QString surnamePreset();
 

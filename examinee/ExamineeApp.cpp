@@ -4,6 +4,7 @@
 #include "ExamineeForm1.h"
 #include "ExamineeForm2.h"
 #include "ExamineeForm4.h"
+#include "SingleLineFields.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -38,6 +39,9 @@ ExamineeApp::ExamineeApp(const ExamineeEnvironment &environment)
     m_form1 = std::make_unique<Form1>(*this);
     m_form2 = std::make_unique<Form2>(*this);
     m_form4 = std::make_unique<Form4>(*this);
+    // A cell holds one line: what the pupil pastes into an answer field is made one line at once.
+    SingleLineFields::keepAll(m_form1.get());
+    SingleLineFields::keepAll(m_form4.get());
 }
 
 ExamineeApp::~ExamineeApp() = default;

@@ -165,6 +165,9 @@ void Form1::createControls()
     Button11->setFont(familyFont(48, QStringLiteral("Kristen ITC")));
     Button11->setEnabled(false);
 
+    characterNote = placed(new FieldNote(this), "characterNote", 24, 227, 600, 24, false);
+    characterNote->setFont(pixelFont(16));
+
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(3000);
@@ -191,6 +194,9 @@ void Form1::connectHandlers()
         QLineEdit *field = answerField(i);
         connect(field, &QLineEdit::textEdited, this, [this, field] { refuseUnencodable(field); });
     }
+    // The note belongs to the question it was shown on.
+    for (QPushButton *step : {BitBtn1, Button2, BitBtn2, Button8, Button10})
+        connect(step, &QPushButton::clicked, characterNote, &QWidget::hide);
     connect(Timer1, &QTimer::timeout, this, &Form1::Timer1Timer);
     connect(Timer2, &QTimer::timeout, this, &Form1::Timer2Timer);
     connect(Button11, &QPushButton::clicked, this, &Form1::Button11Click);

@@ -16,6 +16,7 @@ namespace Examinee {
 class ClickFrame;
 class ClickPicture;
 class ExamineeApp;
+class FieldNote;
 class TickBox;
 
 class Form1 : public QWidget
@@ -108,6 +109,8 @@ public:
     QPushButton *Button11 = nullptr;
     QTimer *Timer1 = nullptr;
     QTimer *Timer2 = nullptr;
+    // The note beside an answer field about a character a test file cannot hold.
+    FieldNote *characterNote = nullptr;
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace Examinee {
 
 namespace {
@@ -146,10 +148,18 @@ void Form1::refuseUnencodable(QLineEdit *edit)
     if (index < 0)
         return;
     const QString character = Cp1252::describeCharacter(text, index);
-    for (int i = Cp1252::firstUnencodable(text); i >= 0; i = Cp1252::firstUnencodable(text))
-        text.remove(i, text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1);
+    int cursor = edit->cursorPosition();
+    for (int i = index; i >= 0; i = Cp1252::firstUnencodable(text)) {
+        const int length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        text.remove(i, length);
+        if (i < cursor)
+            cursor -= std::min(length, cursor - i);
+    }
     edit->setText(text);
-    Dialogs::instance().message(QStringLiteral("Das Zeichen %1 kann nicht gespeichert werden und wurde entfernt.").arg(character));
+    edit->setCursorPosition(cursor);
+    // A message box would take the keys the pupil goes on typing: a note beside the field instead.
+    characterNote->showBeside(edit, QStringLiteral("Das Zeichen %1 kann nicht gespeichert werden und wurde entfernt.").arg(character));
+    characterNote->stackUnder(Panel2);
 }
 
 // --- pacing guard ---

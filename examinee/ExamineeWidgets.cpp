@@ -3,6 +3,9 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace Examinee {
 
@@ -38,6 +41,43 @@ void QuestionField::paintEvent(QPaintEvent *event)
     const QRect around = cursorRect();
     QPainter painter(this);
     painter.fillRect(QRect(around.center().x(), around.top(), 2, around.height()), palette().text());
+}
+
+FieldNote::FieldNote(QWidget *parent)
+    : QLabel(parent)
+    , m_timer(new QTimer(this))
+{
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setAutoFillBackground(true);
+    setFrameShape(QFrame::Box);
+    setMargin(3);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, colours.color(QPalette::ToolTipBase));
+    colours.setColor(QPalette::WindowText, colours.color(QPalette::ToolTipText));
+    setPalette(colours);
+    m_timer->setSingleShot(true);
+    m_timer->setInterval(ShownMilliseconds);
+    connect(m_timer, &QTimer::timeout, this, &QWidget::hide);
+    hide();
+}
+
+void FieldNote::showBeside(const QWidget *field, const QString &text)
+{
+    setText(text);
+    adjustSize();
+    QWidget *window = parentWidget();
+    const QPoint fieldTop = field->mapTo(window, QPoint(0, 0));
+    int x = fieldTop.x() + field->height() / 2;
+    int y = fieldTop.y() + field->height() + 2;
+    if (y + height() > window->height())
+        y = fieldTop.y() - height() - 2;
+    x = std::max(0, std::min(x, window->width() - width()));
+    move(x, y);
+    show();
+    raise();
+    m_timer->start();
 }
 
 ClickFrame::ClickFrame(QWidget *parent)

@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
+class QTimer;
+
 namespace Examinee {
 
 // A tick box without caption on a grey field; the whole field reacts to a click. Reports every
@@ -34,6 +36,22 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+};
+
+// A short note just below a field, like a tooltip: it takes neither the focus nor mouse
+// clicks, so the pupil types on, and it goes after a few seconds.
+class FieldNote : public QLabel
+{
+    Q_OBJECT
+public:
+    static constexpr int ShownMilliseconds = 8000;
+
+    explicit FieldNote(QWidget *parent = nullptr);
+    // Shows text below field (above it where the window ends), inside the parent window.
+    void showBeside(const QWidget *field, const QString &text);
+
+private:
+    QTimer *m_timer;
 };
 
 // A panel that reports a left click.

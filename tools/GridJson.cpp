@@ -108,6 +108,8 @@ bool fromJson(const QByteArray &json, Grid &grid, QString *error)
                                        .arg(r).arg(c).arg(Cp1252::describeCharacter(text, bad)));
             if (text.contains(QLatin1Char('\r')))
                 return fail(error, QStringLiteral("Zeile %1, Spalte %2: eine Zelle darf keinen Wagenrücklauf (\\r) enthalten.").arg(r).arg(c));
+            if (text.contains(QChar(0x1A)))
+                return fail(error, QStringLiteral("Zeile %1, Spalte %2: eine Zelle darf kein Dateiende-Zeichen (\\u001a) enthalten.").arg(r).arg(c));
             result.setCell(c, r, text);
         }
     }

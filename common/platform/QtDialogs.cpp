@@ -1,6 +1,8 @@
 // The Dialogs shown as real Qt dialogs.
 #include "QtDialogs.h"
 
+#include "SingleLineFields.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -84,12 +86,15 @@ QString QtDialogs::input(const QString &title, const QString &prompt, const QStr
 
 std::optional<QString> QtDialogs::inputOrCancel(const QString &title, const QString &prompt, const QString &presetText)
 {
-    bool ok = false;
-    const QString text = QInputDialog::getText(activeParent(), title, displayText(prompt), QLineEdit::Normal,
-                                               presetText, &ok);
-    if (!ok)
+    QInputDialog dialog(activeParent());
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(displayText(prompt));
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setTextValue(presetText);
+    SingleLineFields::keepAll(&dialog);
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return text;
+    return dialog.textValue();
 }
 
 QStringList QtDialogs::openFiles(const FileDialogRequest &request)

@@ -100,8 +100,12 @@ bool Form2::Button3Click()
     state.projectFolder = state.currentFolder + QDir::separator();
     state.examineeTarget = state.currentFolder + QDir::separator() + TeacherApp::examineeProgramName();
     const QString source = m_app.environment.programFolder + TeacherApp::examineeProgramName();
-    if (ProjectFolder::copyExamineeProgram(source, state.examineeTarget) == ProjectFolder::CopyResult::SourceMissing)
+    QString error;
+    const ProjectFolder::CopyResult copied = ProjectFolder::copyExamineeProgram(source, state.examineeTarget, &error);
+    if (copied == ProjectFolder::CopyResult::SourceMissing)
         Dialogs::instance().message(ExamineeMissingText + state.currentFolder);
+    else if (copied == ProjectFolder::CopyResult::CopyFailed)
+        Dialogs::instance().error(ProjectFolder::copyFailedText(state.projectFolder, error));
     return true;
 }
 

@@ -39,6 +39,11 @@ const QString FolderExistsText = QStringLiteral(
     "Für einen neuen Test eignet sich ein jedoch neuer Projektordner besser.\r"
     "In den Projektordner gehören alle Mediendateien, das Schüler/-innenmodul und die Testdatei!");
 
+const QString NoBaseFolderText = QStringLiteral(
+    "Es gibt keinen Basisordner für Projekte, weil der Benutzerordner unbekannt ist (die Umgebungsvariable "
+    "HOME bzw. HOMEDRIVE und HOMEPATH fehlt).\rEin neuer Projektordner kann deshalb nicht angelegt werden; "
+    "du kannst einen vorhandenen Test wählen.");
+
 QString helpFileName()
 {
     return QStringLiteral("Ankrix.html");
@@ -136,13 +141,22 @@ void Form1::provideExamineeProgram()
     TeacherState &state = m_app.state;
     state.examineeTarget = state.projectFolder + TeacherApp::examineeProgramName();
     const QString source = m_app.environment.programFolder + TeacherApp::examineeProgramName();
-    if (ProjectFolder::copyExamineeProgram(source, state.examineeTarget) == ProjectFolder::CopyResult::SourceMissing)
+    QString error;
+    const ProjectFolder::CopyResult copied = ProjectFolder::copyExamineeProgram(source, state.examineeTarget, &error);
+    if (copied == ProjectFolder::CopyResult::SourceMissing)
         Dialogs::instance().message(ExamineeMissingText + state.projectFolder);
+    else if (copied == ProjectFolder::CopyResult::CopyFailed)
+        Dialogs::instance().error(ProjectFolder::copyFailedText(state.projectFolder, error));
 }
 
 void Form1::Button22Click()
 {
     TeacherState &state = m_app.state;
+    // Without a base folder a new folder would land at the root of the file system.
+    if (state.baseFolder.isEmpty()) {
+        Dialogs::instance().error(NoBaseFolderText);
+        return;
+    }
     QString name;
     for (;;) {
         // "Abbrechen" creates nothing: the folder choice stays as it was.

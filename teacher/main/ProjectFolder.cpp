@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "SaveFile.h"
+
 namespace ProjectFolder {
 
 QString baseFolderFromEnvironment(QString *error)
@@ -31,16 +33,34 @@ QString baseFolderFromEnvironment(QString *error)
 #endif
 }
 
-CopyResult copyExamineeProgram(const QString &source, const QString &target)
+CopyResult copyExamineeProgram(const QString &source, const QString &target, QString *error)
 {
     if (QFileInfo::exists(target))
         return CopyResult::AlreadyThere;
     if (!QFileInfo(source).isFile())
         return CopyResult::SourceMissing;
-    if (!QFile::copy(source, target))
+    QFile in(source);
+    QByteArray program;
+    if (in.open(QIODevice::ReadOnly))
+        program = in.readAll();
+    if (!in.isOpen() || in.error() != QFileDevice::NoError) {
+        if (error) {
+            *error = QStringLiteral("Die Datei „%1“ kann nicht gelesen werden: %2")
+                         .arg(QDir::toNativeSeparators(source), in.errorString());
+        }
+        return CopyResult::CopyFailed;
+    }
+    if (!SaveFile::write(target, program, error))
         return CopyResult::CopyFailed;
     QFile::setPermissions(target, QFile::permissions(source) | QFileDevice::ExeOwner | QFileDevice::ExeUser);
     return CopyResult::Copied;
+}
+
+QString copyFailedText(const QString &folder, const QString &error)
+{
+    return QStringLiteral("Das Schüler/-innenmodul Pupitra konnte nicht in den Projektordner „%1“ kopiert werden.\r%2\r"
+                          "Kopiere es bitte selbst dorthin, sobald wieder Platz ist.")
+        .arg(QDir::toNativeSeparators(folder), error);
 }
 
 } // namespace ProjectFolder

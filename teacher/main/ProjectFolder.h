@@ -12,7 +12,11 @@ QString baseFolderFromEnvironment(QString *error);
 enum class CopyResult { Copied, AlreadyThere, SourceMissing, CopyFailed };
 
 // Copies the examinee program from source to target without replacing an existing file,
-// keeping its execute permission.
-CopyResult copyExamineeProgram(const QString &source, const QString &target);
+// keeping its execute permission. The copy is written as every file is (a full stick leaves
+// no half program behind); on CopyFailed, error says why in German.
+CopyResult copyExamineeProgram(const QString &source, const QString &target, QString *error = nullptr);
+
+// The message for a failed copy of the examinee program into folder.
+QString copyFailedText(const QString &folder, const QString &error);
 
 } // namespace ProjectFolder

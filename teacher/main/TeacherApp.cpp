@@ -6,6 +6,7 @@
 #include "Form3.h"
 #include "Form4.h"
 #include "Form5.h"
+#include "SingleLineFields.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -34,6 +35,9 @@ TeacherApp::TeacherApp(const TeacherEnvironment &environment)
     m_form3 = std::make_unique<Form3>(*this);
     m_form4 = std::make_unique<Form4>(*this);
     m_form5 = std::make_unique<Form5>(*this);
+    // A cell holds one line: what the teacher pastes into any field is made one line at once.
+    for (QWidget *window : std::initializer_list<QWidget *>{m_form1.get(), m_form3.get(), m_form4.get(), m_form5.get()})
+        SingleLineFields::keepAll(window);
 }
 
 TeacherApp::~TeacherApp() = default;

@@ -1,5 +1,6 @@
 // The test grid, the Windows-1252 codec, the cell scrambler and the grid file reader and writer.
 #include "Cp1252.h"
+#include "FullDisk.h"
 #include "Grid.h"
 #include "GridFile.h"
 #include "PictureFit.h"
@@ -7,13 +8,22 @@
 #include "SaveFile.h"
 #include "Scaling.h"
 #include "Scrambler.h"
+#include "SingleLineText.h"
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 namespace {
 
@@ -29,6 +39,40 @@ QByteArray readAll(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The kind of directory entry at path ('f' file, 'd' folder, 'p' FIFO, 'c' device, 'l' link), '-' for none.
+char entryKind(const QString &path)
+{
+    struct stat status {};
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+        return '-';
+    if (S_ISREG(status.st_mode))
+        return 'f';
+    if (S_ISDIR(status.st_mode))
+        return 'd';
+    if (S_ISFIFO(status.st_mode))
+        return 'p';
+    if (S_ISCHR(status.st_mode))
+        return 'c';
+    if (S_ISLNK(status.st_mode))
+        return 'l';
+    return '?';
+}
+
+QStringList entries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// Payloads around the 16 KiB a buffered writer keeps back until it is closed.
+void addPayloadRows()
+{
+    QTest::addColumn<int>("payload");
+    QTest::newRow("2 KiB, held in a write buffer") << 2 * 1024;
+    QTest::newRow("16 KiB, exactly a write buffer") << 16 * 1024;
+    QTest::newRow("17 KiB, beyond a write buffer") << 17 * 1024;
+    QTest::newRow("1 MiB") << 1024 * 1024;
 }
 
 } // namespace
@@ -318,11 +362,110 @@ private slots:
         QCOMPARE(grid.cell(1, 1), QStringLiteral("bleibt"));
     }
 
-    void gridFile_hugeAnnouncedCountsCostNothing()
+    void gridFile_readerRefusesWhatNoProgramWrites_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("14 bytes announcing 999 999 999 rows") << crlfLines({"5", "999999999"}) << QStringLiteral("999999999 Zeilen");
+        QTest::newRow("huge counts and a cell") << crlfLines({"2000000000", "2000000000", "a"}) << QStringLiteral("2000000000 Spalten");
+        QTest::newRow("six columns") << crlfLines({"6", "3", "a"}) << QStringLiteral("höchstens 5");
+        QTest::newRow("one row beyond the limit") << crlfLines({"5", "12011"}) << QStringLiteral("höchstens 12010");
+        QByteArray large = crlfLines({"1", "1"});
+        large += QByteArray(GridFile::MaxFileBytes + 1 - large.size(), 'x');
+        QTest::newRow("one byte beyond 16 MB") << large << QStringLiteral("höchstens 16 MB");
+    }
+
+    void gridFile_readerRefusesWhatNoProgramWrites()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, named);
+        Grid grid(5, 1201);
+        grid.setCell(1, 1, QStringLiteral("bleibt"));
+        QString error;
+        QVERIFY(!GridFile::parse(bytes, grid, &error));
+        QVERIFY2(error.contains(named), qPrintable(error));
+        QCOMPARE(grid.columnCount(), 5);
+        QCOMPARE(grid.rowCount(), 1201);
+        QCOMPARE(grid.cell(1, 1), QStringLiteral("bleibt"));
+        QCOMPARE(grid.storedRows(), 2);
+    }
+
+    void gridFile_readerTakesTheLargestCountsAndSize()
     {
         Grid grid;
-        QVERIFY(GridFile::parse(crlfLines({"2000000000", "2000000000", "a"}), grid));
-        QCOMPARE(grid.cell(0, 0), QStringLiteral("a"));
+        QVERIFY(GridFile::parse(crlfLines({"5", "12010"}), grid));
+        QCOMPARE(grid.columnCount(), 5);
+        QCOMPARE(grid.rowCount(), 12010);
+        QByteArray full = crlfLines({"1", "1"});
+        full += QByteArray(GridFile::MaxFileBytes - full.size(), 'x');
+        QString error;
+        QVERIFY2(GridFile::parse(full, grid, &error), qPrintable(error));
+        QCOMPARE(grid.cell(0, 0).size(), GridFile::MaxFileBytes - 6);
+    }
+
+    // One cell of line feeds is one cell: no storage for rows the file does not fill.
+    void gridFile_readerReservesOnlyTheCellsInTheFile()
+    {
+        Grid grid;
+        QVERIFY(GridFile::parse(crlfLines({"1", "12010"}) + QByteArray(1024 * 1024, '\n'), grid));
+        QCOMPARE(grid.storedRows(), 1);
+        QCOMPARE(grid.cell(0, 0).size(), 1024 * 1024);
+    }
+
+    void gridFile_readRefusesLargeFilesBeforeReadingThem_data()
+    {
+        QTest::addColumn<QString>("path"); // empty: a sparse file made by the test from head and size
+        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("17 MB") << QString() << QByteArray("5\r\n1201\r\n") << qint64(17 * 1024 * 1024)
+                               << QStringLiteral("höchstens 16 MB");
+        QTest::newRow("16 MB announcing 999 999 999 rows")
+            << QString() << QByteArray("5\r\n999999999\r\n") << qint64(GridFile::MaxFileBytes) << QStringLiteral("999999999 Zeilen");
+        QTest::newRow("endless device") << QStringLiteral("/dev/zero") << QByteArray() << qint64(0) << QString();
+    }
+
+    void gridFile_readRefusesLargeFilesBeforeReadingThem()
+    {
+        QFETCH(QString, path);
+        QFETCH(QByteArray, head);
+        QFETCH(qint64, size);
+        QFETCH(QString, named);
+        QTemporaryDir dir;
+        if (path.isEmpty()) {
+            path = dir.filePath(QStringLiteral("riesig.done"));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(head);
+            QVERIFY(file.resize(size));
+        }
+        Grid grid;
+        QString error;
+        QElapsedTimer timer;
+        timer.start();
+        QVERIFY(!GridFile::read(path, grid, &error));
+        QVERIFY2(error.contains(QDir::toNativeSeparators(path)) && error.contains(named), qPrintable(error));
+        QCOMPARE(grid.rowCount(), Grid::DefaultRows);
+        if (path != QStringLiteral("/dev/zero")) // a device is read up to the limit
+            QVERIFY2(timer.elapsed() < 50, qPrintable(QString::number(timer.elapsed())));
+    }
+
+    void gridFile_readErrorsAreGerman()
+    {
+        QTemporaryDir dir;
+        Grid grid;
+        QString error;
+        QVERIFY(!GridFile::read(dir.filePath(QStringLiteral("fehlt.test")), grid, &error));
+        QVERIFY2(error.contains(QStringLiteral("Die Datei oder der Ordner existiert nicht.")), qPrintable(error));
+    }
+
+    // Counts set in memory, never read from a file, cost no time either.
+    void gridFile_hugeCountsInMemoryCostNothing()
+    {
+        Grid grid;
+        grid.setColumnCount(2000000000);
+        grid.setRowCount(2000000000);
+        grid.setCell(0, 0, QStringLiteral("a"));
         Grid test;
         Scrambler::decodeAll(grid, test); // must return at once
         QByteArray bytes;
@@ -354,6 +497,59 @@ private slots:
         QString error;
         QVERIFY(!GridFile::serialize(grid, bytes, &error));
         QVERIFY2(error.contains(QStringLiteral("Zeile 7, Spalte 1")), qPrintable(error));
+    }
+
+    void gridFile_writerRefusesWhatEndsACellOrTheFile_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("carriage return") << QStringLiteral("Frage\rzwei") << QStringLiteral("Wagenrücklauf");
+        QTest::newRow("CR LF") << QStringLiteral("a\r\nb") << QStringLiteral("Wagenrücklauf");
+        QTest::newRow("byte 26") << (QStringLiteral("a") + QChar(0x1A) + QStringLiteral("b")) << QStringLiteral("U+001A");
+    }
+
+    void gridFile_writerRefusesWhatEndsACellOrTheFile()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, named);
+        Grid grid(5, 10);
+        grid.setCell(2, 7, text);
+        QByteArray bytes;
+        QString error;
+        QVERIFY(!GridFile::serialize(grid, bytes, &error));
+        QVERIFY2(error.contains(QStringLiteral("Zeile 7, Spalte 2")), qPrintable(error));
+        QVERIFY2(error.contains(named), qPrintable(error));
+        QVERIFY(bytes.isEmpty());
+    }
+
+    void singleLineText_cleaned_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("cursor");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<int>("expectedCursor");
+        QTest::newRow("plain text stays") << QStringLiteral("Größe 5 € {}") << 3 << QStringLiteral("Größe 5 € {}") << 3;
+        QTest::newRow("CR") << QStringLiteral("a\rb") << 3 << QStringLiteral("a b") << 3;
+        QTest::newRow("LF") << QStringLiteral("a\nb") << 3 << QStringLiteral("a b") << 3;
+        QTest::newRow("CR LF is one break") << QStringLiteral("ab\r\ncd") << 4 << QStringLiteral("ab cd") << 3;
+        QTest::newRow("empty line between") << QStringLiteral("a\n\nb") << 0 << QStringLiteral("a  b") << 0;
+        QTest::newRow("tab") << QStringLiteral("a\tb") << 3 << QStringLiteral("a b") << 3;
+        QTest::newRow("other controls dropped") << QStringLiteral("a\x01" "b\x1a" "c\x7f") << 6 << QStringLiteral("abc") << 3;
+        QTest::newRow("NEL, line and paragraph separators")
+            << (QStringLiteral("a") + QChar(0x85) + QStringLiteral("b") + QChar(0x2028) + QStringLiteral("c") + QChar(0x2029))
+            << 0 << QStringLiteral("a b c ") << 0;
+        QTest::newRow("C1 control dropped") << (QStringLiteral("a") + QChar(0x90) + QStringLiteral("b")) << 3
+                                            << QStringLiteral("ab") << 2;
+    }
+
+    void singleLineText_cleaned()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, cursor);
+        QFETCH(QString, expected);
+        QCOMPARE(SingleLineText::needsCleaning(text), text != expected);
+        QCOMPARE(SingleLineText::cleaned(text, &cursor), expected);
+        QTEST(cursor, "expectedCursor");
     }
 
     void gridFile_fileRoundTripAndOpenError()
@@ -403,6 +599,144 @@ private slots:
         QString error;
         QVERIFY(!SaveFile::write(dir.filePath(QStringLiteral("weg/Test.test")), "x", &error));
         QVERIFY(error.contains(QStringLiteral("Test.test")));
+    }
+
+    void saveFile_fileSizeLimitKeepsEarlierFileWhole_data() { addPayloadRows(); }
+
+    // The limit lets the earlier file stand but no new one of the payload's size.
+    void saveFile_fileSizeLimitKeepsEarlierFileWhole()
+    {
+        QFETCH(int, payload);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Huber.done"));
+        const QByteArray earlier(700, 'a');
+        QVERIFY(SaveFile::write(path, earlier));
+        QString error;
+        bool ok = true;
+        {
+            FileSizeLimit limit(1024);
+            ok = SaveFile::write(path, QByteArray(payload, 'b'), &error);
+        }
+        QVERIFY2(!ok, "a write cut off by the limit was reported as saved");
+        QVERIFY2(error.contains(QDir::toNativeSeparators(path)), qPrintable(error));
+        QVERIFY2(error.contains(QStringLiteral("nicht genug Platz")), qPrintable(error));
+        QCOMPARE(readAll(path), earlier);
+        QCOMPARE(entries(dir.path()), QStringList{QStringLiteral("Huber.done")});
+    }
+
+    void saveFile_fullFileSystemKeepsEarlierFileWhole_data() { addPayloadRows(); }
+
+    void saveFile_fullFileSystemKeepsEarlierFileWhole()
+    {
+        QFETCH(int, payload);
+        QTemporaryDir dir;
+        SmallFileSystem stick(dir.path(), 64 * 1024);
+        if (!stick.isMounted())
+            QSKIP(qPrintable(stick.whyNot()));
+        const QString path = dir.filePath(QStringLiteral("Huber.done"));
+        const QByteArray earlier(700, 'a');
+        QVERIFY(SaveFile::write(path, earlier));
+        QVERIFY(stick.fill());
+        QString error;
+        QVERIFY2(!SaveFile::write(path, QByteArray(payload, 'b'), &error), "a write onto a full disk was reported as saved");
+        QVERIFY2(error.contains(QStringLiteral("nicht genug Platz")), qPrintable(error));
+        QCOMPARE(readAll(path), earlier);
+        QCOMPARE(entries(dir.path()), (QStringList{QStringLiteral("Füllung"), QStringLiteral("Huber.done")}));
+    }
+
+    void saveFile_refusesToReplaceWhatIsNoRegularFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<char>("entry");
+        QTest::newRow("folder") << QStringLiteral("folder") << 'd';
+        QTest::newRow("FIFO") << QStringLiteral("fifo") << 'p';
+        QTest::newRow("device") << QStringLiteral("device") << 'c';
+        QTest::newRow("link to a FIFO") << QStringLiteral("link to fifo") << 'l';
+        QTest::newRow("link to nothing") << QStringLiteral("dangling link") << 'l';
+    }
+
+    void saveFile_refusesToReplaceWhatIsNoRegularFile()
+    {
+        QFETCH(QString, kind);
+        QFETCH(char, entry);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Ziel.test"));
+        const QByteArray encoded = QFile::encodeName(path);
+        const QByteArray fifo = QFile::encodeName(dir.filePath(QStringLiteral("rohr")));
+        if (kind == QStringLiteral("folder")) {
+            QVERIFY(QDir().mkdir(path));
+        } else if (kind == QStringLiteral("fifo")) {
+            QCOMPARE(::mkfifo(encoded.constData(), 0644), 0);
+        } else if (kind == QStringLiteral("device")) {
+            if (::mknod(encoded.constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+                QSKIP("creating a device node (a copy of /dev/null) needs root");
+        } else if (kind == QStringLiteral("link to fifo")) {
+            QCOMPARE(::mkfifo(fifo.constData(), 0644), 0);
+            QVERIFY(QFile::link(dir.filePath(QStringLiteral("rohr")), path));
+        } else {
+            QVERIFY(QFile::link(dir.filePath(QStringLiteral("fehlt")), path));
+        }
+        const QStringList before = entries(dir.path());
+        QString error;
+        QVERIFY(!SaveFile::write(path, QByteArray("5\r\n1\r\n"), &error));
+        QVERIFY2(error.contains(QDir::toNativeSeparators(path)), qPrintable(error));
+        QCOMPARE(entryKind(path), entry);
+        QCOMPARE(entries(dir.path()), before);
+    }
+
+    void saveFile_writesThroughALinkAndKeepsPermissions()
+    {
+        QTemporaryDir dir;
+        const QString real = dir.filePath(QStringLiteral("echt.test"));
+        const QString link = dir.filePath(QStringLiteral("Verknüpfung.test"));
+        QVERIFY(SaveFile::write(real, "alt"));
+        QCOMPARE(::chmod(QFile::encodeName(real).constData(), 0640), 0);
+        QVERIFY(QFile::link(real, link));
+        QString error;
+        QVERIFY2(SaveFile::write(link, "neu", &error), qPrintable(error));
+        QCOMPARE(entryKind(link), 'l');
+        QCOMPARE(readAll(real), QByteArray("neu"));
+        struct stat status {};
+        QCOMPARE(::stat(QFile::encodeName(real).constData(), &status), 0);
+        QCOMPARE(status.st_mode & 07777, 0640u);
+    }
+
+    void saveFile_systemErrorText_data()
+    {
+        QTest::addColumn<int>("errorNumber");
+        QTest::addColumn<QString>("text");
+        const QString noSpace = QStringLiteral("Auf dem Datenträger ist nicht genug Platz frei.");
+        const QString noPermission = QStringLiteral("Dafür fehlt die Berechtigung.");
+        const QString missing = QStringLiteral("Die Datei oder der Ordner existiert nicht.");
+        QTest::newRow("ENOSPC") << ENOSPC << noSpace;
+        QTest::newRow("EDQUOT") << EDQUOT << noSpace;
+        QTest::newRow("EFBIG") << EFBIG << noSpace;
+        QTest::newRow("EACCES") << EACCES << noPermission;
+        QTest::newRow("EPERM") << EPERM << noPermission;
+        QTest::newRow("EROFS") << EROFS << QStringLiteral("Der Datenträger ist schreibgeschützt.");
+        QTest::newRow("ENOENT") << ENOENT << missing;
+        QTest::newRow("ENOTDIR") << ENOTDIR << missing;
+        QTest::newRow("ENAMETOOLONG") << ENAMETOOLONG << QStringLiteral("Der Name ist zu lang.");
+        QTest::newRow("EEXIST") << EEXIST << QStringLiteral("Eine Datei oder ein Ordner dieses Namens existiert schon.");
+        QTest::newRow("EXDEV") << EXDEV << QStringLiteral("Die Datei liegt auf einem anderen Datenträger.");
+        QTest::newRow("other: the system's text") << ETXTBSY
+                                                  << QStringLiteral("Fehlermeldung des Systems: %1")
+                                                         .arg(QString::fromLocal8Bit(std::strerror(ETXTBSY)));
+    }
+
+    void saveFile_systemErrorText()
+    {
+        QFETCH(int, errorNumber);
+        QTEST(SaveFile::systemErrorText(errorNumber), "text");
+    }
+
+    void saveFile_missingFolderIsReportedInGerman()
+    {
+        QTemporaryDir dir;
+        QString error;
+        QVERIFY(!SaveFile::write(dir.filePath(QStringLiteral("weg/Test.test")), "x", &error));
+        QVERIFY2(error.contains(QStringLiteral("Die Datei oder der Ordner existiert nicht.")), qPrintable(error));
+        QVERIFY2(!error.contains(QStringLiteral("No such")), qPrintable(error));
     }
 
     // --- small rules ---
@@ -472,6 +806,42 @@ private slots:
         QTest::newRow("inner climb") << QStringLiteral("a/../../b") << false;
     }
 
+    void safePath_resolveInFolderFollowsLinks_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("resolves");
+        QTest::newRow("plain file") << QStringLiteral("bild.png") << true;
+        QTest::newRow("link to a file inside") << QStringLiteral("auch.png") << true;
+        QTest::newRow("link to a file outside") << QStringLiteral("geheim.png") << false;
+        QTest::newRow("file in a linked folder outside") << QStringLiteral("medien/geheim.png") << false;
+        QTest::newRow("file in a linked folder inside") << QStringLiteral("innen/bild.png") << true;
+        QTest::newRow("link to nothing") << QStringLiteral("weg.png") << false;
+        QTest::newRow("missing file stays a missing path") << QStringLiteral("fehlt.png") << true;
+    }
+
+    void safePath_resolveInFolderFollowsLinks()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, resolves);
+        QTemporaryDir dir;
+        // The project folder is reached through a link itself, as a mounted stick may be.
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("echt/projekt/unter")));
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("echt")), dir.filePath(QStringLiteral("stick"))));
+        const QString project = dir.filePath(QStringLiteral("stick/projekt/"));
+        for (const QString &file : {dir.filePath(QStringLiteral("echt/geheim.png")), project + QStringLiteral("bild.png"),
+                                    project + QStringLiteral("unter/bild.png")}) {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        QVERIFY(QFile::link(project + QStringLiteral("bild.png"), project + QStringLiteral("auch.png")));
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("echt/geheim.png")), project + QStringLiteral("geheim.png")));
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("echt")), project + QStringLiteral("medien")));
+        QVERIFY(QFile::link(project + QStringLiteral("unter"), project + QStringLiteral("innen")));
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("nichts")), project + QStringLiteral("weg.png")));
+        const QString resolved = SafePath::resolveInFolder(project, name);
+        QCOMPARE(!resolved.isEmpty(), resolves);
+    }
+
     void safePath_resolveInFolder()
     {
         QFETCH(QString, name);
@@ -496,6 +866,27 @@ private slots:
         QTest::newRow("colon") << QStringLiteral("a:b") << true;
         QTest::newRow("star") << QStringLiteral("a*") << true;
         QTest::newRow("control") << QStringLiteral("a\tb") << true;
+        QTest::newRow("device name") << QStringLiteral("CON") << true;
+        QTest::newRow("device name in small letters") << QStringLiteral("prn") << true;
+        QTest::newRow("device name with an extension") << QStringLiteral("aux.test") << true;
+        QTest::newRow("device name, blank before the extension") << QStringLiteral("NUL .txt") << true;
+        QTest::newRow("numbered devices") << QStringLiteral("COM1") << true;
+        QTest::newRow("printer port 9") << QStringLiteral("lpt9.done") << true;
+        QTest::newRow("port 0") << QStringLiteral("COM0") << true;
+        QTest::newRow("superscript port") << (QStringLiteral("LPT") + QChar(0xB2)) << true;
+        QTest::newRow("console") << QStringLiteral("conout$") << true;
+        QTest::newRow("not a device: longer") << QStringLiteral("CONTRA") << false;
+        QTest::newRow("not a device: port 10") << QStringLiteral("COM10") << false;
+        QTest::newRow("not a device: device name inside") << QStringLiteral("Test CON") << false;
+        QTest::newRow("trailing dot") << QStringLiteral("Test.") << true;
+        QTest::newRow("trailing blank") << QStringLiteral("Test ") << true;
+        QTest::newRow("leading blank") << QStringLiteral(" Test") << false;
+        QTest::newRow("blanks only") << QStringLiteral("   ") << true;
+        QTest::newRow("left-to-right embedding") << (QStringLiteral("a") + QChar(0x202A) + QStringLiteral("b")) << true;
+        QTest::newRow("right-to-left override") << (QChar(0x202E) + QStringLiteral("tset.exe")) << true;
+        QTest::newRow("first strong isolate") << (QStringLiteral("a") + QChar(0x2068)) << true;
+        QTest::newRow("pop directional isolate") << (QStringLiteral("a") + QChar(0x2069)) << true;
+        QTest::newRow("right-to-left text is fine") << QString::fromUtf8("\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d") << false;
     }
 
     void safePath_fileNameProblem()

@@ -159,7 +159,7 @@ private slots:
         }
         QVERIFY(!ok);
         QVERIFY2(error.startsWith(QStringLiteral("Die Datei „")) && error.contains(QStringLiteral("feedback_Anna.html"))
-                     && error.contains(QStringLiteral("zu groß für den Datenträger")),
+                     && error.contains(QStringLiteral("nicht genug Platz frei")),
                  qPrintable(error));
         QCOMPARE(everything(dir.path()), QStringList{"klein.html"});
     }
@@ -167,13 +167,13 @@ private slots:
     void batch_realFullFileSystem()
     {
         SmallFileSystem disk(64 * 1024);
-        if (!disk.isValid())
-            QSKIP(qPrintable(disk.reason()));
+        if (!disk.isMounted())
+            QSKIP(qPrintable(disk.whyNot()));
         SaveBatch batch;
         QString error;
         QVERIFY(batch.write(disk.filePath("a.html"), QByteArray(16 * 1024, 'a'), &error));
         QVERIFY(!batch.write(disk.filePath("b.html"), QByteArray(256 * 1024, 'b'), &error));
-        QVERIFY2(error.contains(QStringLiteral("kein Platz mehr frei")), qPrintable(error));
+        QVERIFY2(error.contains(QStringLiteral("nicht genug Platz frei")), qPrintable(error));
         QCOMPARE(everything(disk.path()), QStringList{"a.html"});
         QCOMPARE(batch.discard(), QString());
         QCOMPARE(everything(disk.path()), QStringList());
@@ -184,8 +184,8 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(SaveBatch::sameFileSystem(dir.path(), QDir::tempPath()));
         SmallFileSystem disk(64 * 1024);
-        if (!disk.isValid())
-            QSKIP(qPrintable(disk.reason()));
+        if (!disk.isMounted())
+            QSKIP(qPrintable(disk.whyNot()));
         QVERIFY(!SaveBatch::sameFileSystem(dir.path(), disk.path()));
     }
 };

@@ -5,12 +5,15 @@
 #include "ExamineeForm2.h"
 #include "ExamineeForm4.h"
 #include "ExamineeWidgets.h"
+#include "FullDisk.h"
 #include "TestLayout.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QFile>
 #include <QHelpEvent>
 #include <QLabel>
@@ -97,6 +100,12 @@ void saveAs(Run &run, const QStringList &answers)
     for (const QString &answer : answers)
         run.dialogs.queueInput(answer);
     click(run.form1(), "Button3");
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -308,16 +317,35 @@ private slots:
         QCOMPARE(run.dialogs.messages(), refused ? QStringList() : QStringList{SingleNotice});
     }
 
+    void open_unreadableFile_keepsStartPanel_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<qint64>("size"); // the file is made this large (a sparse tail), 0: as written
+        QTest::addColumn<QString>("named");
+        QTest::newRow("count is no number") << QByteArray("abc\r\n5\r\n") << qint64(0) << QStringLiteral("keine ganze Zahl");
+        // Such a test froze the program for seconds when the pupil saved it.
+        QTest::newRow("announces 999 999 999 rows") << QByteArray("5\r\n999999999\r\n") << qint64(0)
+                                                     << QStringLiteral("999999999 Zeilen");
+        QTest::newRow("larger than 16 MB") << QByteArray("5\r\n1201\r\n") << qint64(17 * 1024 * 1024)
+                                           << QStringLiteral("höchstens 16 MB");
+    }
+
     void open_unreadableFile_keepsStartPanel()
     {
+        QFETCH(QByteArray, bytes);
+        QFETCH(qint64, size);
+        QFETCH(QString, named);
         Run run;
         const QString path = run.projectFolder + QStringLiteral("Kaputt.test");
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("abc\r\n5\r\n");
+        file.write(bytes);
+        if (size > 0)
+            QVERIFY(file.resize(size));
         file.close();
         run.openWithStartPanel(path);
         QCOMPARE(run.dialogs.count(Kind::Error), 1);
+        QVERIFY2(run.dialogs.errors().first().contains(named), qPrintable(run.dialogs.errors().first()));
         QVERIFY(!run.form1().Panel1->isHidden());
         QCOMPARE(run.app->state.blockRow, 0);
         // Another file can be chosen.
@@ -495,19 +523,81 @@ private slots:
         QCOMPARE(run.testGrid().cell(TextColumn, 9), QStringLiteral("Wien"));
     }
 
+    // The character is dropped and a note beside the field says so; no box takes the keys the
+    // pupil goes on typing.
     void typedText_refusesCharactersTheFileCannotHold()
     {
         Run run;
-        Grid test = makeTest(1);
+        Grid test = makeTest(2);
         makeTextQuestion(test, 1);
         run.open(test);
-        QLineEdit *answer = field(run.form1(), 1);
-        QTest::keyClick(answer, Qt::Key_A);
+        Examinee::Form1 &form = run.form1();
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QLineEdit *answer = field(form, 2);
+        answer->setFocus();
+        QTest::keyClicks(answer, QStringLiteral("ac"));
+        QTest::keyClick(answer, Qt::Key_Left);
         QTest::sendKeyEvent(QTest::Click, answer, Qt::Key_unknown, QStringLiteral("→"), Qt::NoModifier);
         QTest::keyClick(answer, Qt::Key_B);
-        QCOMPARE(answer->text(), QStringLiteral("ab"));
-        QCOMPARE(run.dialogs.count(Kind::Message), 1);
-        QVERIFY(run.dialogs.messages().first().contains(QStringLiteral("U+2192")));
+        QCOMPARE(answer->text(), QStringLiteral("abc"));
+        QCOMPARE(run.dialogs.count(Kind::Message) + run.dialogs.count(Kind::Error), 0);
+        QCOMPARE(QApplication::focusWidget(), answer);
+        QVERIFY(form.isActiveWindow());
+
+        auto *note = form.findChild<QLabel *>(QStringLiteral("characterNote"));
+        QVERIFY(note);
+        QVERIFY(note->isVisible());
+        QCOMPARE(note->text(), QStringLiteral("Das Zeichen „→“ (U+2192) kann nicht gespeichert werden und wurde entfernt."));
+        QCOMPARE(note->focusPolicy(), Qt::NoFocus);
+        // Beside the field it is about, whole inside the window.
+        const QRect field = answer->geometry();
+        QVERIFY2(note->y() >= field.bottom() && note->y() <= field.bottom() + 4, qPrintable(QString::number(note->y())));
+        QVERIFY(note->x() >= field.left() && note->x() < field.right());
+        QVERIFY(form.rect().contains(note->geometry()));
+        QVERIFY(note->width() >= note->sizeHint().width());
+
+        click(form, "BitBtn1");
+        QVERIFY(!note->isVisible());
+    }
+
+    void pastedAnswer_keepsOneLine_data()
+    {
+        QTest::addColumn<bool>("clipboard");
+        QTest::newRow("QLineEdit::insert") << false;
+        QTest::newRow("clipboard paste") << true;
+    }
+
+    // A line break in a typed answer used to shift every later cell: the pupil scored "0 von 0".
+    void pastedAnswer_keepsOneLine()
+    {
+        QFETCH(bool, clipboard);
+        Run run;
+        Grid test = makeTest(2);
+        makeTextQuestion(test, 1);
+        run.open(test);
+        Examinee::Form1 &form = run.form1();
+        QLineEdit *answer = field(form, 1);
+        answer->setFocus();
+        QTest::keyClicks(answer, QStringLiteral("Paris"));
+        const QString pasted = QStringLiteral("\r\nLondon") + QChar(0x1A) + QStringLiteral("\x01\rRom");
+        if (clipboard) {
+            QGuiApplication::clipboard()->setText(pasted);
+            answer->paste();
+        } else {
+            answer->insert(pasted);
+        }
+        QCOMPARE(answer->text(), QStringLiteral("Paris London Rom"));
+        QCOMPARE(run.dialogs.count(Kind::Message) + run.dialogs.count(Kind::Error), 0);
+        click(form, "BitBtn1");
+        click(form, "BitBtn1");
+        saveAs(run, {QStringLiteral("Huber")});
+        QCOMPARE(run.dialogs.errors(), QStringList());
+        const Grid saved = readGridFile(run.projectFolder + QStringLiteral("Huber.done"));
+        QCOMPARE(saved.cell(TextColumn, 2), QStringLiteral("Paris London Rom"));
+        QCOMPARE(saved.cell(TextColumn, 13), QStringLiteral("Testende!"));
+        QCOMPARE(saved.rowCount(), 14);
     }
 
     void zurueck_decidesTheModeOfTheBlockItShows_data()
@@ -975,6 +1065,9 @@ private slots:
         QTest::newRow("characters Windows refuses") << QStringList{QStringLiteral("Hu*"), QStringLiteral("Hu?"), QStringLiteral("\"Hu\""),
                                                                    QStringLiteral("<Hu>"), QStringLiteral("Hu|b"), QStringLiteral("Hu\tb")};
         QTest::newRow("only dots") << QStringList{QStringLiteral("."), QStringLiteral("..")};
+        QTest::newRow("names Windows cannot hold or that hide what they are")
+            << QStringList{QStringLiteral("  "), QStringLiteral("CON"), QStringLiteral("nul.txt"), QStringLiteral("Huber."),
+                           QStringLiteral("Huber "), QString::fromUtf8("\u202Eenod.exe")};
     }
 
     void save_surnameRefusals()
@@ -1048,6 +1141,62 @@ private slots:
         // The close guard then warns.
         click(run.form1(), "Button1");
         QCOMPARE(run.dialogs.messages(), QStringList{NotSaved});
+    }
+
+    void save_secondSaveOntoFullStickKeepsFirstFile_data()
+    {
+        QTest::addColumn<bool>("fileSystem");
+        QTest::newRow("full memory stick (small tmpfs)") << true;
+        QTest::newRow("file size limit") << false;
+    }
+
+    // The first answer file is the only copy of the test: a failed second save must not touch it.
+    void save_secondSaveOntoFullStickKeepsFirstFile()
+    {
+        QFETCH(bool, fileSystem);
+        Run run;
+        std::unique_ptr<SmallFileSystem> stick;
+        if (fileSystem) {
+            stick = std::make_unique<SmallFileSystem>(run.projectFolder, 64 * 1024);
+            if (!stick->isMounted())
+                QSKIP(qPrintable(stick->whyNot()));
+        }
+        run.open(makeTest(3));
+        Examinee::Form1 &form = run.form1();
+        clickTick(form, 1);
+        for (int step = 0; step < 3; ++step)
+            click(form, "BitBtn1");
+        saveAs(run, {QStringLiteral("Huber")});
+        QCOMPARE(run.dialogs.count(Kind::Error), 0);
+        const QString path = run.projectFolder + QStringLiteral("Huber.done");
+        const QByteArray first = readFile(path);
+        QVERIFY(!first.isEmpty());
+
+        // Second thoughts on question 3, then the stick is full.
+        click(form, "BitBtn2");
+        clickTick(form, 4);
+        click(form, "BitBtn1");
+        QVERIFY(!run.app->state.saved);
+        run.dialogs.clearShown();
+        std::unique_ptr<FileSizeLimit> limit;
+        if (fileSystem)
+            QVERIFY(stick->fill());
+        else
+            limit = std::make_unique<FileSizeLimit>(100);
+        saveAs(run, {QStringLiteral("Huber")});
+        limit.reset();
+
+        QCOMPARE(run.dialogs.count(Kind::Message), 0);
+        QCOMPARE(run.dialogs.count(Kind::Error), 1);
+        const QString error = run.dialogs.errors().first();
+        QVERIFY2(error.startsWith(QStringLiteral("Deine Antworten konnten nicht im Ordner")), qPrintable(error));
+        QVERIFY2(error.contains(QStringLiteral("Auf dem Datenträger ist nicht genug Platz frei.")), qPrintable(error));
+        QCOMPARE(readFile(path), first);
+        QStringList expected{QStringLiteral("Huber.done"), QStringLiteral("Probe.test")};
+        if (fileSystem)
+            expected.prepend(QStringLiteral("Füllung"));
+        QCOMPARE(QDir(run.projectFolder).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+        QVERIFY(!run.app->state.saved);
     }
 
     // --- close guard ---

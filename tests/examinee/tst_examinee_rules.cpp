@@ -4,6 +4,7 @@
 #include "TestLayout.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTest>
 
 using namespace Examinee;
@@ -128,9 +129,24 @@ private slots:
         QTest::addColumn<QString>("surname");
         QTest::addColumn<bool>("accepted");
         QTest::newRow("plain") << "Huber" << true;
-        QTest::newRow("umlaut and blanks around") << " Müller-Lüdenscheidt " << true;
+        QTest::newRow("umlaut and a leading blank") << " Müller-Lüdenscheidt" << true;
         QTest::newRow("preset in small letters") << "bitte den nachnamen" << true;
-        QTest::newRow("two blanks") << "  " << true;
+        // Windows cannot hold these, or they hide what the file is.
+        QTest::newRow("two blanks") << "  " << false;
+        QTest::newRow("trailing blank") << "Huber " << false;
+        QTest::newRow("trailing dot") << "Huber." << false;
+        QTest::newRow("device name") << "CON" << false;
+        QTest::newRow("device name in small letters") << "nul" << false;
+        QTest::newRow("device name with an extension") << "Com1.txt" << false;
+        QTest::newRow("device name with a blank before the extension") << "lpt9 .x" << false;
+        QTest::newRow("device name with a superscript digit") << QString::fromUtf8("COM\u00B9") << false;
+        QTest::newRow("console device") << "CONIN$" << false;
+        QTest::newRow("right-to-left override") << QString::fromUtf8("\u202Erebuh") << false;
+        QTest::newRow("isolate") << QString::fromUtf8("Hu\u2066ber") << false;
+        QTest::newRow("pop directional isolate") << QString::fromUtf8("Huber\u2069") << false;
+        QTest::newRow("like a device name, but longer") << "Conrad" << true;
+        QTest::newRow("COM10 is no device") << "COM10" << true;
+        QTest::newRow("starts like NUL") << "Nullmeier" << true;
         QTest::newRow("dot inside") << "St. Clair" << true;
         QTest::newRow("empty") << "" << false;
         QTest::newRow("one blank") << " " << false;
@@ -177,6 +193,22 @@ private slots:
         grid.setCell(filledColumn, lastFilledRow, QStringLiteral("x"));
         Examinee::trimTrailingRows(grid);
         QTEST(grid.rowCount(), "rowsAfter");
+    }
+
+    // A file grid announcing two thousand million rows used to hold the program for many seconds.
+    void trimTrailingRows_isBoundedByTheRowsThatExist()
+    {
+        Grid grid(5, 2000000000);
+        grid.setCell(TextColumn, 19, endMarker());
+        grid.setCell(PictureColumn, 40, QStringLiteral("bild.png"));
+        QElapsedTimer timer;
+        timer.start();
+        QCOMPARE(Examinee::trimTrailingRows(grid), 2000000000 - 20);
+        QCOMPARE(grid.rowCount(), 20);
+        QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
+        Grid empty(5, 2000000000);
+        QCOMPARE(Examinee::trimTrailingRows(empty), 2000000000 - 1);
+        QCOMPARE(empty.rowCount(), 1);
     }
 
     void trimTrailingRows_keepsOneRowOfAnEmptyGrid()

@@ -1,4 +1,5 @@
-// Full disks for tests: a limit on the size of any file this process writes, and a small file system.
+// Writes that fail as on a full memory stick: a file size limit for this process (or a child),
+// or a small file system of its own (tmpfs) that a test fills.
 #pragma once
 
 #include <QString>
@@ -24,23 +25,30 @@ private:
     void (*m_previousHandler)(int) = nullptr;
 };
 
-// A file system of a few kilobytes that really fills up: a tmpfs mounted on a temporary folder.
-// Mounting needs root; otherwise isValid() is false and reason() says why, for QSKIP.
+// A file system of a few kilobytes that really fills up: a tmpfs mounted on a temporary folder of
+// its own, or on an existing empty folder, and unmounted again at the end. Mounting needs root (or
+// the mount capability); isMounted() says whether it worked and whyNot() why it did not, for QSKIP.
 class SmallFileSystem
 {
 public:
     explicit SmallFileSystem(qint64 bytes);
+    SmallFileSystem(const QString &folder, qint64 bytes);
     ~SmallFileSystem();
     SmallFileSystem(const SmallFileSystem &) = delete;
     SmallFileSystem &operator=(const SmallFileSystem &) = delete;
 
-    bool isValid() const { return m_mounted; }
-    QString reason() const { return m_reason; }
-    QString path() const { return m_dir.path(); }
-    QString filePath(const QString &name) const { return m_dir.filePath(name); }
+    bool isMounted() const { return m_mounted; }
+    QString whyNot() const { return m_whyNot; }
+    QString path() const { return m_folder; }
+    QString filePath(const QString &name) const;
+    // Fills every byte left with a file named "Füllung"; true when the file system is full then.
+    bool fill();
 
 private:
-    QTemporaryDir m_dir;
+    void mount(qint64 bytes);
+
+    QTemporaryDir m_ownFolder;
+    QString m_folder;
     bool m_mounted = false;
-    QString m_reason;
+    QString m_whyNot;
 };

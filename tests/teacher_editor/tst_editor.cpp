@@ -3,7 +3,10 @@
 #include "ClickPanel.h"
 #include "Form1.h"
 #include "Form2.h"
+#include "Form3.h"
 #include "Form4.h"
+#include "Form5.h"
+#include "FullDisk.h"
 #include "Grid.h"
 #include "GridFile.h"
 #include "Media.h"
@@ -16,6 +19,7 @@
 #include "TestLayout.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
@@ -788,6 +792,97 @@ private slots:
         QCOMPARE(e.state().saved, savedBefore); // as it was before this save
     }
 
+    void pastedText_keepsOneLine_data()
+    {
+        QTest::addColumn<bool>("clipboard");
+        QTest::newRow("QLineEdit::insert") << false;
+        QTest::newRow("clipboard paste") << true;
+    }
+
+    // A line break pasted into a field used to shift every later cell of the saved test.
+    void pastedText_keepsOneLine()
+    {
+        QFETCH(bool, clipboard);
+        Editor e;
+        e.newProject();
+        const auto paste = [clipboard](QLineEdit *field, const QString &text) {
+            field->setFocus();
+            if (clipboard) {
+                QGuiApplication::clipboard()->setText(text);
+                field->paste();
+            } else {
+                field->insert(text);
+            }
+        };
+        e.type(QString(), {}, {2});
+        paste(e.f1->Edit1, QStringLiteral("Hauptstadt\r\nvon Frankreich?"));
+        paste(e.answer(1), QStringLiteral("Lyon\r"));
+        paste(e.answer(2), QStringLiteral("Pa") + QChar(0x1A) + QStringLiteral("ris\x01"));
+        QCOMPARE(e.f1->Edit1->text(), QStringLiteral("Hauptstadt von Frankreich?"));
+        QCOMPARE(e.answer(1)->text(), QStringLiteral("Lyon "));
+        QCOMPARE(e.answer(2)->text(), QStringLiteral("Paris"));
+        e.f1->BitBtn2->click();
+        e.dialogs.queueSaveFile(e.inProject(QStringLiteral("a.test")));
+        e.dialogs.queueConfirm(false);
+        e.f1->Button3->click();
+        QCOMPARE(e.dialogs.errors(), QStringList());
+        const Grid saved = decodeFile(e.inProject(QStringLiteral("a.test")));
+        QVERIFY2(saved.cell(TextColumn, 1).endsWith(QStringLiteral("Hauptstadt von Frankreich?")),
+                 qPrintable(saved.cell(TextColumn, 1)));
+        QCOMPARE(saved.cell(TextColumn, 3), QStringLiteral("Paris"));
+        QCOMPARE(saved.cell(KeyColumn, 3), QStringLiteral("wahr"));
+        QCOMPARE(saved.cell(TextColumn, 7), QStringLiteral("Testende!"));
+    }
+
+    // Every field of every window of the teacher program, also those a later change adds.
+    void everyField_turnsReceivedLineBreaksIntoBlanks()
+    {
+        Editor e;
+        QList<QLineEdit *> fields;
+        for (QWidget *window : {static_cast<QWidget *>(e.app->form1()), static_cast<QWidget *>(e.app->form3()),
+                                static_cast<QWidget *>(e.app->form4()), static_cast<QWidget *>(e.app->form5())})
+            fields += window->findChildren<QLineEdit *>();
+        QVERIFY(fields.size() >= 6);
+        for (QLineEdit *field : fields) {
+            field->setText(QStringLiteral("12"));
+            field->setCursorPosition(1);
+            field->insert(QStringLiteral("\r\n3\t") + QChar(0x1A));
+            QVERIFY2(field->text() == QStringLiteral("1 3 2"), qPrintable(field->objectName() + QStringLiteral(": ") + field->text()));
+            QCOMPARE(field->cursorPosition(), 4);
+        }
+    }
+
+    // A short test is written in one piece smaller than a write buffer: on a full stick it must
+    // fail loudly, keep the earlier file and not go on to the variant question.
+    void save_fullStick_keepsEarlierFile_asksNoVariant()
+    {
+        Editor e;
+        e.newProject();
+        e.recordQuestions(2);
+        const QString path = e.inProject(QStringLiteral("a.test"));
+        const QByteArray earlier("5\r\n1\r\nfr\xfchere Fassung\r\n");
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(earlier);
+        }
+        e.dialogs.queueSaveFile(path);
+        {
+            FileSizeLimit stickFull(100);
+            e.f1->Button3->click();
+        }
+        QCOMPARE(e.dialogs.messages().size(), 1);
+        const QString message = e.dialogs.messages().first();
+        QVERIFY2(message.startsWith(QStringLiteral("Der Test wurde NICHT gespeichert: „")), qPrintable(message));
+        QVERIFY2(message.contains(QStringLiteral("Auf dem Datenträger ist nicht genug Platz frei.")), qPrintable(message));
+        QVERIFY(e.dialogs.confirmations().isEmpty());
+        QCOMPARE(e.dialogs.unexpected(), 0);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), earlier);
+        QVERIFY(!e.state().saved);
+    }
+
     void save_neverDropsRowsBeyondAShortFileGrid()
     {
         Editor e;
@@ -1080,6 +1175,8 @@ private slots:
         QTest::newRow("picture with an absolute name") << 0 << "/tmp/draussen.png" << PictureMissing;
         QTest::newRow("media missing") << 4 << "fehlt.mp3" << MediaMissing;
         QTest::newRow("media outside the folder") << 4 << "../draussen.wav" << MediaMissing;
+        QTest::newRow("picture linked to one outside") << 0 << "verknuepft.png" << PictureMissing;
+        QTest::newRow("media in a linked folder outside") << 4 << "ton/draussen.wav" << MediaMissing;
     }
 
     void missingPictureOrMedia_saysSo()
@@ -1093,6 +1190,8 @@ private slots:
         outside.fill(Qt::red);
         outside.save(e.project() + QStringLiteral("../draussen.png"));
         writeWave(e.project() + QStringLiteral("../draussen.wav"), 50);
+        QVERIFY(QFile::link(e.project() + QStringLiteral("../draussen.png"), e.inProject(QStringLiteral("verknuepft.png"))));
+        QVERIFY(QFile::link(e.project() + QStringLiteral(".."), e.inProject(QStringLiteral("ton"))));
         e.recordQuestions(2);
         e.grid().setCell(column, 1, name);
         e.back(2);

@@ -204,7 +204,7 @@ private slots:
             ok = runAll(run, dir.filePath("7a"), &error);
         }
         QVERIFY(!ok);
-        QVERIFY2(error.contains(QStringLiteral("feedback_Viele.html")) && error.contains(QStringLiteral("zu groß für den Datenträger"))
+        QVERIFY2(error.contains(QStringLiteral("feedback_Viele.html")) && error.contains(QStringLiteral("nicht genug Platz frei"))
                      && error.contains(QStringLiteral("Die Auswertung wurde abgebrochen: Was sie angelegt hatte, ist wieder "
                                                       "entfernt, und keine Antwortdatei wurde verschoben.")),
                  qPrintable(error));
@@ -214,14 +214,14 @@ private slots:
     void run_realFullFileSystem_undoesEverything()
     {
         SmallFileSystem disk(96 * 1024);
-        if (!disk.isValid())
-            QSKIP(qPrintable(disk.reason()));
+        if (!disk.isMounted())
+            QSKIP(qPrintable(disk.whyNot()));
         const QStringList files = writeClass(disk.path(), 199);
         const auto before = snapshot(disk.path());
         ClassEvaluation run(files, {});
         QString error;
         QVERIFY(!runAll(run, disk.path(), &error));
-        QVERIFY2(error.contains(QStringLiteral("kein Platz mehr frei")) && error.contains(QStringLiteral("keine Antwortdatei wurde verschoben")),
+        QVERIFY2(error.contains(QStringLiteral("nicht genug Platz frei")) && error.contains(QStringLiteral("keine Antwortdatei wurde verschoben")),
                  qPrintable(error));
         QVERIFY(snapshot(disk.path()) == before);
     }
@@ -278,8 +278,8 @@ private slots:
     void run_fileFromAnotherFileSystem_isCopiedThenRemoved()
     {
         SmallFileSystem stick(256 * 1024);
-        if (!stick.isValid())
-            QSKIP(qPrintable(stick.reason()));
+        if (!stick.isMounted())
+            QSKIP(qPrintable(stick.whyNot()));
         QTemporaryDir dir;
         QStringList files = writeClass(dir.filePath("7a"));
         const QString ben = stick.filePath(QStringLiteral("Ben.done"));

@@ -712,8 +712,7 @@ private slots:
         if (size < 0) {
             // The same verdict as the grid file reader on the whole file.
             Grid grid;
-            QVERIFY(GridFile::parse(start, grid));
-            QCOMPARE(grid.columnCount() <= MaxAnswerFileColumns && grid.rowCount() <= MaxAnswerFileRows, check == int(HeadCheck::Fits));
+            QCOMPARE(GridFile::parse(start, grid), check == int(HeadCheck::Fits));
         }
     }
 

@@ -651,7 +651,7 @@ private slots:
         }
         QCOMPARE(dialogs.errors().size(), 1);
         const QString error = dialogs.errors().first();
-        QVERIFY2(error.contains(QStringLiteral("feedback_Viele.html")) && error.contains(QStringLiteral("zu groß für den Datenträger"))
+        QVERIFY2(error.contains(QStringLiteral("feedback_Viele.html")) && error.contains(QStringLiteral("nicht genug Platz frei"))
                      && error.contains(QStringLiteral("keine Antwortdatei wurde verschoben")),
                  qPrintable(error));
         for (const QString &file : files)

@@ -1,5 +1,6 @@
 // The teacher program's start, its views, the project folder, help and the close guard.
 #include "Form1.h"
+#include "FullDisk.h"
 #include "RecordingShell.h"
 #include "ScriptedDialogs.h"
 #include "TeacherApp.h"
@@ -9,6 +10,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -488,6 +490,15 @@ private slots:
         QTest::newRow("windows separator") << QStringLiteral("a\\b");
         QTest::newRow("colon") << QStringLiteral("Test:1");
         QTest::newRow("only dots") << QStringLiteral("..");
+        // Names Windows cannot hold, or that hide what they are.
+        QTest::newRow("device name") << QStringLiteral("CON");
+        QTest::newRow("device name with an extension") << QStringLiteral("nul.txt");
+        QTest::newRow("numbered device name") << QStringLiteral("com1");
+        QTest::newRow("blanks only") << QStringLiteral("  ");
+        QTest::newRow("trailing dot") << QStringLiteral("Test.");
+        QTest::newRow("trailing blank") << QStringLiteral("Test ");
+        QTest::newRow("right-to-left override") << QString::fromUtf8("Test\u202Efdp.exe");
+        QTest::newRow("isolate") << QString::fromUtf8("\u2067Test");
     }
 
     void createProjectFolder_refusesNamesLeavingTheBaseFolder()
@@ -507,6 +518,55 @@ private slots:
         QCOMPARE(app.state.projectFolder, home.path() + QStringLiteral("/MultipleChoice/Gut/"));
         QCOMPARE(QDir(home.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{QStringLiteral("MultipleChoice")});
         QCOMPARE(QDir(app.state.baseFolder).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{QStringLiteral("Gut")});
+    }
+
+    void createProjectFolder_withoutHome_isRefused()
+    {
+        TestHome home;
+        qunsetenv("HOME");
+        ScriptedDialogs dialogs;
+        ProgramFolder program(true);
+        TeacherApp app(environment(program.path()));
+        dialogs.clearShown();
+        app.form1()->showAtStart();
+        app.form1()->Button9Click();
+        const QString name = QStringLiteral("AnkrixOhneHome");
+        dialogs.queueInput(name);
+        app.form1()->Button22Click();
+        const bool createdAtRoot = QFileInfo::exists(QStringLiteral("/") + name);
+        if (createdAtRoot)
+            QDir(QStringLiteral("/") + name).removeRecursively();
+        QVERIFY2(!createdAtRoot, "a project folder was made at the root of the file system");
+        QCOMPARE(dialogs.errors().size(), 1);
+        QVERIFY2(dialogs.errors().first().contains(QStringLiteral("keinen Basisordner")), qPrintable(dialogs.errors().first()));
+        QVERIFY(app.state.projectFolder.isEmpty());
+        QVERIFY(app.form1()->Panel5->isVisible());
+        QVERIFY(app.form1()->statusText(0).isEmpty());
+    }
+
+    // A full stick used to swallow the failed copy: the teacher learned of it in the classroom.
+    void createProjectFolder_failedCopyOfTheExamineeProgram_saysSo()
+    {
+        TestHome home;
+        ScriptedDialogs dialogs;
+        ProgramFolder program(true);
+        TeacherApp app(environment(program.path()));
+        app.form1()->showAtStart();
+        app.form1()->Button9Click();
+        dialogs.queueInput(QStringLiteral("Voll"));
+        {
+            FileSizeLimit stickFull(4);
+            app.form1()->Button22Click();
+        }
+        const QString folder = home.path() + QStringLiteral("/MultipleChoice/Voll/");
+        QCOMPARE(app.state.projectFolder, folder);
+        QCOMPARE(dialogs.errors().size(), 1);
+        const QString error = dialogs.errors().first();
+        QVERIFY2(error.startsWith(QStringLiteral("Das Schüler/-innenmodul Pupitra konnte nicht in den Projektordner „")
+                                  + QDir::toNativeSeparators(folder)),
+                 qPrintable(error));
+        QVERIFY2(error.contains(QStringLiteral("nicht genug Platz")), qPrintable(error));
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
     }
 
     void createProjectFolder_failureLeavesEverythingAsItWas()

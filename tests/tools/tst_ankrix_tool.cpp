@@ -13,6 +13,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
 namespace {
 
 struct Result
@@ -130,14 +133,22 @@ private slots:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<bool>("create");
-        QTest::newRow("missing file") << QByteArray() << false;
-        QTest::newRow("bad count") << QByteArray("abc\r\n3\r\n") << true;
+        QTest::addColumn<QString>("named");
+        QTest::newRow("missing file") << QByteArray() << false << QStringLiteral("existiert nicht");
+        QTest::newRow("bad count") << QByteArray("abc\r\n3\r\n") << true << QStringLiteral("keine ganze Zahl");
+        // 14 bytes that once asked for about 24 GB.
+        QTest::newRow("announces 999 999 999 rows") << QByteArray("5\r\n999999999\r\n") << true
+                                                     << QStringLiteral("999999999 Zeilen");
+        QByteArray large("1\r\n1\r\n");
+        large += QByteArray(16 * 1024 * 1024, 'x');
+        QTest::newRow("larger than 16 MB") << large << true << QStringLiteral("höchstens 16 MB");
     }
 
     void decode_unreadableFile()
     {
         QFETCH(QByteArray, bytes);
         QFETCH(bool, create);
+        QFETCH(QString, named);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("kaputt.test"));
         if (create)
@@ -146,6 +157,7 @@ private slots:
         QCOMPARE(r.exitCode, 1);
         QVERIFY(r.out.isEmpty());
         QVERIFY2(r.err.contains(QStringLiteral("kaputt.test")), qPrintable(r.err));
+        QVERIFY2(r.err.contains(named), qPrintable(r.err));
     }
 
     void encode_thenDecode_roundTripsByteExact()
@@ -182,6 +194,8 @@ private slots:
                                << QStringLiteral("Zeile 0, Spalte 0");
         QTest::newRow("carriage return") << QByteArray(R"({"columns": 1, "rows": 1, "cells": [["a\rb"]]})")
                                          << QStringLiteral("Zeile 0, Spalte 0");
+        QTest::newRow("end-of-file character") << QByteArray(R"({"columns": 2, "rows": 1, "cells": [["", "a\u001ab"]]})")
+                                               << QStringLiteral("Zeile 0, Spalte 1");
         QTest::newRow("zero columns") << QByteArray(R"({"columns": 0, "rows": 1, "cells": [[]]})") << QStringLiteral("columns");
     }
 
@@ -204,6 +218,38 @@ private slots:
         r = runAnkrix({QStringLiteral("encode"), in, existing});
         QCOMPARE(r.exitCode, 1);
         QCOMPARE(readAll(existing), QByteArray("1\r\n1\r\nalt\r\n"));
+    }
+
+    void encode_refusesToReplaceAFifoOrDevice_data()
+    {
+        QTest::addColumn<bool>("device");
+        QTest::newRow("FIFO") << false;
+        QTest::newRow("device node") << true;
+    }
+
+    void encode_refusesToReplaceAFifoOrDevice()
+    {
+        QFETCH(bool, device);
+        QTemporaryDir dir;
+        const QString in = dir.filePath(QStringLiteral("in.json"));
+        writeAll(in, R"({"columns": 1, "rows": 1, "cells": [["a"]]})");
+        const QString target = dir.filePath(QStringLiteral("ziel"));
+        const QByteArray encoded = QFile::encodeName(target);
+        if (device) {
+            // A copy of /dev/null: the real one must never be put at risk by a test.
+            if (::mknod(encoded.constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+                QSKIP("creating a device node needs root");
+        } else {
+            QCOMPARE(::mkfifo(encoded.constData(), 0644), 0);
+        }
+        const Result r = runAnkrix({QStringLiteral("encode"), in, target});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains(QStringLiteral("keine gewöhnliche Datei")), qPrintable(r.err));
+        struct stat status {};
+        QCOMPARE(::lstat(encoded.constData(), &status), 0);
+        QVERIFY(device ? S_ISCHR(status.st_mode) : S_ISFIFO(status.st_mode));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                 (QStringList{QStringLiteral("in.json"), QStringLiteral("ziel")}));
     }
 
     void unknownCommand_fails()

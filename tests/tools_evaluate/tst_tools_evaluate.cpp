@@ -232,6 +232,40 @@ private slots:
         QCOMPARE(entries(dir.filePath(QStringLiteral("7b"))), beforeSecondRoom);
     }
 
+    // A crafted answer file once took gigabytes and crashed the run after it had moved files.
+    void evaluate_refusesFilesBeyondTheReadersLimits_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<qint64>("size"); // the file is made this large (a sparse tail), 0: as written
+        QTest::addColumn<QString>("named");
+        QTest::newRow("announces 999 999 999 rows") << QByteArray("5\r\n999999999\r\n") << qint64(0)
+                                                     << QStringLiteral("999999999 Zeilen");
+        QTest::newRow("larger than 16 MB") << QByteArray("5\r\n1201\r\n") << qint64(17 * 1024 * 1024)
+                                           << QStringLiteral("höchstens 16 MB");
+    }
+
+    void evaluate_refusesFilesBeyondTheReadersLimits()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(qint64, size);
+        QFETCH(QString, named);
+        QTemporaryDir dir;
+        QStringList files = writeClass(dir.path());
+        QFile crafted(dir.filePath(QStringLiteral("Zett.done")));
+        QVERIFY(crafted.open(QIODevice::WriteOnly));
+        crafted.write(bytes);
+        if (size > 0)
+            QVERIFY(crafted.resize(size));
+        crafted.close();
+        files << crafted.fileName();
+        const QStringList before = entries(dir.path());
+        const Result result = ankrix(files);
+        QCOMPARE(result.exitCode, 1);
+        QVERIFY2(result.err.contains(QStringLiteral("Zett.done")) && result.err.contains(named), qPrintable(result.err));
+        QCOMPARE(result.out, QString());
+        QCOMPARE(entries(dir.path()), before);
+    }
+
     void evaluate_existingResultList_needsForce()
     {
         QTemporaryDir dir;
@@ -293,7 +327,7 @@ private slots:
         const QString err = QString::fromUtf8(process.readAllStandardError());
         QCOMPARE(process.exitStatus(), QProcess::NormalExit);
         QCOMPARE(process.exitCode(), 1);
-        QVERIFY2(err.contains(QStringLiteral("feedback_Viele.html")) && err.contains(QStringLiteral("zu groß für den Datenträger"))
+        QVERIFY2(err.contains(QStringLiteral("feedback_Viele.html")) && err.contains(QStringLiteral("nicht genug Platz frei"))
                      && err.contains(QStringLiteral("keine Antwortdatei wurde verschoben")),
                  qPrintable(err));
         QCOMPARE(process.readAllStandardOutput(), QByteArray());

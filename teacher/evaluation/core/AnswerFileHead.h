@@ -1,17 +1,17 @@
 // The count lines at the top of an answer file, and the limits an evaluation holds a file to.
 #pragma once
 
+#include "GridFile.h"
+
 #include <QByteArrayView>
 #include <QString>
 
 namespace Evaluation {
 
-// A full test of 199 questions is about 50 KB; an answer file beyond this is no answer file.
-constexpr qint64 MaxAnswerFileBytes = 16 * 1024 * 1024;
-// The largest counts of a grid file: the five columns of a test grid, and ten times the 1201 rows
-// of a full one (inserting blocks may push a few rows beyond 1201).
-constexpr int MaxAnswerFileColumns = 5;
-constexpr int MaxAnswerFileRows = 12010;
+// An evaluation holds an answer file to the grid file reader's limits.
+constexpr qint64 MaxAnswerFileBytes = GridFile::MaxFileBytes;
+constexpr int MaxAnswerFileColumns = GridFile::MaxColumns;
+constexpr int MaxAnswerFileRows = GridFile::MaxRows;
 
 struct AnswerFileHead
 {
