@@ -1,4 +1,5 @@
 // `ankrix`: the command-line companion for test and answer files.
+#include "AnkrixVersion.h"
 #include "Commands.h"
 
 #include <QCoreApplication>
@@ -37,6 +38,8 @@ const char HelpText[] =
     "      die Dateien verschoben.\n"
     "  ankrix --help\n"
     "      Zeigt diese Hilfe.\n"
+    "  ankrix --version\n"
+    "      Zeigt die Version von Ankrix.\n"
     "\n"
     "Rückgabewert: 0 bei Erfolg, 1 bei einem Fehler (die Meldung steht auf stderr).\n";
 
@@ -53,6 +56,21 @@ QString outputFailedText()
     return QStringLiteral("Die Ausgabe konnte nicht geschrieben werden (Standardausgabe voll oder geschlossen).");
 }
 
+namespace {
+
+// Help and version go to standard output; output that cannot be written is an error.
+int printOut(const char *text, CommandStreams &streams)
+{
+    streams.out << text;
+    if (!flushOutput(streams.out)) {
+        streams.err << "ankrix: " << outputFailedText() << '\n';
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
@@ -66,14 +84,10 @@ int main(int argc, char *argv[])
         return 1;
     }
     const QString command = arguments.takeFirst();
-    if (command == QStringLiteral("--help") || command == QStringLiteral("-h") || command == QStringLiteral("help")) {
-        out << HelpText;
-        if (!flushOutput(out)) {
-            err << "ankrix: " << outputFailedText() << '\n';
-            return 1;
-        }
-        return 0;
-    }
+    if (command == QStringLiteral("--help") || command == QStringLiteral("-h") || command == QStringLiteral("help"))
+        return printOut(HelpText, streams);
+    if (command == QStringLiteral("--version"))
+        return printOut("ankrix " ANKRIX_VERSION "\n", streams);
     if (command == QStringLiteral("decode"))
         return runDecode(arguments, streams);
     if (command == QStringLiteral("encode"))

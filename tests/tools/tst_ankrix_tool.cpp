@@ -69,6 +69,7 @@ private slots:
     {
         QTest::addColumn<QStringList>("arguments"); // FILE stands for an answer file
         QTest::newRow("help") << QStringList{"--help"};
+        QTest::newRow("version") << QStringList{"--version"};
         QTest::newRow("decode") << QStringList{"decode", "FILE"};
         QTest::newRow("evaluate") << QStringList{"evaluate", "FILE"};
     }

@@ -1,0 +1,412 @@
+// Ankrix installed like any desktop program: `cmake --install` into a temporary prefix, then what a
+// desktop, a software centre and an administrator read from it, the installed teacher program with a
+// read-only program folder, and the Debian package when one was built.
+#include "AnkrixVersion.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <unistd.h>
+
+namespace {
+
+const QStringList Programs = {QStringLiteral("Ankrix_Lehrkraft"), QStringLiteral("Pupitra"), QStringLiteral("ankrix")};
+const QStringList IconNames = {QStringLiteral("org.ankrix.Lehrkraft"), QStringLiteral("org.ankrix.Pupitra")};
+const QList<int> IconSizes = {16, 22, 24, 32, 48, 64, 128, 256};
+
+struct Run
+{
+    bool started = false;
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+Run run(const QString &program, const QStringList &arguments, int timeoutMs = 60000)
+{
+    QProcess process;
+    process.start(program, arguments);
+    Run result;
+    result.started = process.waitForStarted();
+    if (result.started && !process.waitForFinished(timeoutMs))
+        process.kill();
+    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.out = QString::fromUtf8(process.readAllStandardOutput());
+    result.err = QString::fromUtf8(process.readAllStandardError());
+    return result;
+}
+
+QString tool(const char *name)
+{
+    return QStandardPaths::findExecutable(QString::fromLatin1(name));
+}
+
+// Every file below a folder (relative path, size, modification time, permissions), to see that
+// nothing was written.
+QStringList snapshot(const QString &folder)
+{
+    QStringList entries;
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info(it.next());
+        entries << QStringLiteral("%1 %2 %3 %4")
+                       .arg(QDir(folder).relativeFilePath(info.filePath()))
+                       .arg(info.size())
+                       .arg(info.lastModified().toMSecsSinceEpoch())
+                       .arg(int(info.permissions()), 0, 16);
+    }
+    entries.sort();
+    return entries;
+}
+
+QStringList filesBelow(const QString &folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << QDir(folder).relativeFilePath(it.next());
+    files.sort();
+    return files;
+}
+
+// The [Desktop Entry] group of a desktop file as key → value.
+QMap<QString, QString> desktopEntry(const QString &path)
+{
+    QMap<QString, QString> entry;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return entry;
+    bool inGroup = false;
+    for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1Char('[')))
+            inGroup = line == QStringLiteral("[Desktop Entry]");
+        else if (inGroup && line.contains(QLatin1Char('=')))
+            entry.insert(line.section(QLatin1Char('='), 0, 0), line.section(QLatin1Char('='), 1));
+    }
+    return entry;
+}
+
+void setWritable(const QString &folder, bool writable)
+{
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    QStringList paths{folder};
+    while (it.hasNext())
+        paths << it.next();
+    for (const QString &path : paths) {
+        QFile::Permissions permissions = QFile::permissions(path);
+        if (writable)
+            permissions |= QFileDevice::WriteOwner | QFileDevice::WriteUser;
+        else
+            permissions &= ~(QFileDevice::WriteOwner | QFileDevice::WriteUser | QFileDevice::WriteGroup
+                             | QFileDevice::WriteOther);
+        QFile::setPermissions(path, permissions);
+    }
+}
+
+} // namespace
+
+class TestInstall : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_prefix;
+
+    QString installed(const QString &relative) const { return m_prefix.filePath(relative); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_prefix.isValid());
+        const Run install = run(QStringLiteral(ANKRIX_CMAKE_COMMAND),
+                                {QStringLiteral("--install"), QStringLiteral(ANKRIX_BUILD_DIR), QStringLiteral("--prefix"),
+                                 m_prefix.path()},
+                                300000);
+        QVERIFY2(install.exitCode == 0, qPrintable(install.err + install.out));
+    }
+
+    // The programs side by side in <prefix>/bin and nothing else there: the teacher program copies
+    // Pupitra from its own folder.
+    void programs_areInstalledSideBySide()
+    {
+        QStringList names = QDir(installed(QStringLiteral("bin"))).entryList(QDir::Files);
+        names.sort();
+        QStringList expected = Programs;
+        expected.sort();
+        QCOMPARE(names, expected);
+        for (const QString &program : Programs)
+            QVERIFY2(QFileInfo(installed(QStringLiteral("bin/") + program)).isExecutable(), qPrintable(program));
+    }
+
+    void version_isShownByTheInstalledCommandLineProgram()
+    {
+        const Run version = run(installed(QStringLiteral("bin/ankrix")), {QStringLiteral("--version")});
+        QCOMPARE(version.exitCode, 0);
+        QCOMPARE(version.out, QStringLiteral("ankrix " ANKRIX_VERSION "\n"));
+        QVERIFY(QStringLiteral(ANKRIX_VERSION).contains(QRegularExpression(QStringLiteral("^\\d+\\.\\d+\\.\\d+$"))));
+        const Run help = run(installed(QStringLiteral("bin/ankrix")), {QStringLiteral("--help")});
+        QVERIFY(help.out.contains(QStringLiteral("ankrix --version")));
+    }
+
+    void desktopEntry_isValidAndNamesInstalledFiles_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QString>("icon");
+        QTest::newRow("Lehrkraft") << QStringLiteral("org.ankrix.Lehrkraft.desktop") << QStringLiteral("Ankrix – Lehrkraft")
+                                   << QStringLiteral("Ankrix_Lehrkraft") << QStringLiteral("org.ankrix.Lehrkraft");
+        QTest::newRow("Schüler/-innen") << QStringLiteral("org.ankrix.Pupitra.desktop")
+                                        << QStringLiteral("Ankrix – Schüler/-innen") << QStringLiteral("Pupitra")
+                                        << QStringLiteral("org.ankrix.Pupitra");
+    }
+
+    void desktopEntry_isValidAndNamesInstalledFiles()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, name);
+        QFETCH(QString, program);
+        QFETCH(QString, icon);
+        const QString path = installed(QStringLiteral("share/applications/") + file);
+        QVERIFY2(QFileInfo(path).isFile(), qPrintable(path));
+
+        const QMap<QString, QString> entry = desktopEntry(path);
+        QCOMPARE(entry.value(QStringLiteral("Type")), QStringLiteral("Application"));
+        QCOMPARE(entry.value(QStringLiteral("Name")), name);
+        QVERIFY(!entry.value(QStringLiteral("GenericName")).isEmpty());
+        QVERIFY(!entry.value(QStringLiteral("Comment")).isEmpty());
+        QVERIFY(entry.value(QStringLiteral("Categories")).split(QLatin1Char(';')).contains(QStringLiteral("Education")));
+        // A menu starts the program by name from the PATH, wherever the prefix is.
+        QCOMPARE(entry.value(QStringLiteral("Exec")), program);
+        QVERIFY(QFileInfo(installed(QStringLiteral("bin/") + program)).isExecutable());
+        QCOMPARE(entry.value(QStringLiteral("Icon")), icon);
+        // The window's class names the program file; by it a desktop ties the window to this entry.
+        QCOMPARE(entry.value(QStringLiteral("StartupWMClass")), program);
+
+        const QString validator = tool("desktop-file-validate");
+        if (validator.isEmpty())
+            QSKIP("desktop-file-validate is not installed (scripts/setup installs desktop-file-utils)");
+        const Run validation = run(validator, {path});
+        QVERIFY2(validation.exitCode == 0 && validation.out.isEmpty() && validation.err.isEmpty(),
+                 qPrintable(validation.out + validation.err));
+    }
+
+    // Every size a desktop asks for, rendered from the SVG that is installed too.
+    void icons_comeInEveryHicolorSize_data()
+    {
+        QTest::addColumn<QString>("icon");
+        QTest::addColumn<int>("size");
+        for (const QString &icon : IconNames) {
+            for (int size : IconSizes)
+                QTest::addRow("%s %d", qPrintable(icon), size) << icon << size;
+        }
+    }
+
+    void icons_comeInEveryHicolorSize()
+    {
+        QFETCH(QString, icon);
+        QFETCH(int, size);
+        const QString path = installed(QStringLiteral("share/icons/hicolor/%1x%1/apps/%2.png").arg(size).arg(icon));
+        const QImage image(path);
+        QVERIFY2(!image.isNull(), qPrintable(path));
+        QCOMPARE(image.size(), QSize(size, size));
+        QVERIFY(image.hasAlphaChannel());
+
+        QFile svg(installed(QStringLiteral("share/icons/hicolor/scalable/apps/%1.svg").arg(icon)));
+        QVERIFY2(svg.open(QIODevice::ReadOnly), qPrintable(svg.fileName()));
+        QVERIFY(svg.readAll().contains("<svg "));
+    }
+
+    void metainfo_isValid()
+    {
+        const QString path = installed(QStringLiteral("share/metainfo/org.ankrix.Lehrkraft.metainfo.xml"));
+        QVERIFY2(QFileInfo(path).isFile(), qPrintable(path));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        // The software centre finds the menu entry the metainfo names.
+        QVERIFY(file.readAll().contains("<launchable type=\"desktop-id\">org.ankrix.Lehrkraft.desktop</launchable>"));
+
+        const QString validator = tool("appstreamcli");
+        if (validator.isEmpty())
+            QSKIP("appstreamcli is not installed (scripts/setup installs appstream)");
+        const Run validation = run(validator, {QStringLiteral("validate"), QStringLiteral("--no-net"), path});
+        QVERIFY2(validation.exitCode == 0, qPrintable(validation.out + validation.err));
+        // The whole tree as a software centre reads it: metainfo, its menu entry and its icons.
+        const Run tree = run(validator, {QStringLiteral("validate-tree"), QStringLiteral("--no-net"), m_prefix.path()});
+        QVERIFY2(tree.exitCode == 0, qPrintable(tree.out + tree.err));
+    }
+
+    void manPage_isGermanAndRendersWithoutWarnings()
+    {
+        const QString path = installed(QStringLiteral("share/man/man1/ankrix.1.gz"));
+        QVERIFY2(QFileInfo(path).isFile(), qPrintable(path));
+        const QString gzip = tool("gzip");
+        const QString groff = tool("groff");
+        if (gzip.isEmpty() || groff.isEmpty())
+            QSKIP("gzip or groff is not installed: the man page cannot be rendered here");
+        QProcess unpack;
+        QProcess render;
+        unpack.setStandardOutputProcess(&render);
+        unpack.start(gzip, {QStringLiteral("-dc"), path});
+        // -k reads UTF-8, -ww reports every warning.
+        render.start(groff, {QStringLiteral("-k"), QStringLiteral("-man"), QStringLiteral("-Tutf8"), QStringLiteral("-ww")});
+        QVERIFY(unpack.waitForFinished(30000));
+        QVERIFY(render.waitForFinished(30000));
+        QCOMPARE(unpack.exitCode(), 0);
+        QCOMPARE(render.exitCode(), 0);
+        const QString warnings = QString::fromUtf8(render.readAllStandardError());
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings));
+        // Bold and underline come as overstrikes; take them out before reading the text.
+        const QString text = QString::fromUtf8(render.readAllStandardOutput()).remove(QRegularExpression(QStringLiteral(".\b")));
+        for (const QString &expected : {QStringLiteral("BESCHREIBUNG"), QStringLiteral("ankrix decode DATEI"),
+                                        QStringLiteral("ankrix evaluate"), QStringLiteral("--version"),
+                                        QStringLiteral("Ankrix " ANKRIX_VERSION)})
+            QVERIFY2(text.contains(expected), qPrintable(expected));
+    }
+
+    // A teacher starts the installed program from the menu: its folder is read-only, HOME is fresh,
+    // the working folder is HOME. A new project folder gets an executable Pupitra from the program's
+    // folder, the help goes into the base folder, and the program folder stays as it was.
+    void installedTeacherProgram_withReadOnlyProgramFolder_worksWithoutWritingThere()
+    {
+        const QString bin = installed(QStringLiteral("bin"));
+        const QString program = installed(QStringLiteral("bin/Ankrix_Lehrkraft"));
+        QString launcher = program;
+        QStringList arguments;
+        const bool root = geteuid() == 0;
+        if (root) {
+            // Root writes through permission bits: the folder is mounted read-only instead, in a
+            // mount namespace of the program's own that ends with it.
+            const QString unshare = tool("unshare");
+            const QStringList readOnly = {QStringLiteral("--mount"), QStringLiteral("--propagation"),
+                                          QStringLiteral("private"), QStringLiteral("--"), QStringLiteral("sh"),
+                                          QStringLiteral("-c"),
+                                          QStringLiteral("mount --bind \"$1\" \"$1\" && mount -o remount,bind,ro \"$1\" "
+                                                         "&& shift && exec \"$@\""),
+                                          QStringLiteral("sh"), bin};
+            if (unshare.isEmpty()
+                || run(unshare, readOnly + QStringList{QStringLiteral("test"), QStringLiteral("!"), QStringLiteral("-w"), bin})
+                           .exitCode
+                       != 0)
+                QSKIP("running as root, which writes through permission bits, and this machine allows no read-only "
+                      "bind mount (unshare --mount): the program folder cannot be made read-only here");
+            launcher = unshare;
+            arguments = readOnly + QStringList{program};
+        } else {
+            setWritable(bin, false);
+        }
+        const auto restore = qScopeGuard([&] {
+            if (!root)
+                setWritable(bin, true);
+        });
+        const QStringList before = snapshot(m_prefix.path());
+
+        QTemporaryDir home;
+        QTemporaryDir scratch; // the driver's log and the session's runtime folder, outside HOME
+        QVERIFY(home.isValid() && scratch.isValid());
+        const QString log = scratch.filePath(QStringLiteral("driver.log"));
+
+        QProcess teacher;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), home.path());
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("LANG"), QStringLiteral("de_DE.UTF-8"));
+        environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("de_DE.UTF-8"));
+        environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(ANKRIX_DRIVER));
+        environment.insert(QStringLiteral("ANKRIX_DRIVER_LOG"), log);
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), scratch.path());
+        teacher.setProcessEnvironment(environment);
+        teacher.setWorkingDirectory(home.path());
+        teacher.start(launcher, arguments);
+        const bool finished = teacher.waitForFinished(90000);
+        if (!finished)
+            teacher.kill();
+        const QString errors = QString::fromUtf8(teacher.readAllStandardError());
+        const QStringList after = snapshot(m_prefix.path());
+        QVERIFY2(finished, qPrintable(errors));
+
+        QFile logFile(log);
+        QVERIFY2(logFile.open(QIODevice::ReadOnly), qPrintable(errors));
+        const QStringList steps = QString::fromUtf8(logFile.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        // No message at all: neither "Ich kann das Schüler/-innenmodul Pupitra nicht finden" nor a failed write.
+        const QStringList expectedSteps = {QStringLiteral("Klick: MC erstellen"),
+                                           QStringLiteral("Klick: neuen Projektordner erstellen"),
+                                           QStringLiteral("Eingabe: Wie soll der Projektordner heißen?"),
+                                           QStringLiteral("Klick: Hilfe immer F1"), QStringLiteral("Klick: Ende")};
+        QCOMPARE(steps.join(QLatin1Char('\n')), expectedSteps.join(QLatin1Char('\n')));
+        QCOMPARE(teacher.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(teacher.exitCode() == 0, qPrintable(errors));
+
+        const QString base = home.filePath(QStringLiteral("MultipleChoice"));
+        const QString copied = base + QStringLiteral("/Test_1/Pupitra");
+        QVERIFY2(QFileInfo(copied).isExecutable(), qPrintable(copied));
+        QFile copy(copied);
+        QFile original(installed(QStringLiteral("bin/Pupitra")));
+        QVERIFY(copy.open(QIODevice::ReadOnly) && original.open(QIODevice::ReadOnly));
+        QVERIFY(copy.readAll() == original.readAll());
+
+        // The help is opened from there (the offscreen platform opens no document, so no viewer starts).
+        QFile help(base + QStringLiteral("/Ankrix.html"));
+        QVERIFY2(help.open(QIODevice::ReadOnly), qPrintable(help.fileName()));
+        QVERIFY(help.readAll().contains("Version " ANKRIX_VERSION));
+
+        QCOMPARE(after, before);
+    }
+
+    // The package built by scripts/package holds what `cmake --install` installs, under /usr, and
+    // names what the programs load at run time besides their libraries.
+    void package_holdsTheInstalledFilesAndItsDependencies()
+    {
+        const QString dpkgDeb = tool("dpkg-deb");
+        const QString dpkg = tool("dpkg");
+        if (dpkgDeb.isEmpty() || dpkg.isEmpty())
+            QSKIP("no dpkg-deb here: Debian packages cannot be read on this machine");
+        const QString architecture = run(dpkg, {QStringLiteral("--print-architecture")}).out.trimmed();
+        const QString package = QStringLiteral(ANKRIX_PACKAGE_DIR "/ankrix_" ANKRIX_VERSION "_%1.deb").arg(architecture);
+        if (!QFileInfo::exists(package))
+            QSKIP(qPrintable(QStringLiteral("no package %1: scripts/package builds it").arg(package)));
+
+        const Run contents = run(dpkgDeb, {QStringLiteral("--contents"), package});
+        QCOMPARE(contents.exitCode, 0);
+        QStringList files;
+        for (const QString &line : contents.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            if (line.startsWith(QLatin1Char('-'))) // regular files; the path is the last field
+                files << line.section(QLatin1Char(' '), -1).mid(QStringLiteral("./usr/").size());
+        }
+        files.sort();
+        QVERIFY2(files == filesBelow(m_prefix.path()),
+                 qPrintable(QStringLiteral("%1 does not hold what `cmake --install` installs; is it out of date? "
+                                           "scripts/package builds it again.\npackage: %2\ninstalled: %3")
+                                .arg(package, files.join(QLatin1Char(' ')),
+                                     filesBelow(m_prefix.path()).join(QLatin1Char(' ')))));
+
+        auto field = [&](const QString &name) {
+            return run(dpkgDeb, {QStringLiteral("--field"), package, name}).out.trimmed();
+        };
+        QCOMPARE(field(QStringLiteral("Package")), QStringLiteral("ankrix"));
+        QCOMPARE(field(QStringLiteral("Version")), QStringLiteral(ANKRIX_VERSION));
+        QCOMPARE(field(QStringLiteral("Architecture")), architecture);
+        QCOMPARE(field(QStringLiteral("Section")), QStringLiteral("education"));
+        QStringList depends;
+        for (const QString &dependency : field(QStringLiteral("Depends")).split(QLatin1Char(',')))
+            depends << dependency.trimmed().section(QLatin1Char(' '), 0, 0);
+        for (const char *needed :
+             {"libc6", "libstdc++6", "libqt6core6", "libqt6gui6", "libqt6widgets6", "libqt6multimedia6",
+              "libqt6multimediawidgets6", "qt6-translations-l10n", "qt6-qpa-plugins", "gstreamer1.0-plugins-base",
+              "gstreamer1.0-plugins-good", "gstreamer1.0-libav"})
+            QVERIFY2(depends.contains(needed), qPrintable(QStringLiteral("%1 not in %2").arg(needed, depends.join(QLatin1Char(' ')))));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestInstall)
+#include "tst_install.moc"
