@@ -5,7 +5,6 @@
 #include "EvaluationFolder.h"
 #include "Form1.h"
 #include "Form2.h"
-#include "Form3.h"
 #include "ClassEvaluation.h"
 #include "SafePath.h"
 #include "Scoring.h"
@@ -34,7 +33,7 @@ EvaluationRun::EvaluationRun(TeacherApp &app)
 {
 }
 
-void EvaluationRun::run()
+EvaluationRun::Outcome EvaluationRun::run(const Evaluation::GradeKey &key)
 {
     Form1 *form1 = m_app.form1();
     Form2 *form2 = m_app.form2();
@@ -44,13 +43,11 @@ void EvaluationRun::run()
     m_results.clear();
 
     // The key is checked before anything is created or moved, so a bad threshold stops nothing halfway.
-    const Evaluation::GradeKey key = m_app.form3()->gradeKey();
     QString error;
     const std::optional<Evaluation::GradeLadder> ladder = Evaluation::GradeLadder::fromKey(key, locale, &error);
     if (!ladder) {
         dialogs.message(error);
-        m_app.form3()->show();
-        return;
+        return Outcome::KeyRefused;
     }
 
     FileDialogRequest request;
@@ -70,7 +67,7 @@ void EvaluationRun::run()
     Evaluation::ClassEvaluation evaluation(files, options);
     if (!evaluation.check(&error)) {
         dialogs.message(error);
-        return;
+        return Outcome::Ran;
     }
     if (!files.isEmpty())
         form2->openDialogFileName = files.first();
@@ -82,7 +79,7 @@ void EvaluationRun::run()
     if (answerFolder.isEmpty() || !QFileInfo(answerFolder).isDir()) {
         dialogs.message(QStringLiteral("Es ist kein Ordner für die Auswertung bekannt. Bitte wähle die Antwortdateien aus. ")
                         + Evaluation::ClassEvaluation::nothingDoneText());
-        return;
+        return Outcome::Ran;
     }
     state.currentFolder = QDir::toNativeSeparators(answerFolder);
     if (!state.currentFolder.endsWith(QDir::separator()))
@@ -90,13 +87,13 @@ void EvaluationRun::run()
 
     for (int i = 0; i < Evaluation::existingResultLists(answerFolder).size(); ++i) {
         if (!dialogs.confirm(EvaluatedBeforeText))
-            return;
+            return Outcome::Ran;
     }
 
     const QString dateText = Evaluation::shortDate(today(), locale);
     if (!evaluation.createFolder(answerFolder, dateText, &error)) {
         dialogs.error(error);
-        return;
+        return Outcome::Ran;
     }
     m_evaluationFolder = evaluation.folder();
     const QString answerFolderState = state.currentFolder;
@@ -120,7 +117,7 @@ void EvaluationRun::run()
         Evaluation::FileResult result;
         if (!evaluation.evaluate(i, *ladder, locale, result, &error)) {
             undone(error);
-            return;
+            return Outcome::Ran;
         }
         form1->CheckBox15->setChecked(result.score.singleChoice);
         m_results << Evaluation::resultRowOf(result);
@@ -136,14 +133,15 @@ void EvaluationRun::run()
     }
 
     stopProgress();
-    const QByteArray list = Evaluation::resultListBytes(m_results, m_app.form3()->gradeKey(), dateText);
+    const QByteArray list = Evaluation::resultListBytes(m_results, key, dateText);
     if (!evaluation.writeResultList(list, &error) || !evaluation.commit(&error) || !evaluation.moveAnswerFiles(&error)) {
         undone(error);
-        return;
+        return Outcome::Ran;
     }
     if (!evaluation.leftovers().isEmpty())
         dialogs.message(evaluation.leftovers());
     finish();
+    return Outcome::Ran;
 }
 
 void EvaluationRun::stopProgress()

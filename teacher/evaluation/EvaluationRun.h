@@ -13,16 +13,21 @@
 
 class TeacherApp;
 
-// Scores every answer file the teacher chooses against the grade key window's key, writes the
-// feedback pages and the result list into a new dated evaluation folder, moves the files there once
-// all of it is on the disk, and ends the program. A failure on the way undoes the run.
+// Scores every answer file the teacher chooses against a grade key, writes the feedback pages and
+// the result list into a new dated evaluation folder, moves the files there once all of it is on
+// the disk, and ends the program. A failure on the way undoes the run. The grade key window starts
+// the run with its key; the run knows nothing of the window.
 class EvaluationRun
 {
 public:
     explicit EvaluationRun(TeacherApp &app);
 
-    // Runs the whole evaluation from the file dialog to closing the main window.
-    void run();
+    // KeyRefused: a threshold of the key is not a number; the teacher was told which, and nothing
+    // else happened. Ran: the run went its way (done, cancelled or undone, as it told the teacher).
+    enum class Outcome { KeyRefused, Ran };
+
+    // Runs the whole evaluation with key, from the file dialog to closing the main window.
+    Outcome run(const Evaluation::GradeKey &key);
 
     // The locale for the short date and the decimal separator; the system's unless set.
     QLocale locale() const { return m_locale.value_or(QLocale::system()); }

@@ -224,7 +224,9 @@ void Form3::Button2Click()
 void Form3::Button1Click()
 {
     hide();
-    m_run.run();
+    // A threshold that is not a number brings the window back to mend it.
+    if (m_run.run(gradeKey()) == EvaluationRun::Outcome::KeyRefused)
+        show();
 }
 
 void Form3::keyPressEvent(QKeyEvent *event)

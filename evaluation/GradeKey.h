@@ -10,8 +10,8 @@
 
 namespace Evaluation {
 
-// Rows 1 … 8 are the main rows (Label1 … Label8 with Edit1 … Edit8), rows 9 … 15 the points panel
-// (Label11 … Label17 with Edit9 … Edit15), used only for the fifteen-point scale.
+// Rows 1 … 8 are the grade key window's main rows (a grade name under its threshold field), rows
+// 9 … 15 those of its points panel, used only for the fifteen-point scale.
 constexpr int GradeRows = 15;
 constexpr int MainGradeRows = 8;
 
@@ -24,7 +24,8 @@ struct GradeKey
 
 enum class GradePreset { Ue8, OneToSix, Foerderschule, Esa, Msa, Ahr, Ue1To7, Ue2To8, SekII };
 
-// The key as the grade key window shows it at program start (design names with uneven blanks).
+// The key as the grade key window shows it at program start, and `ankrix evaluate --preset design`
+// (grade names with uneven blanks, kept as they are).
 GradeKey designGradeKey();
 
 // The sixteen texts a preset writes: names 1 … 8 then thresholds 1 … 8 (empty where unused).
