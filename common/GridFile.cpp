@@ -19,6 +19,68 @@ namespace {
 
 constexpr char EndOfFileByte = 26;
 
+bool isSkippable(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+bool isDelimiter(char c)
+{
+    const auto u = static_cast<unsigned char>(c);
+    return u <= 32 || u == 127;
+}
+
+bool parseDecimal(const char *token, qsizetype size, int &value)
+{
+    qsizetype i = 0;
+    bool negative = false;
+    if (token[0] == '+' || token[0] == '-') {
+        negative = token[0] == '-';
+        ++i;
+    }
+    if (i >= size)
+        return false;
+    qint64 result = 0;
+    for (; i < size; ++i) {
+        const char c = token[i];
+        if (c < '0' || c > '9')
+            return false;
+        result = result * 10 + (c - '0');
+        if (result > std::numeric_limits<int>::max())
+            return false;
+    }
+    value = static_cast<int>(negative ? -result : result);
+    return true;
+}
+
+} // namespace
+
+bool readCountLine(const char *data, qsizetype end, qsizetype &pos, int &value)
+{
+    while (pos < end && isSkippable(data[pos]))
+        ++pos;
+    const qsizetype start = pos;
+    while (pos < end && !isDelimiter(data[pos]))
+        ++pos;
+    const qsizetype tokenEnd = pos;
+    while (pos < end && data[pos] != '\r' && data[pos] != '\n')
+        ++pos;
+    if (pos < end && data[pos] == '\r')
+        ++pos;
+    if (pos < end && data[pos] == '\n')
+        ++pos;
+    if (tokenEnd == start) {
+        if (start < end)
+            return false; // a control character where the number should stand
+        value = 0;
+        return true;
+    }
+    return parseDecimal(data + start, tokenEnd - start, value);
+}
+
+namespace {
+
+
 class Parser
 {
 public:
@@ -31,25 +93,7 @@ public:
             m_size = eof;
     }
 
-    // Reads one count line: blanks and line ends skipped, a decimal number up to the next
-    // blank or control character, the rest of the line skipped. End of file reads as 0.
-    bool readCount(int &value)
-    {
-        while (m_pos < m_size && isSkippable(m_data[m_pos]))
-            ++m_pos;
-        const qsizetype start = m_pos;
-        while (m_pos < m_size && !isDelimiter(m_data[m_pos]))
-            ++m_pos;
-        const QByteArray token(m_data + start, m_pos - start);
-        skipRestOfLine();
-        if (token.isEmpty()) {
-            if (start < m_size)
-                return false; // a control character where the number should stand
-            value = 0;
-            return true;
-        }
-        return parseDecimal(token, value);
-    }
+    bool readCount(int &value) { return GridFile::readCountLine(m_data, m_size, m_pos, value); }
 
     bool atEnd() const { return m_pos >= m_size; }
 
@@ -87,46 +131,6 @@ public:
     }
 
 private:
-    static bool isSkippable(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-    static bool isDelimiter(char c)
-    {
-        const auto u = static_cast<unsigned char>(c);
-        return u <= 32 || u == 127;
-    }
-
-    void skipRestOfLine()
-    {
-        while (m_pos < m_size && m_data[m_pos] != '\r' && m_data[m_pos] != '\n')
-            ++m_pos;
-        if (m_pos < m_size && m_data[m_pos] == '\r')
-            ++m_pos;
-        if (m_pos < m_size && m_data[m_pos] == '\n')
-            ++m_pos;
-    }
-
-    static bool parseDecimal(const QByteArray &token, int &value)
-    {
-        qsizetype i = 0;
-        bool negative = false;
-        if (token[0] == '+' || token[0] == '-') {
-            negative = token[0] == '-';
-            ++i;
-        }
-        if (i >= token.size())
-            return false;
-        qint64 result = 0;
-        for (; i < token.size(); ++i) {
-            const char c = token[i];
-            if (c < '0' || c > '9')
-                return false;
-            result = result * 10 + (c - '0');
-            if (result > std::numeric_limits<int>::max())
-                return false;
-        }
-        value = static_cast<int>(negative ? -result : result);
-        return true;
-    }
-
     const char *m_data;
     qsizetype m_size;
     qsizetype m_pos = 0;

@@ -15,6 +15,11 @@ constexpr qint64 MaxFileBytes = 16 * 1024 * 1024;
 constexpr int MaxColumns = 5;
 constexpr int MaxRows = 12010;
 
+// Reads the count line that starts at pos in data[0, end): blanks and line ends skipped, a
+// decimal number up to the next blank or control character, the rest of the line skipped; pos
+// moves past the line. At end the count reads as 0. False when the line holds no whole number.
+bool readCountLine(const char *data, qsizetype end, qsizetype &pos, int &value);
+
 // Parses grid file bytes into the grid. On failure the grid is left unchanged and error
 // (German) tells why. Never crashes or hangs on any bytes; refuses more than MaxFileBytes
 // bytes and counts beyond MaxColumns and MaxRows before it allocates anything.

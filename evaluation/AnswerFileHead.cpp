@@ -15,65 +15,6 @@ namespace {
 constexpr char EndOfFileByte = 26;
 constexpr qsizetype HeadBytes = 4096;
 
-bool isSkippable(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
-bool isDelimiter(char c)
-{
-    const auto u = static_cast<unsigned char>(c);
-    return u <= 32 || u == 127;
-}
-
-bool parseDecimal(const char *token, qsizetype size, int &value)
-{
-    qsizetype i = 0;
-    bool negative = false;
-    if (token[0] == '+' || token[0] == '-') {
-        negative = token[0] == '-';
-        ++i;
-    }
-    if (i >= size)
-        return false;
-    qint64 result = 0;
-    for (; i < size; ++i) {
-        const char c = token[i];
-        if (c < '0' || c > '9')
-            return false;
-        result = result * 10 + (c - '0');
-        if (result > std::numeric_limits<int>::max())
-            return false;
-    }
-    value = static_cast<int>(negative ? -result : result);
-    return true;
-}
-
-// One count line: blanks and line ends skipped, a decimal number up to the next blank or control
-// character, the rest of the line skipped. The end of the cells reads as 0.
-bool readCount(const char *data, qsizetype end, qsizetype &pos, int &value)
-{
-    while (pos < end && isSkippable(data[pos]))
-        ++pos;
-    const qsizetype start = pos;
-    while (pos < end && !isDelimiter(data[pos]))
-        ++pos;
-    const qsizetype tokenEnd = pos;
-    while (pos < end && data[pos] != '\r' && data[pos] != '\n')
-        ++pos;
-    if (pos < end && data[pos] == '\r')
-        ++pos;
-    if (pos < end && data[pos] == '\n')
-        ++pos;
-    if (tokenEnd == start) {
-        if (start < end)
-            return false; // a control character where the number should stand
-        value = 0;
-        return true;
-    }
-    return parseDecimal(data + start, tokenEnd - start, value);
-}
-
 } // namespace
 
 bool readAnswerFileHead(QByteArrayView bytes, AnswerFileHead &head, QString *error)
@@ -85,14 +26,14 @@ bool readAnswerFileHead(QByteArrayView bytes, AnswerFileHead &head, QString *err
     qsizetype pos = 0;
     int columns = 0;
     int rows = 0;
-    const bool columnsRead = readCount(data, head.cellsEnd, pos, columns);
+    const bool columnsRead = GridFile::readCountLine(data, head.cellsEnd, pos, columns);
     head.cellsStart = pos;
     if (!columnsRead) {
         if (error)
             *error = QStringLiteral("Die Spaltenzahl in Zeile 1 ist keine ganze Zahl.");
         return false;
     }
-    const bool rowsRead = readCount(data, head.cellsEnd, pos, rows);
+    const bool rowsRead = GridFile::readCountLine(data, head.cellsEnd, pos, rows);
     head.cellsStart = pos;
     if (!rowsRead) {
         if (error)
