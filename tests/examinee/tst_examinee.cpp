@@ -151,8 +151,8 @@ private slots:
     void scaling_data()
     {
         QTest::addColumn<int>("screenHeight");
-        QTest::addColumn<QRect>("edit1");
-        QTest::addColumn<int>("image3Left");
+        QTest::addColumn<QRect>("questionEditBounds");
+        QTest::addColumn<int>("startPictureLeft");
         QTest::newRow("1080 keeps design sizes") << 1080 << QRect(24, 96, 1273, 32) << (1318 / 2 - 400);
         // 1332 × 790 at two thirds: 888 × 527; the start panel is 888 + 16 − 30 wide.
         QTest::newRow("720 scales to two thirds") << 720 << QRect(16, 64, 849, 21) << (874 / 2 - 400);
@@ -161,13 +161,13 @@ private slots:
     void scaling()
     {
         QFETCH(int, screenHeight);
-        QFETCH(QRect, edit1);
-        QFETCH(int, image3Left);
+        QFETCH(QRect, questionEditBounds);
+        QFETCH(int, startPictureLeft);
         Run run(screenHeight);
         Examinee::ExamineeWindow &form = run.examineeWindow();
-        QCOMPARE(form.questionEdit->geometry(), edit1);
+        QCOMPARE(form.questionEdit->geometry(), questionEditBounds);
         QCOMPARE(form.openTestButton->size(), QSize(245, 50));
-        QCOMPARE(form.startPicture->x(), image3Left);
+        QCOMPARE(form.startPicture->x(), startPictureLeft);
         QCOMPARE(form.startPanel->geometry().topLeft(), QPoint(5, 5));
         QCOMPARE(form.pacingCover->geometry(), form.rect());
         QCOMPARE(form.questionEdit->font().pixelSize(), screenHeight == 1080 ? 19 : 13);
@@ -711,7 +711,7 @@ private slots:
         QVERIFY(!run.app->state.saved);
     }
 
-    void endBlock_weiterShowsLabel3AndChangesNothing()
+    void endBlock_weiterShowsTheEndLineAndChangesNothing()
     {
         Run run;
         run.open(makeTest(2));
@@ -742,7 +742,7 @@ private slots:
     }
 
     // --- pacing guard ---
-    void pacing_fifthStepCovers_timer2ReleasesIt()
+    void pacing_fifthStepCovers_coverTimerReleasesIt()
     {
         Run run;
         run.open(makeTest(10));
@@ -767,7 +767,7 @@ private slots:
         QVERIFY(!form.returnToTestButton->isEnabled());
     }
 
-    void pacing_timer1TickBetweenSteps_resetsTheCount()
+    void pacing_pacingTickBetweenSteps_resetsTheCount()
     {
         Run run;
         run.open(makeTest(10));
@@ -794,7 +794,7 @@ private slots:
         QCOMPARE(run.app->state.clickCounter, 1);
     }
 
-    void pacing_zeigNochmalThreeTimes_coversWithoutRestartingTimer2()
+    void pacing_zeigNochmalThreeTimes_coversWithoutRestartingTheCoverTimer()
     {
         Run run;
         run.open(makeTest(5));
