@@ -93,7 +93,7 @@ void ExamineeWindow::createControls()
     greenBackground = picture(this, "greenBackground", Pictures::greenBackground(QSize(DesignWidth, DesignHeight)), false);
     modeLabel = label(this, "modeLabel", QStringLiteral(" Lösung(en) anklicken!    "), 1104, 160, 211, 24, true);
     testEndLabel = label(this, "testEndLabel", QStringLiteral("  Wenn hier Testende erscheint, speichere die Datei unter deinem Nachnamen!  "),
-                   24, 56, 678, 24, false);
+                         24, 56, 678, 24, false);
     forwardButton = button(this, "forwardButton", QStringLiteral("&weiter"), 1021, 488, 160, 49, false);
     // Covered by nextButton, whose mnemonic Alt+W must not become ambiguous. Nor can the Tab key
     // reach it: a forward step through it would keep the answer mode of the block before.
@@ -153,7 +153,7 @@ void ExamineeWindow::createControls()
     pacingCover->setAutoFillBackground(true);
     fillColour(pacingCover, QPalette::Window, QGuiApplication::palette().color(QPalette::Highlight));
     pacingLabel = placed(new QLabel(QStringLiteral("Bitte nicht so schnell, überlege gründlicher !"), pacingCover), "pacingLabel",
-                   128, 248, 1038, 66, true);
+                         128, 248, 1038, 66, true);
     pacingLabel->setFont(familyFont(48, QStringLiteral("Kristen ITC")));
     fillColour(pacingLabel, QPalette::WindowText, QGuiApplication::palette().color(QPalette::HighlightedText));
     returnToTestButton = placed(new QPushButton(QStringLiteral("zurück zum Test"), pacingCover), "returnToTestButton", 400, 424, 433, 73, true);
@@ -224,10 +224,10 @@ void ExamineeWindow::prepareAtStart()
     // The cover's text keeps its whole line where the font on this desktop runs wider than designed.
     const int textWidth = std::max(pacingLabel->width(), pacingLabel->sizeHint().width());
     pacingLabel->setGeometry(std::max(0, std::min(pacingLabel->x(), pacingCover->width() - textWidth)), pacingLabel->y(), textWidth,
-                        std::max(pacingLabel->height(), pacingLabel->sizeHint().height()));
+                             std::max(pacingLabel->height(), pacingLabel->sizeHint().height()));
     // So does the end-of-test line, which runs wider than its design width with this desktop's font.
     testEndLabel->resize(std::min(std::max(testEndLabel->width(), testEndLabel->sizeHint().width()), width() - testEndLabel->x()),
-                   testEndLabel->height());
+                         testEndLabel->height());
     pacingTimer->start();
 }
 
