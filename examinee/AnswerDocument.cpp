@@ -55,7 +55,7 @@ QString AnswerDocument::askSurname()
 QString AnswerDocument::answerFolder(QString *error)
 {
     if (!m_app.state.openedTestFile.isEmpty() && QFileInfo::exists(m_app.state.openedTestFile))
-        return m_programFolder;
+        return testFilesFolder(m_programFolder, m_app.state.openedTestFile);
     const QString fallback = m_app.environment.fallbackFolder;
     const QString shown = QDir::toNativeSeparators(QDir::cleanPath(fallback));
     if (!QDir().mkpath(fallback)) {

@@ -292,7 +292,7 @@ void ExamineeWindow::focusPictureViewer()
     const ExamineeState &state = m_app.state;
     if (!state.mediaName.isEmpty())
         return;
-    const QString path = attachmentPath(state.programFolder, state.pictureName);
+    const QString path = attachmentPath(testFilesFolder(state.programFolder, state.openedTestFile), state.pictureName);
     if (!path.isEmpty() && QFileInfo::exists(path) && m_app.pictureViewer()->isVisible())
         m_app.pictureViewer()->setFocus();
 }

@@ -1125,6 +1125,28 @@ private slots:
         QVERIFY(run.app->state.saved);
     }
 
+    // An installed program lives in a folder the pupil cannot write to: the answers of a test
+    // opened from another folder are saved beside the test.
+    void save_testFromAnotherFolder_isSavedBesideIt()
+    {
+        Run run;
+        const QString classFolder = run.home.filePath(QStringLiteral("Klasse 7b")) + QLatin1Char('/');
+        QVERIFY(QDir().mkpath(classFolder));
+        const QString path = classFolder + QStringLiteral("Bio.test");
+        QVERIFY(writeGridFile(makeTest(1), path));
+        run.openWithStartPanel(path);
+        clickTick(run.examineeWindow(), 2);
+        click(run.examineeWindow(), "nextButton");
+        saveAs(run, {QStringLiteral("Huber")});
+        QCOMPARE(run.dialogs.count(Kind::Error), 0);
+        QCOMPARE(run.dialogs.messages().size(), 1);
+        QVERIFY(run.dialogs.messages().first().startsWith(QStringLiteral("Der Test wurde unter \"Huber\"")));
+        QCOMPARE(run.app->answerDocument()->lastAnswerFile(), classFolder + QStringLiteral("Huber.done"));
+        QCOMPARE(readGridFile(classFolder + QStringLiteral("Huber.done")).cell(ChoiceColumn, 3), QStringLiteral("wahr"));
+        QVERIFY(!QFile::exists(run.projectFolder + QStringLiteral("Huber.done")));
+        QVERIFY(run.app->state.saved);
+    }
+
     void save_failure_isReportedAndLeavesUnsaved()
     {
         Run run;
