@@ -1,8 +1,8 @@
 // The examinee program's opening of a full test (start panel click to question 1 on screen) and its save.
 #include "Dialogs.h"
 #include "ExamineeApp.h"
-#include "ExamineeForm1.h"
-#include "ExamineeForm2.h"
+#include "ExamineeWindow.h"
+#include "AnswerDocument.h"
 #include "Grid.h"
 #include "GridFile.h"
 #include "Scrambler.h"
@@ -76,14 +76,14 @@ void BM_OpenFullTest(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         auto app = std::make_unique<Examinee::ExamineeApp>(fixture.environment);
-        Examinee::Form1 &form = *app->form1();
+        Examinee::ExamineeWindow &form = *app->examineeWindow();
         form.show();
         QCoreApplication::processEvents();
         state.ResumeTiming();
-        form.Panel1Click();
+        form.openFromStartPanel();
         form.repaint();
         state.PauseTiming();
-        if (form.Edit1->text() != QStringLiteral("Aufgabe 1: Welche der folgenden Aussagen über Frage 1 sind richtig?"))
+        if (form.questionEdit->text() != QStringLiteral("Aufgabe 1: Welche der folgenden Aussagen über Frage 1 sind richtig?"))
             state.SkipWithError("question 1 not shown");
         app.reset();
         state.ResumeTiming();
@@ -95,14 +95,14 @@ void BM_SaveFullTest(benchmark::State &state)
 {
     Fixture fixture;
     Examinee::ExamineeApp app(fixture.environment);
-    Examinee::Form1 &form = *app.form1();
-    form.Panel1Click();
+    Examinee::ExamineeWindow &form = *app.examineeWindow();
+    form.openFromStartPanel();
     for (int k = 1; k <= MaxQuestions; ++k)
-        form.Button2Click();
-    form.Timer1Timer();
-    form.Button11Click();
+        form.stepForwardInSameMode();
+    form.onPacingTick();
+    form.returnToTest();
     for (auto _ : state)
-        form.Button3Click();
+        form.saveAnswers();
     if (!app.state.saved)
         state.SkipWithError("not saved");
 }

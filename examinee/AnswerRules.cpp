@@ -5,6 +5,9 @@
 #include "SafePath.h"
 #include "TestLayout.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <algorithm>
 
 namespace Examinee {
@@ -119,6 +122,28 @@ QString saveConfirmation(const QString &surname)
     return QStringLiteral("Der Test wurde unter \"") + surname + QStringLiteral("\" gepeichert!\r\n")
         + QStringLiteral("Falls du noch Zeit hast, gehe die Aufgaben noch einmal durch.\r\n")
         + QStringLiteral("Bei Veränderungen nochmal unter gleichem Namen speichern!");
+}
+
+namespace {
+
+QString comparableFolder(const QString &folder)
+{
+    const QString path = QDir::fromNativeSeparators(folder);
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(QFileInfo(path).absoluteFilePath()) : canonical;
+}
+
+} // namespace
+
+QString testFilesFolder(const QString &programFolder, const QString &openedTestFile)
+{
+    if (openedTestFile.isEmpty())
+        return programFolder;
+    const QString testFolder = QFileInfo(QDir::fromNativeSeparators(openedTestFile)).absolutePath();
+    // A copy of the program inside the project folder keeps its folder exactly as it was given.
+    if (comparableFolder(testFolder) == comparableFolder(programFolder))
+        return programFolder;
+    return QDir::toNativeSeparators(testFolder) + QDir::separator();
 }
 
 QString attachmentPath(const QString &programFolder, const QString &name)

@@ -56,6 +56,11 @@ int trimTrailingRows(Grid &fileGrid);
 // The message shown after an answer file was written.
 QString saveConfirmation(const QString &surname);
 
+// The folder where a test's pictures and media are looked for and its answer file is written:
+// the program folder, or the opened test's own folder when the test lies elsewhere (an installed
+// program opening a test from a class folder). With a trailing separator.
+QString testFilesFolder(const QString &programFolder, const QString &openedTestFile);
+
 // The path of a picture or media file named in a test: empty (missing) unless it lies in the folder.
 QString attachmentPath(const QString &programFolder, const QString &name);
 

@@ -1,9 +1,9 @@
 // The examinee program's windows in their creation order and its environment.
 #include "ExamineeApp.h"
 
-#include "ExamineeForm1.h"
-#include "ExamineeForm2.h"
-#include "ExamineeForm4.h"
+#include "ExamineeWindow.h"
+#include "AnswerDocument.h"
+#include "PictureViewer.h"
 #include "SingleLineFields.h"
 
 #include <QCoreApplication>
@@ -35,13 +35,13 @@ QString ExamineeEnvironment::defaultFallbackFolder()
 ExamineeApp::ExamineeApp(const ExamineeEnvironment &environment)
     : environment(environment)
 {
-    // Creation order: main window, worker window, picture viewer.
-    m_form1 = std::make_unique<Form1>(*this);
-    m_form2 = std::make_unique<Form2>(*this);
-    m_form4 = std::make_unique<Form4>(*this);
+    // Creation order: main window, answer document, picture viewer.
+    m_examineeWindow = std::make_unique<ExamineeWindow>(*this);
+    m_answerDocument = std::make_unique<AnswerDocument>(*this);
+    m_pictureViewer = std::make_unique<PictureViewer>(*this);
     // A cell holds one line: what the pupil pastes into an answer field is made one line at once.
-    SingleLineFields::keepAll(m_form1.get());
-    SingleLineFields::keepAll(m_form4.get());
+    SingleLineFields::keepAll(m_examineeWindow.get());
+    SingleLineFields::keepAll(m_pictureViewer.get());
 }
 
 ExamineeApp::~ExamineeApp() = default;

@@ -6,9 +6,9 @@
 
 namespace Examinee {
 
-class Form1;
-class Form2;
-class Form4;
+class ExamineeWindow;
+class AnswerDocument;
+class PictureViewer;
 
 // What the program reads from its surroundings at start; tests set these explicitly.
 struct ExamineeEnvironment
@@ -44,14 +44,14 @@ public:
     ExamineeState state;
     const ExamineeEnvironment environment;
 
-    Form1 *form1() const { return m_form1.get(); }
-    Form2 *form2() const { return m_form2.get(); }
-    Form4 *form4() const { return m_form4.get(); }
+    ExamineeWindow *examineeWindow() const { return m_examineeWindow.get(); }
+    AnswerDocument *answerDocument() const { return m_answerDocument.get(); }
+    PictureViewer *pictureViewer() const { return m_pictureViewer.get(); }
 
 private:
-    std::unique_ptr<Form1> m_form1;
-    std::unique_ptr<Form2> m_form2;
-    std::unique_ptr<Form4> m_form4;
+    std::unique_ptr<ExamineeWindow> m_examineeWindow;
+    std::unique_ptr<AnswerDocument> m_answerDocument;
+    std::unique_ptr<PictureViewer> m_pictureViewer;
 };
 
 } // namespace Examinee

@@ -1,6 +1,6 @@
 // Start of the examinee program Pupitra.
 #include "ExamineeApp.h"
-#include "ExamineeForm1.h"
+#include "ExamineeWindow.h"
 #include "Translations.h"
 
 #include <QApplication>
@@ -11,6 +11,6 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Pupitra"));
     installGermanQtTranslations(app);
     Examinee::ExamineeApp examinee;
-    examinee.form1()->showAtStart();
+    examinee.examineeWindow()->showAtStart();
     return QApplication::exec();
 }

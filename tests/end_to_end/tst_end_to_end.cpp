@@ -1,9 +1,9 @@
 // The road of one test: the teacher records and saves it, a pupil answers it in the examinee
 // program, and the class's answer file is evaluated by ankrix.
 #include "ExamineeApp.h"
-#include "ExamineeForm1.h"
-#include "ExamineeForm2.h"
+#include "AnswerDocument.h"
 #include "ExamineeWidgets.h"
+#include "ExamineeWindow.h"
 #include "Form1.h"
 #include "Form2.h"
 #include "Grid.h"
@@ -117,27 +117,27 @@ private slots:
             environment.screenHeight = 1080;
             environment.fallbackFolder = Examinee::ExamineeEnvironment::defaultFallbackFolder();
             Examinee::ExamineeApp pupil(environment);
-            Examinee::Form1 *f = pupil.form1();
-            f->Timer1->stop();
+            Examinee::ExamineeWindow *f = pupil.examineeWindow();
+            f->pacingTimer->stop();
             dialogs.queueOpenFile(project + QStringLiteral("Bio.test"));
-            QTest::mouseClick(f->Panel1, Qt::LeftButton, {}, QPoint(10, 10));
-            QCOMPARE(f->Edit1->text(), QStringLiteral("Aufgabe 1: Welche Tiere sind Säugetiere?"));
+            QTest::mouseClick(f->startPanel, Qt::LeftButton, {}, QPoint(10, 10));
+            QCOMPARE(f->questionEdit->text(), QStringLiteral("Aufgabe 1: Welche Tiere sind Säugetiere?"));
 
             const auto tick = [f](int answer) {
-                auto *box = f->findChild<Examinee::TickBox *>(QStringLiteral("CheckBox%1").arg(answer));
+                auto *box = f->findChild<Examinee::TickBox *>(QStringLiteral("choiceBox%1").arg(answer));
                 QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(60, 16));
             };
             tick(1); // Wal: right
             tick(2); // Hai: wrong
             tick(3); // Fledermaus: right
-            f->BitBtn1->click();
-            QTest::keyClicks(f->findChild<QLineEdit *>(QStringLiteral("Edit2")), QStringLiteral("Paris"));
-            f->BitBtn1->click();
+            f->nextButton->click();
+            QTest::keyClicks(f->findChild<QLineEdit *>(QStringLiteral("answerEdit1")), QStringLiteral("Paris"));
+            f->nextButton->click();
             tick(1); // 7: right
-            f->BitBtn1->click();
-            QCOMPARE(f->Edit1->text(), QStringLiteral("Testende!"));
+            f->nextButton->click();
+            QCOMPARE(f->questionEdit->text(), QStringLiteral("Testende!"));
             dialogs.queueInput(QStringLiteral("Huber"));
-            f->findChild<QPushButton *>(QStringLiteral("Button3"))->click();
+            f->findChild<QPushButton *>(QStringLiteral("saveButton"))->click();
             QVERIFY(pupil.state.saved);
         }
 

@@ -1,8 +1,8 @@
 // Test files for the examinee program and a running examinee program under a temporary home.
 #include "ExamineeFixture.h"
 
-#include "ExamineeForm1.h"
-#include "ExamineeForm2.h"
+#include "ExamineeWindow.h"
+#include "AnswerDocument.h"
 #include "GridFile.h"
 #include "Scrambler.h"
 #include "ExamineeWidgets.h"
@@ -69,7 +69,7 @@ Run::Run(int screenHeight)
     environment.fallbackFolder = Examinee::ExamineeEnvironment::defaultFallbackFolder();
     app = std::make_unique<Examinee::ExamineeApp>(environment);
     // The pacing timers are driven by the tests through their handlers.
-    app->form1()->Timer1->stop();
+    app->examineeWindow()->pacingTimer->stop();
 }
 
 Run::~Run() = default;
@@ -85,7 +85,7 @@ QString Run::putTest(const Grid &test, const QString &name)
 void Run::openWithStartPanel(const QString &path)
 {
     dialogs.queueOpenFile(path);
-    QTest::mouseClick(form1().Panel1, Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseClick(examineeWindow().startPanel, Qt::LeftButton, {}, QPoint(10, 10));
 }
 
 void Run::open(const Grid &test)
@@ -93,14 +93,14 @@ void Run::open(const Grid &test)
     openWithStartPanel(putTest(test));
 }
 
-Examinee::Form1 &Run::form1() const
+Examinee::ExamineeWindow &Run::examineeWindow() const
 {
-    return *app->form1();
+    return *app->examineeWindow();
 }
 
 Grid &Run::testGrid() const
 {
-    return app->form2()->StringGrid1;
+    return app->answerDocument()->testGrid;
 }
 
 } // namespace ExamineeFixture

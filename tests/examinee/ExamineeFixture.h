@@ -39,7 +39,7 @@ public:
     // Writes and opens the test.
     void open(const Grid &test);
 
-    Examinee::Form1 &form1() const;
+    Examinee::ExamineeWindow &examineeWindow() const;
     Grid &testGrid() const;
 };
 

@@ -2,7 +2,7 @@
 // runs it and expects it to fail at once, naming the surname prompt, instead of asking for ever.
 #include "ExamineeFixture.h"
 
-#include "ExamineeForm1.h"
+#include "ExamineeWindow.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -16,8 +16,8 @@ private slots:
     {
         ExamineeFixture::Run run;
         run.open(ExamineeFixture::makeTest(1));
-        QTest::mouseClick(run.form1().BitBtn1, Qt::LeftButton);
-        QTest::mouseClick(run.form1().Button3, Qt::LeftButton);
+        QTest::mouseClick(run.examineeWindow().nextButton, Qt::LeftButton);
+        QTest::mouseClick(run.examineeWindow().saveButton, Qt::LeftButton);
     }
 };
 

@@ -1,9 +1,9 @@
 // The examinee program through its real windows: opening, answering, pacing cover, saving, closing.
 #include "ExamineeFixture.h"
 
-#include "ExamineeForm1.h"
-#include "ExamineeForm2.h"
-#include "ExamineeForm4.h"
+#include "ExamineeWindow.h"
+#include "AnswerDocument.h"
+#include "PictureViewer.h"
 #include "ExamineeWidgets.h"
 #include "FullDisk.h"
 #include "TestLayout.h"
@@ -40,22 +40,22 @@ const QString SingleNotice = QStringLiteral("Achtung, dies ist ein Single-Choice
 const QString NotSaved = QStringLiteral("Der Test wurde noch nicht gespeichert! Beim nächsten Mal schließe ich das "
                                         "Programm trotzdem!");
 
-Examinee::TickBox *tick(const Examinee::Form1 &form, int answer)
+Examinee::TickBox *tick(const Examinee::ExamineeWindow &form, int answer)
 {
-    return form.findChild<Examinee::TickBox *>(QStringLiteral("CheckBox%1").arg(answer));
+    return form.findChild<Examinee::TickBox *>(QStringLiteral("choiceBox%1").arg(answer));
 }
 
-QLineEdit *field(const Examinee::Form1 &form, int answer)
+QLineEdit *field(const Examinee::ExamineeWindow &form, int answer)
 {
-    return form.findChild<QLineEdit *>(QStringLiteral("Edit%1").arg(answer + 1));
+    return form.findChild<QLineEdit *>(QStringLiteral("answerEdit%1").arg(answer));
 }
 
-void clickTick(const Examinee::Form1 &form, int answer)
+void clickTick(const Examinee::ExamineeWindow &form, int answer)
 {
     QTest::mouseClick(tick(form, answer), Qt::LeftButton, {}, QPoint(60, 16));
 }
 
-void click(const Examinee::Form1 &form, const char *name)
+void click(const Examinee::ExamineeWindow &form, const char *name)
 {
     auto *button = form.findChild<QPushButton *>(QString::fromLatin1(name));
     QVERIFY2(button, name);
@@ -63,7 +63,7 @@ void click(const Examinee::Form1 &form, const char *name)
 }
 
 // Shows the window as the active one, so mnemonics, focus and tooltips work as on a desktop.
-bool showActive(Examinee::Form1 &form)
+bool showActive(Examinee::ExamineeWindow &form)
 {
     form.show();
     form.activateWindow();
@@ -84,14 +84,14 @@ QString tipText(const QString &html)
 // Steps forward until the pacing cover comes up, the first step by the mnemonic Alt+W.
 void bringUpTheCover(Run &run)
 {
-    Examinee::Form1 &form = run.form1();
-    form.Timer1Timer();
+    Examinee::ExamineeWindow &form = run.examineeWindow();
+    form.onPacingTick();
     const int row = run.app->state.blockRow;
     QTest::keyClick(&form, Qt::Key_W, Qt::AltModifier);
     QTRY_COMPARE(run.app->state.blockRow, row + RowsPerBlock);
     for (int i = 0; i < 4; ++i)
-        click(form, "BitBtn1");
-    QVERIFY(!form.Panel2->isHidden());
+        click(form, "nextButton");
+    QVERIFY(!form.pacingCover->isHidden());
 }
 
 // Saves through "speichern" with the given answers in the surname box.
@@ -99,7 +99,7 @@ void saveAs(Run &run, const QStringList &answers)
 {
     for (const QString &answer : answers)
         run.dialogs.queueInput(answer);
-    click(run.form1(), "Button3");
+    click(run.examineeWindow(), "saveButton");
 }
 
 QByteArray readFile(const QString &path)
@@ -123,36 +123,36 @@ private slots:
         environment.programFolder = home.path() + QLatin1Char('/');
         environment.screenHeight = 1080;
         Examinee::ExamineeApp app(environment);
-        Examinee::Form1 &form = *app.form1();
+        Examinee::ExamineeWindow &form = *app.examineeWindow();
         QCOMPARE(form.windowTitle(), QStringLiteral("Ankrix - Schüler/-innen Modul"));
         QCOMPARE(form.size(), QSize(1332, 790));
-        QVERIFY(!form.Panel1->isHidden());
-        QVERIFY(form.Panel2->isHidden());
-        QVERIFY(form.Button3->isHidden());
-        QVERIFY(form.Button4->isHidden());
-        QVERIFY(form.Button2->isHidden());
-        QCOMPARE(form.Panel2->geometry(), form.rect());
-        QVERIFY(form.Timer1->isActive());
-        QCOMPARE(form.Timer1->interval(), 3000);
-        QVERIFY(!form.Timer2->isActive());
-        QCOMPARE(form.Timer2->interval(), 4000);
-        QVERIFY(!form.Button11->isEnabled());
+        QVERIFY(!form.startPanel->isHidden());
+        QVERIFY(form.pacingCover->isHidden());
+        QVERIFY(form.saveButton->isHidden());
+        QVERIFY(form.openButton->isHidden());
+        QVERIFY(form.forwardButton->isHidden());
+        QCOMPARE(form.pacingCover->geometry(), form.rect());
+        QVERIFY(form.pacingTimer->isActive());
+        QCOMPARE(form.pacingTimer->interval(), 3000);
+        QVERIFY(!form.coverTimer->isActive());
+        QCOMPARE(form.coverTimer->interval(), 4000);
+        QVERIFY(!form.returnToTestButton->isEnabled());
         QCOMPARE(app.state.blockRow, 0);
         QVERIFY(app.state.saved);
         QCOMPARE(app.state.programFolder, environment.programFolder);
-        QCOMPARE(app.form4()->programFolder(), environment.programFolder);
+        QCOMPARE(app.pictureViewer()->programFolder(), environment.programFolder);
         // Stacking: the pacing cover lies above the start panel, which lies above the question.
         const QObjectList children = form.children();
-        QVERIFY(children.indexOf(form.Panel2) > children.indexOf(form.Panel1));
-        QVERIFY(children.indexOf(form.Panel1) > children.indexOf(form.Edit1));
-        QVERIFY(children.indexOf(form.BitBtn1) > children.indexOf(form.Button2));
+        QVERIFY(children.indexOf(form.pacingCover) > children.indexOf(form.startPanel));
+        QVERIFY(children.indexOf(form.startPanel) > children.indexOf(form.questionEdit));
+        QVERIFY(children.indexOf(form.nextButton) > children.indexOf(form.forwardButton));
     }
 
     void scaling_data()
     {
         QTest::addColumn<int>("screenHeight");
-        QTest::addColumn<QRect>("edit1");
-        QTest::addColumn<int>("image3Left");
+        QTest::addColumn<QRect>("questionEditBounds");
+        QTest::addColumn<int>("startPictureLeft");
         QTest::newRow("1080 keeps design sizes") << 1080 << QRect(24, 96, 1273, 32) << (1318 / 2 - 400);
         // 1332 × 790 at two thirds: 888 × 527; the start panel is 888 + 16 − 30 wide.
         QTest::newRow("720 scales to two thirds") << 720 << QRect(16, 64, 849, 21) << (874 / 2 - 400);
@@ -161,16 +161,16 @@ private slots:
     void scaling()
     {
         QFETCH(int, screenHeight);
-        QFETCH(QRect, edit1);
-        QFETCH(int, image3Left);
+        QFETCH(QRect, questionEditBounds);
+        QFETCH(int, startPictureLeft);
         Run run(screenHeight);
-        Examinee::Form1 &form = run.form1();
-        QCOMPARE(form.Edit1->geometry(), edit1);
-        QCOMPARE(form.Button9->size(), QSize(245, 50));
-        QCOMPARE(form.Image3->x(), image3Left);
-        QCOMPARE(form.Panel1->geometry().topLeft(), QPoint(5, 5));
-        QCOMPARE(form.Panel2->geometry(), form.rect());
-        QCOMPARE(form.Edit1->font().pixelSize(), screenHeight == 1080 ? 19 : 13);
+        Examinee::ExamineeWindow &form = run.examineeWindow();
+        QCOMPARE(form.questionEdit->geometry(), questionEditBounds);
+        QCOMPARE(form.openTestButton->size(), QSize(245, 50));
+        QCOMPARE(form.startPicture->x(), startPictureLeft);
+        QCOMPARE(form.startPanel->geometry().topLeft(), QPoint(5, 5));
+        QCOMPARE(form.pacingCover->geometry(), form.rect());
+        QCOMPARE(form.questionEdit->font().pixelSize(), screenHeight == 1080 ? 19 : 13);
     }
 
     void tickBoxesScaleWithTheWindow_data()
@@ -187,7 +187,7 @@ private slots:
     {
         QFETCH(int, screenHeight);
         Run run(screenHeight);
-        Examinee::Form1 &form = run.form1();
+        Examinee::ExamineeWindow &form = run.examineeWindow();
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         run.open(makeTest(2));
@@ -225,7 +225,7 @@ private slots:
     {
         QFETCH(int, screenHeight);
         Run run(screenHeight);
-        Examinee::Form1 &form = run.form1();
+        Examinee::ExamineeWindow &form = run.examineeWindow();
         for (const bool textMode : {false, true}) {
             form.setTextMode(textMode);
             const auto labels = form.findChildren<QLabel *>();
@@ -251,18 +251,18 @@ private slots:
         Run run;
         const QString path = run.putTest(makeTest(3));
         run.openWithStartPanel(path);
-        Examinee::Form1 &form = run.form1();
-        QVERIFY(form.Panel1->isHidden());
+        Examinee::ExamineeWindow &form = run.examineeWindow();
+        QVERIFY(form.startPanel->isHidden());
         QCOMPARE(run.app->state.blockRow, 1);
-        QCOMPARE(form.Edit1->text(), QStringLiteral("Aufgabe 1: Frage 1"));
+        QCOMPARE(form.questionEdit->text(), QStringLiteral("Aufgabe 1: Frage 1"));
         QCOMPARE(field(form, 5)->text(), QStringLiteral("Antwort 1.5"));
-        QVERIFY(form.CheckBox6->isChecked());
-        QVERIFY(!form.CheckBox7->isChecked());
-        QVERIFY(!form.Button2->isHidden());
-        QVERIFY(form.Button3->isHidden());
+        QVERIFY(form.keyBoxes[0]->isChecked());
+        QVERIFY(!form.keyBoxes[1]->isChecked());
+        QVERIFY(!form.forwardButton->isHidden());
+        QVERIFY(form.saveButton->isHidden());
         QVERIFY(!form.textMode());
         QVERIFY(field(form, 1)->isReadOnly());
-        QVERIFY(form.Image2->isHidden());
+        QVERIFY(form.greenBackground->isHidden());
         QCOMPARE(run.dialogs.count(Kind::Message) + run.dialogs.count(Kind::Error), 0);
         const auto shown = run.dialogs.shown();
         QCOMPARE(shown.size(), 1);
@@ -275,8 +275,8 @@ private slots:
     void open_fromPictureOrButton_data()
     {
         QTest::addColumn<QString>("control");
-        QTest::newRow("picture") << "Image3";
-        QTest::newRow("button") << "Button9";
+        QTest::newRow("picture") << "startPicture";
+        QTest::newRow("button") << "openTestButton";
     }
 
     void open_fromPictureOrButton()
@@ -284,9 +284,9 @@ private slots:
         QFETCH(QString, control);
         Run run;
         run.dialogs.queueOpenFile(run.putTest(makeTest(2)));
-        QTest::mouseClick(run.form1().findChild<QWidget *>(control), Qt::LeftButton, {}, QPoint(5, 5));
-        QVERIFY(run.form1().Panel1->isHidden());
-        QCOMPARE(run.form1().Edit1->text(), QStringLiteral("Aufgabe 1: Frage 1"));
+        QTest::mouseClick(run.examineeWindow().findChild<QWidget *>(control), Qt::LeftButton, {}, QPoint(5, 5));
+        QVERIFY(run.examineeWindow().startPanel->isHidden());
+        QCOMPARE(run.examineeWindow().questionEdit->text(), QStringLiteral("Aufgabe 1: Frage 1"));
     }
 
     void open_answerFileCheck_data()
@@ -307,13 +307,13 @@ private slots:
         answers.setCell(VariantColumn, VariantRow, variantRed());
         answers.setCell(SingleChoiceColumn, SingleChoiceRow, singleChoiceMarker());
         run.open(answers);
-        Examinee::Form1 &form = run.form1();
-        QCOMPARE(form.Panel1->isHidden(), !refused);
-        QCOMPARE(form.Button2->isHidden(), refused);
+        Examinee::ExamineeWindow &form = run.examineeWindow();
+        QCOMPARE(form.startPanel->isHidden(), !refused);
+        QCOMPARE(form.forwardButton->isHidden(), refused);
         QCOMPARE(run.dialogs.errors(), refused ? QStringList{Refused} : QStringList());
-        QCOMPARE(form.Edit1->text(), refused ? QString() : QStringLiteral("Aufgabe 1: Frage 1"));
+        QCOMPARE(form.questionEdit->text(), refused ? QString() : QStringLiteral("Aufgabe 1: Frage 1"));
         // A refused file decides neither background nor notice.
-        QCOMPARE(form.Image2->isHidden(), refused);
+        QCOMPARE(form.greenBackground->isHidden(), refused);
         QCOMPARE(run.dialogs.messages(), refused ? QStringList() : QStringList{SingleNotice});
     }
 
@@ -346,12 +346,12 @@ private slots:
         run.openWithStartPanel(path);
         QCOMPARE(run.dialogs.count(Kind::Error), 1);
         QVERIFY2(run.dialogs.errors().first().contains(named), qPrintable(run.dialogs.errors().first()));
-        QVERIFY(!run.form1().Panel1->isHidden());
+        QVERIFY(!run.examineeWindow().startPanel->isHidden());
         QCOMPARE(run.app->state.blockRow, 0);
         // Another file can be chosen.
         run.openWithStartPanel(run.putTest(makeTest(1)));
-        QVERIFY(run.form1().Panel1->isHidden());
-        QCOMPARE(run.form1().Edit1->text(), QStringLiteral("Aufgabe 1: Frage 1"));
+        QVERIFY(run.examineeWindow().startPanel->isHidden());
+        QCOMPARE(run.examineeWindow().questionEdit->text(), QStringLiteral("Aufgabe 1: Frage 1"));
     }
 
     void open_cancelledOrRefused_bringsStartPanelBack_data()
@@ -367,7 +367,7 @@ private slots:
     {
         QFETCH(bool, refusedFile);
         Run run;
-        Examinee::Form1 &form = run.form1();
+        Examinee::ExamineeWindow &form = run.examineeWindow();
         QVERIFY(showActive(form));
         if (refusedFile) {
             Grid answers = makeTest(5);
@@ -378,26 +378,26 @@ private slots:
             run.openWithStartPanel(QString());
             QCOMPARE(run.dialogs.errors(), QStringList());
         }
-        QVERIFY(!form.Panel1->isHidden());
+        QVERIFY(!form.startPanel->isHidden());
         QCOMPARE(run.app->state.blockRow, 0);
-        QVERIFY(form.Button2->isHidden());
-        QCOMPARE(form.Edit1->text(), QString());
+        QVERIFY(form.forwardButton->isHidden());
+        QCOMPARE(form.questionEdit->text(), QString());
 
         const Grid before = run.testGrid();
         QTest::keyClick(&form, Qt::Key_W, Qt::AltModifier);
         QTest::keyClick(&form, Qt::Key_Z, Qt::AltModifier);
-        click(form, "BitBtn1");
-        click(form, "BitBtn2");
+        click(form, "nextButton");
+        click(form, "backButton");
         QCOMPARE(run.app->state.blockRow, 0);
         QCOMPARE(run.app->state.clickCounter, 0);
         QVERIFY(run.app->state.saved);
-        QVERIFY(form.Button3->isHidden());
+        QVERIFY(form.saveButton->isHidden());
         QVERIFY(run.testGrid() == before);
 
         run.openWithStartPanel(run.putTest(makeTest(1)));
-        QVERIFY(form.Panel1->isHidden());
+        QVERIFY(form.startPanel->isHidden());
         QCOMPARE(run.app->state.blockRow, 1);
-        QCOMPARE(form.Edit1->text(), QStringLiteral("Aufgabe 1: Frage 1"));
+        QCOMPARE(form.questionEdit->text(), QStringLiteral("Aufgabe 1: Frage 1"));
         QCOMPARE(run.app->state.openedTestFile, run.projectFolder + QStringLiteral("Probe.test"));
         // Nothing of a refused file is left below the new test's end.
         QCOMPARE(run.testGrid().cell(TextColumn, 13), QString());
@@ -427,12 +427,12 @@ private slots:
         test.setCell(SingleChoiceColumn, SingleChoiceRow, singleMarker);
         test.setCell(VariantColumn, VariantRow, variantMarker);
         run.open(test);
-        Examinee::Form1 &form = run.form1();
+        Examinee::ExamineeWindow &form = run.examineeWindow();
         QCOMPARE(run.dialogs.messages(), notice ? QStringList{SingleNotice} : QStringList());
         QCOMPARE(form.windowTitle(), notice ? QStringLiteral("Achtung, Single-Choice-Test, nur eine Antwort ist richtig!")
                                             : QStringLiteral("Ankrix - Schüler/-innen Modul"));
-        QCOMPARE(form.Image2->isHidden(), !green);
-        QCOMPARE(form.Image1->isHidden(), green);
+        QCOMPARE(form.greenBackground->isHidden(), !green);
+        QCOMPARE(form.blueBackground->isHidden(), green);
     }
 
     void open_textQuestionFirst_setsTextMode()
@@ -441,17 +441,17 @@ private slots:
         Grid test = makeTest(2);
         makeTextQuestion(test, 1);
         run.open(test);
-        QVERIFY(run.form1().textMode());
-        QCOMPARE(run.form1().Label1->text(), QStringLiteral("Bitte selbst antworten!"));
-        QVERIFY(!field(run.form1(), 1)->isReadOnly());
-        QVERIFY(tick(run.form1(), 1)->isHidden());
+        QVERIFY(run.examineeWindow().textMode());
+        QCOMPARE(run.examineeWindow().modeLabel->text(), QStringLiteral("Bitte selbst antworten!"));
+        QVERIFY(!field(run.examineeWindow(), 1)->isReadOnly());
+        QVERIFY(tick(run.examineeWindow(), 1)->isHidden());
     }
 
     void help_showsTheHelpText()
     {
         Run run;
         run.open(makeTest(1));
-        click(run.form1(), "Button5");
+        click(run.examineeWindow(), "helpButton");
         QCOMPARE(run.dialogs.messages().value(0),
                  QStringLiteral("Öffne den Test, den die Lehrkraft dir gegeben hat.\rSetze die richtigen Haken, evtl. sind "
                                 "mehrere Haken möglich, und bestätige deine Wahl mit [weiter -->]!\rDas gesamte graue Feld "
@@ -464,14 +464,14 @@ private slots:
     {
         Run run;
         run.open(makeTest(3));
-        Examinee::Form1 &form = run.form1();
-        click(form, "BitBtn1");
+        Examinee::ExamineeWindow &form = run.examineeWindow();
+        click(form, "nextButton");
         clickTick(form, 2);
         QVERIFY(tick(form, 2)->isChecked());
         QCOMPARE(run.testGrid().cell(ChoiceColumn, 9), QStringLiteral("wahr"));
         QCOMPARE(run.testGrid().cell(ChoiceColumn, 8), QStringLiteral("falsch"));
-        click(form, "BitBtn2");
-        click(form, "BitBtn1");
+        click(form, "backButton");
+        click(form, "nextButton");
         QVERIFY(tick(form, 2)->isChecked());
     }
 
@@ -479,8 +479,8 @@ private slots:
     {
         QTest::addColumn<QString>("step");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("zurück loses it") << "BitBtn2" << "falsch";
-        QTest::newRow("weiter stores it") << "BitBtn1" << "wahr";
+        QTest::newRow("zurück loses it") << "backButton" << "falsch";
+        QTest::newRow("weiter stores it") << "nextButton" << "wahr";
     }
 
     void keyboardTick_lostWithZurueck_keptWithWeiter()
@@ -489,8 +489,8 @@ private slots:
         QFETCH(QString, stored);
         Run run;
         run.open(makeTest(3));
-        Examinee::Form1 &form = run.form1();
-        click(form, "BitBtn1");
+        Examinee::ExamineeWindow &form = run.examineeWindow();
+        click(form, "nextButton");
         QTest::keyClick(tick(form, 4), Qt::Key_Space);
         QVERIFY(tick(form, 4)->isChecked());
         QCOMPARE(run.testGrid().cell(ChoiceColumn, 11), QStringLiteral("falsch"));
@@ -504,22 +504,22 @@ private slots:
         Grid test = makeTest(3);
         makeTextQuestion(test, 2);
         run.open(test);
-        Examinee::Form1 &form = run.form1();
-        click(form, "BitBtn1");
+        Examinee::ExamineeWindow &form = run.examineeWindow();
+        click(form, "nextButton");
         QVERIFY(form.textMode());
         QTest::keyClicks(field(form, 1), QStringLiteral("Paris"));
         QTest::keyClicks(field(form, 3), QStringLiteral("Rom"));
-        click(form, "BitBtn1");
+        click(form, "nextButton");
         QVERIFY(!form.textMode());
         QCOMPARE(run.testGrid().cell(TextColumn, 8), QStringLiteral("Paris"));
         QCOMPARE(run.testGrid().cell(TextColumn, 10), QStringLiteral("Rom"));
-        click(form, "BitBtn2");
+        click(form, "backButton");
         QVERIFY(form.textMode());
         QCOMPARE(field(form, 1)->text(), QStringLiteral("Paris"));
         QCOMPARE(field(form, 3)->text(), QStringLiteral("Rom"));
         // Typed again and stepped back: "zurück" stores the texts too.
         field(form, 2)->setText(QStringLiteral("Wien"));
-        click(form, "BitBtn2");
+        click(form, "backButton");
         QCOMPARE(run.testGrid().cell(TextColumn, 9), QStringLiteral("Wien"));
     }
 
@@ -531,7 +531,7 @@ private slots:
         Grid test = makeTest(2);
         makeTextQuestion(test, 1);
         run.open(test);
-        Examinee::Form1 &form = run.form1();
+        Examinee::ExamineeWindow &form = run.examineeWindow();
         form.show();
         form.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&form));
@@ -558,7 +558,7 @@ private slots:
         QVERIFY(form.rect().contains(note->geometry()));
         QVERIFY(note->width() >= note->sizeHint().width());
 
-        click(form, "BitBtn1");
+        click(form, "nextButton");
         QVERIFY(!note->isVisible());
     }
 
@@ -577,7 +577,7 @@ private slots:
         Grid test = makeTest(2);
         makeTextQuestion(test, 1);
         run.open(test);
-        Examinee::Form1 &form = run.form1();
+        Examinee::ExamineeWindow &form = run.examineeWindow();
         QLineEdit *answer = field(form, 1);
         answer->setFocus();
         QTest::keyClicks(answer, QStringLiteral("Paris"));
@@ -590,8 +590,8 @@ private slots:
         }
         QCOMPARE(answer->text(), QStringLiteral("Paris London Rom"));
         QCOMPARE(run.dialogs.count(Kind::Message) + run.dialogs.count(Kind::Error), 0);
-        click(form, "BitBtn1");
-        click(form, "BitBtn1");
+        click(form, "nextButton");
+        click(form, "nextButton");
         saveAs(run, {QStringLiteral("Huber")});
         QCOMPARE(run.dialogs.errors(), QStringList());
         const Grid saved = readGridFile(run.projectFolder + QStringLiteral("Huber.done"));
@@ -605,10 +605,10 @@ private slots:
         QTest::addColumn<QString>("button");
         QTest::addColumn<int>("from"); // question 2 is a text question
         QTest::addColumn<bool>("textMode");
-        QTest::newRow("plain zurück, text to tick question") << "Button8" << 2 << false;
-        QTest::newRow("plain zurück, tick to text question") << "Button8" << 3 << true;
-        QTest::newRow("arrow zurück, text to tick question") << "BitBtn2" << 2 << false;
-        QTest::newRow("arrow zurück, tick to text question") << "BitBtn2" << 3 << true;
+        QTest::newRow("plain zurück, text to tick question") << "secondBackButton" << 2 << false;
+        QTest::newRow("plain zurück, tick to text question") << "secondBackButton" << 3 << true;
+        QTest::newRow("arrow zurück, text to tick question") << "backButton" << 2 << false;
+        QTest::newRow("arrow zurück, tick to text question") << "backButton" << 3 << true;
     }
 
     // A tick question reached backwards must not take over the text mode: its answer texts are
@@ -622,14 +622,14 @@ private slots:
         Grid test = makeTest(3);
         makeTextQuestion(test, 2);
         run.open(test);
-        Examinee::Form1 &form = run.form1();
+        Examinee::ExamineeWindow &form = run.examineeWindow();
         for (int k = 1; k < from; ++k)
-            click(form, "BitBtn1");
+            click(form, "nextButton");
         QCOMPARE(form.textMode(), from == 2);
         click(form, button.toLatin1().constData());
         QCOMPARE(run.app->state.blockRow, blockRow(from - 1));
         QCOMPARE(form.textMode(), textMode);
-        QCOMPARE(form.Label1->text(), textMode ? QStringLiteral("Bitte selbst antworten!") : QStringLiteral("Lösung(en) anklicken"));
+        QCOMPARE(form.modeLabel->text(), textMode ? QStringLiteral("Bitte selbst antworten!") : QStringLiteral("Lösung(en) anklicken"));
         for (int i = 1; i <= 5; ++i) {
             QCOMPARE(field(form, i)->isReadOnly(), !textMode);
             QCOMPARE(tick(form, i)->isHidden(), textMode);
@@ -642,7 +642,7 @@ private slots:
         QCOMPARE(field(form, 1)->text(), QStringLiteral("Antwort 1.1"));
         clickTick(form, 1);
         QVERIFY(tick(form, 1)->isChecked());
-        click(form, "BitBtn1");
+        click(form, "nextButton");
         QCOMPARE(run.testGrid().cell(TextColumn, 2), QStringLiteral("Antwort 1.1"));
         QCOMPARE(run.testGrid().cell(ChoiceColumn, 2), QStringLiteral("wahr"));
     }
@@ -652,12 +652,12 @@ private slots:
     {
         Run run;
         run.open(makeTest(2));
-        Examinee::Form1 &form = run.form1();
+        Examinee::ExamineeWindow &form = run.examineeWindow();
         QVERIFY(showActive(form));
-        form.BitBtn1->setFocus();
+        form.nextButton->setFocus();
         for (int i = 0; i < 40; ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            QVERIFY(QApplication::focusWidget() != form.Button2);
+            QVERIFY(QApplication::focusWidget() != form.forwardButton);
         }
     }
 
@@ -667,9 +667,9 @@ private slots:
         QTest::addColumn<int>("keyRow");
         QTest::addColumn<QString>("stored");
         // The answer 3 key cell of question 2 (row 10) or question 1 (row 4) is empty in the test.
-        QTest::newRow("weiter to question 2") << "BitBtn1" << 10 << "falsch";
-        QTest::newRow("zurück on question 1") << "BitBtn2" << 4 << "wahr";
-        QTest::newRow("plain zurück on question 1") << "Button8" << 4 << "wahr";
+        QTest::newRow("weiter to question 2") << "nextButton" << 10 << "falsch";
+        QTest::newRow("zurück on question 1") << "backButton" << 4 << "wahr";
+        QTest::newRow("plain zurück on question 1") << "secondBackButton" << 4 << "wahr";
     }
 
     void emptyKeyCell_readsByStep()
@@ -681,7 +681,7 @@ private slots:
         Grid test = makeTest(3);
         test.setCell(KeyColumn, keyRow, QString());
         run.open(test);
-        Examinee::Form1 &form = run.form1();
+        Examinee::ExamineeWindow &form = run.examineeWindow();
         form.findChild<QPushButton *>(shownBy)->click();
         QCOMPARE(run.testGrid().cell(KeyColumn, keyRow), QString());
         clickTick(form, 1); // stores the shown block
@@ -695,8 +695,8 @@ private slots:
         Grid test = makeTest(2);
         test.setCell(KeyColumn, 5, QString());
         run.open(test);
-        QVERIFY(run.form1().CheckBox9->isChecked());
-        click(run.form1(), "BitBtn1");
+        QVERIFY(run.examineeWindow().keyBoxes[3]->isChecked());
+        click(run.examineeWindow(), "nextButton");
         QCOMPARE(run.testGrid().cell(KeyColumn, 5), QStringLiteral("wahr"));
     }
 
@@ -704,81 +704,81 @@ private slots:
     {
         Run run;
         run.open(makeTest(2));
-        click(run.form1(), "BitBtn2");
+        click(run.examineeWindow(), "backButton");
         QCOMPARE(run.app->state.blockRow, 1);
-        QCOMPARE(run.form1().Edit1->text(), QStringLiteral("Aufgabe 1: Frage 1"));
+        QCOMPARE(run.examineeWindow().questionEdit->text(), QStringLiteral("Aufgabe 1: Frage 1"));
         QCOMPARE(run.app->state.clickCounter, 1);
         QVERIFY(!run.app->state.saved);
     }
 
-    void endBlock_weiterShowsLabel3AndChangesNothing()
+    void endBlock_weiterShowsTheEndLineAndChangesNothing()
     {
         Run run;
         run.open(makeTest(2));
-        Examinee::Form1 &form = run.form1();
-        click(form, "BitBtn1");
-        click(form, "BitBtn1");
-        QCOMPARE(form.Edit1->text(), QStringLiteral("Testende!"));
+        Examinee::ExamineeWindow &form = run.examineeWindow();
+        click(form, "nextButton");
+        click(form, "nextButton");
+        QCOMPARE(form.questionEdit->text(), QStringLiteral("Testende!"));
         QCOMPARE(run.app->state.blockRow, 13);
-        QVERIFY(form.Label3->isHidden());
-        QVERIFY(!form.Button8->isHidden());
-        QVERIFY(!form.Button3->isHidden());
+        QVERIFY(form.testEndLabel->isHidden());
+        QVERIFY(!form.secondBackButton->isHidden());
+        QVERIFY(!form.saveButton->isHidden());
         clickTick(form, 2); // a tick on the end block is stored below the marker
         const Grid before = run.testGrid();
-        run.form1().Timer1Timer();
+        run.examineeWindow().onPacingTick();
         run.app->state.saved = true;
-        click(form, "BitBtn1");
-        QVERIFY(!form.Label3->isHidden());
+        click(form, "nextButton");
+        QVERIFY(!form.testEndLabel->isHidden());
         QVERIFY(!tick(form, 2)->isChecked());
-        QVERIFY(!form.CheckBox6->isChecked());
+        QVERIFY(!form.keyBoxes[0]->isChecked());
         QVERIFY(run.testGrid() == before);
         QCOMPARE(run.app->state.blockRow, 13);
         QCOMPARE(run.app->state.clickCounter, 0);
         QVERIFY(run.app->state.saved);
         // The backward step goes back from the end block like from any other.
-        click(form, "BitBtn2");
-        QCOMPARE(form.Edit1->text(), QStringLiteral("Aufgabe 2: Frage 2"));
-        QVERIFY(!form.Label3->isHidden());
+        click(form, "backButton");
+        QCOMPARE(form.questionEdit->text(), QStringLiteral("Aufgabe 2: Frage 2"));
+        QVERIFY(!form.testEndLabel->isHidden());
     }
 
     // --- pacing guard ---
-    void pacing_fifthStepCovers_timer2ReleasesIt()
+    void pacing_fifthStepCovers_coverTimerReleasesIt()
     {
         Run run;
         run.open(makeTest(10));
-        Examinee::Form1 &form = run.form1();
-        form.Timer1Timer();
+        Examinee::ExamineeWindow &form = run.examineeWindow();
+        form.onPacingTick();
         for (int i = 0; i < 4; ++i)
-            click(form, "BitBtn1");
-        QVERIFY(form.Panel2->isHidden());
-        QVERIFY(!form.Timer2->isActive());
-        click(form, "BitBtn1");
-        QVERIFY(!form.Panel2->isHidden());
-        QVERIFY(form.Timer2->isActive());
-        QVERIFY(!form.Button11->isEnabled());
-        QCOMPARE(form.Edit1->text(), QStringLiteral("Aufgabe 6: Frage 6")); // the step was carried out
-        QCOMPARE(form.Label2->text(), QStringLiteral("Bitte nicht so schnell, überlege gründlicher !"));
-        QCOMPARE(form.Button11->text(), QStringLiteral("zurück zum Test"));
-        form.Timer2Timer();
-        QVERIFY(form.Button11->isEnabled());
-        QTest::mouseClick(form.Button11, Qt::LeftButton);
-        QVERIFY(form.Panel2->isHidden());
-        QVERIFY(!form.Timer2->isActive());
-        QVERIFY(!form.Button11->isEnabled());
+            click(form, "nextButton");
+        QVERIFY(form.pacingCover->isHidden());
+        QVERIFY(!form.coverTimer->isActive());
+        click(form, "nextButton");
+        QVERIFY(!form.pacingCover->isHidden());
+        QVERIFY(form.coverTimer->isActive());
+        QVERIFY(!form.returnToTestButton->isEnabled());
+        QCOMPARE(form.questionEdit->text(), QStringLiteral("Aufgabe 6: Frage 6")); // the step was carried out
+        QCOMPARE(form.pacingLabel->text(), QStringLiteral("Bitte nicht so schnell, überlege gründlicher !"));
+        QCOMPARE(form.returnToTestButton->text(), QStringLiteral("zurück zum Test"));
+        form.onCoverTimeout();
+        QVERIFY(form.returnToTestButton->isEnabled());
+        QTest::mouseClick(form.returnToTestButton, Qt::LeftButton);
+        QVERIFY(form.pacingCover->isHidden());
+        QVERIFY(!form.coverTimer->isActive());
+        QVERIFY(!form.returnToTestButton->isEnabled());
     }
 
-    void pacing_timer1TickBetweenSteps_resetsTheCount()
+    void pacing_pacingTickBetweenSteps_resetsTheCount()
     {
         Run run;
         run.open(makeTest(10));
-        Examinee::Form1 &form = run.form1();
-        form.Timer1Timer();
+        Examinee::ExamineeWindow &form = run.examineeWindow();
+        form.onPacingTick();
         for (int i = 0; i < 3; ++i)
-            click(form, "BitBtn1");
-        form.Timer1Timer();
-        click(form, "BitBtn2");
-        click(form, "BitBtn2");
-        QVERIFY(form.Panel2->isHidden());
+            click(form, "nextButton");
+        form.onPacingTick();
+        click(form, "backButton");
+        click(form, "backButton");
+        QVERIFY(form.pacingCover->isHidden());
         QCOMPARE(run.app->state.clickCounter, 2);
     }
 
@@ -786,34 +786,34 @@ private slots:
     {
         Run run;
         run.open(makeTest(1));
-        Examinee::Form1 &form = run.form1();
-        form.Timer1Timer();
+        Examinee::ExamineeWindow &form = run.examineeWindow();
+        form.onPacingTick();
         for (int i = 0; i < 10; ++i)
-            click(form, "BitBtn1");
-        QVERIFY(form.Panel2->isHidden());
+            click(form, "nextButton");
+        QVERIFY(form.pacingCover->isHidden());
         QCOMPARE(run.app->state.clickCounter, 1);
     }
 
-    void pacing_zeigNochmalThreeTimes_coversWithoutRestartingTimer2()
+    void pacing_zeigNochmalThreeTimes_coversWithoutRestartingTheCoverTimer()
     {
         Run run;
         run.open(makeTest(5));
-        Examinee::Form1 &form = run.form1();
-        form.Timer1Timer();
-        form.Button10Click();
-        form.Button10Click();
-        QVERIFY(form.Panel2->isHidden());
-        form.Button10Click();
-        QVERIFY(!form.Panel2->isHidden());
+        Examinee::ExamineeWindow &form = run.examineeWindow();
+        form.onPacingTick();
+        form.showAgain();
+        form.showAgain();
+        QVERIFY(form.pacingCover->isHidden());
+        form.showAgain();
+        QVERIFY(!form.pacingCover->isHidden());
         QCOMPARE(run.app->state.clickCounter, 6);
-        QCOMPARE(form.Edit1->text(), QStringLiteral("Aufgabe 1: Frage 1"));
-        // A step asked for under the cover is not taken and leaves Timer2 alone.
+        QCOMPARE(form.questionEdit->text(), QStringLiteral("Aufgabe 1: Frage 1"));
+        // A step asked for under the cover is not taken and leaves coverTimer alone.
         QTest::qWait(300);
-        const int remaining = form.Timer2->remainingTime();
-        click(form, "Button8");
+        const int remaining = form.coverTimer->remainingTime();
+        click(form, "secondBackButton");
         QCOMPARE(run.app->state.clickCounter, 6);
-        QVERIFY(form.Timer2->isActive());
-        QVERIFY2(form.Timer2->remainingTime() <= remaining, qPrintable(QString::number(form.Timer2->remainingTime())));
+        QVERIFY(form.coverTimer->isActive());
+        QVERIFY2(form.coverTimer->remainingTime() <= remaining, qPrintable(QString::number(form.coverTimer->remainingTime())));
     }
 
     void pacingCover_noInputTakesAStep_data()
@@ -824,10 +824,10 @@ private slots:
         QTest::newRow("Space on the focus") << "Space";
         QTest::newRow("Enter on the focus") << "Enter";
         QTest::newRow("Tab, then Space") << "Tab Space";
-        QTest::newRow("Space on weiter") << "Space BitBtn1";
-        QTest::newRow("Space on plain zurück") << "Space Button8";
-        QTest::newRow("click on weiter") << "click BitBtn1";
-        QTest::newRow("click on arrow zurück") << "click BitBtn2";
+        QTest::newRow("Space on weiter") << "Space nextButton";
+        QTest::newRow("Space on plain zurück") << "Space secondBackButton";
+        QTest::newRow("click on weiter") << "click nextButton";
+        QTest::newRow("click on arrow zurück") << "click backButton";
     }
 
     void pacingCover_noInputTakesAStep()
@@ -835,11 +835,11 @@ private slots:
         QFETCH(QString, input);
         Run run;
         run.open(makeTest(10));
-        Examinee::Form1 &form = run.form1();
+        Examinee::ExamineeWindow &form = run.examineeWindow();
         QVERIFY(showActive(form));
         bringUpTheCover(run);
         const int row = run.app->state.blockRow;
-        const QString question = form.Edit1->text();
+        const QString question = form.questionEdit->text();
         const QStringList parts = input.split(QLatin1Char(' '));
         auto *target = parts.size() > 1 ? form.findChild<QPushButton *>(parts.last()) : nullptr;
         if (parts.first() == QLatin1String("Alt+W")) {
@@ -860,44 +860,44 @@ private slots:
         }
         QTest::qWait(300); // a mnemonic clicks its button after 100 ms
         QCOMPARE(run.app->state.blockRow, row);
-        QCOMPARE(form.Edit1->text(), question);
+        QCOMPARE(form.questionEdit->text(), question);
         QCOMPARE(run.app->state.clickCounter, 5);
-        QVERIFY(!form.Panel2->isHidden());
+        QVERIFY(!form.pacingCover->isHidden());
         // Once the cover may be taken away, the keyboard can do it, and no step comes with it.
-        form.Timer2Timer();
+        form.onCoverTimeout();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
-        QVERIFY(form.Panel2->isHidden());
+        QVERIFY(form.pacingCover->isHidden());
         QCOMPARE(run.app->state.blockRow, row);
     }
 
-    // The timers themselves, at short intervals: Timer1 clears the count, Timer2 frees the cover.
+    // The timers themselves, at short intervals: pacingTimer clears the count, coverTimer frees the cover.
     void pacing_realTimersHoldBackAndRelease()
     {
         Run run;
         run.open(makeTest(20));
-        Examinee::Form1 &form = run.form1();
-        form.Timer1->setInterval(1500);
-        form.Timer2->setInterval(400);
-        form.Timer1->start();
+        Examinee::ExamineeWindow &form = run.examineeWindow();
+        form.pacingTimer->setInterval(1500);
+        form.coverTimer->setInterval(400);
+        form.pacingTimer->start();
         for (int i = 0; i < 4; ++i)
-            click(form, "BitBtn1");
+            click(form, "nextButton");
         QTRY_COMPARE_WITH_TIMEOUT(run.app->state.clickCounter, 0, 5000);
         // Right after a tick a whole interval lies ahead.
-        form.Timer1->start();
+        form.pacingTimer->start();
         for (int i = 0; i < 4; ++i)
-            click(form, "BitBtn1");
-        QVERIFY(form.Panel2->isHidden());
-        click(form, "BitBtn1");
-        QVERIFY(!form.Panel2->isHidden());
+            click(form, "nextButton");
+        QVERIFY(form.pacingCover->isHidden());
+        click(form, "nextButton");
+        QVERIFY(!form.pacingCover->isHidden());
         QElapsedTimer covered;
         covered.start();
-        QVERIFY(!form.Button11->isEnabled());
-        QTRY_VERIFY_WITH_TIMEOUT(form.Button11->isEnabled(), 5000);
+        QVERIFY(!form.returnToTestButton->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(form.returnToTestButton->isEnabled(), 5000);
         QVERIFY2(covered.elapsed() >= 350, qPrintable(QString::number(covered.elapsed())));
-        QTest::mouseClick(form.Button11, Qt::LeftButton);
-        QVERIFY(form.Panel2->isHidden());
-        QVERIFY(!form.Timer2->isActive());
-        QVERIFY(form.Timer1->isActive());
+        QTest::mouseClick(form.returnToTestButton, Qt::LeftButton);
+        QVERIFY(form.pacingCover->isHidden());
+        QVERIFY(!form.coverTimer->isActive());
+        QVERIFY(form.pacingTimer->isActive());
     }
 
     void longQuestion_wholeTextOnHoverAndByKeyboard_data()
@@ -918,9 +918,9 @@ private slots:
         Grid test = makeTest(2);
         test.setCell(TextColumn, 1, question);
         run.open(test);
-        Examinee::Form1 &form = run.form1();
+        Examinee::ExamineeWindow &form = run.examineeWindow();
         QVERIFY(showActive(form));
-        QLineEdit *edit = form.Edit1;
+        QLineEdit *edit = form.questionEdit;
         const QPoint middle(edit->width() / 2, edit->height() / 2);
         const QPoint rightEdge(edit->width() - 8, edit->height() / 2);
         edit->grab();
@@ -952,7 +952,7 @@ private slots:
         QCOMPARE(edit->cursorPositionAt(QPoint(4, middle.y())), 0);
         QVERIFY(edit->isReadOnly());
         QCOMPARE(edit->text(), question);
-        click(form, "BitBtn1");
+        click(form, "nextButton");
         QCOMPARE(run.testGrid().cell(TextColumn, 1), question);
         // The next question brings its own tooltip.
         QCOMPARE(tipText(edit->toolTip()), QStringLiteral("Aufgabe 2: Frage 2"));
@@ -991,14 +991,14 @@ private slots:
         makeTextQuestion(test, 2);
         test.setCell(PictureColumn, 1, QStringLiteral("bild.png"));
         run.open(test);
-        Examinee::Form1 &form = run.form1();
+        Examinee::ExamineeWindow &form = run.examineeWindow();
         clickTick(form, 2);
-        click(form, "BitBtn1");
+        click(form, "nextButton");
         QTest::keyClicks(field(form, 1), QStringLiteral("Paris"));
-        click(form, "BitBtn1");
+        click(form, "nextButton");
         clickTick(form, 5);
-        click(form, "BitBtn1");
-        QCOMPARE(form.Edit1->text(), QStringLiteral("Testende!"));
+        click(form, "nextButton");
+        QCOMPARE(form.questionEdit->text(), QStringLiteral("Testende!"));
         saveAs(run, {QStringLiteral("Huber")});
         QVERIFY(run.app->state.saved);
         QCOMPARE(run.dialogs.messages(), QStringList{QStringLiteral("Der Test wurde unter \"Huber\" gepeichert!\r\nFalls du "
@@ -1026,9 +1026,9 @@ private slots:
     {
         Run run;
         run.open(makeTest(2));
-        Examinee::Form1 &form = run.form1();
-        click(form, "BitBtn1");
-        click(form, "BitBtn1");
+        Examinee::ExamineeWindow &form = run.examineeWindow();
+        click(form, "nextButton");
+        click(form, "nextButton");
         clickTick(form, 1);
         saveAs(run, {QStringLiteral("Huber")});
         const Grid saved = readGridFile(run.projectFolder + QStringLiteral("Huber.done"));
@@ -1043,14 +1043,14 @@ private slots:
         Grid test = makeTest(2);
         makeTextQuestion(test, 2);
         run.open(test);
-        Examinee::Form1 &form = run.form1();
-        click(form, "BitBtn1");
+        Examinee::ExamineeWindow &form = run.examineeWindow();
+        click(form, "nextButton");
         QTest::keyClicks(field(form, 2), QStringLiteral("Berlin"));
         saveAs(run, {QStringLiteral("Huber")});
         Grid saved = readGridFile(run.projectFolder + QStringLiteral("Huber.done"));
         QCOMPARE(saved.cell(TextColumn, 9), QStringLiteral("Berlin"));
         // A tick set with the space bar on a tick question reaches the file too.
-        click(form, "BitBtn2");
+        click(form, "backButton");
         QTest::keyClick(tick(form, 5), Qt::Key_Space);
         saveAs(run, {QStringLiteral("Huber")});
         saved = readGridFile(run.projectFolder + QStringLiteral("Huber.done"));
@@ -1075,7 +1075,7 @@ private slots:
         QFETCH(QStringList, refused);
         Run run;
         run.open(makeTest(1));
-        click(run.form1(), "BitBtn1");
+        click(run.examineeWindow(), "nextButton");
         run.dialogs.queueInputCancel();
         saveAs(run, refused + QStringList{QStringLiteral("bitte den nachnamen")});
         QCOMPARE(run.dialogs.count(Kind::Input), refused.size() + 2);
@@ -1089,13 +1089,13 @@ private slots:
     {
         Run run;
         run.open(makeTest(2));
-        Examinee::Form1 &form = run.form1();
-        click(form, "BitBtn1");
-        click(form, "BitBtn1");
+        Examinee::ExamineeWindow &form = run.examineeWindow();
+        click(form, "nextButton");
+        click(form, "nextButton");
         saveAs(run, {QStringLiteral("Huber")});
         // A tick on the end block after the first save lies below the rows that save kept.
         clickTick(form, 3);
-        click(form, "BitBtn2");
+        click(form, "backButton");
         clickTick(form, 1);
         saveAs(run, {QStringLiteral("Huber")});
         const Grid saved = readGridFile(run.projectFolder + QStringLiteral("Huber.done"));
@@ -1113,7 +1113,7 @@ private slots:
         Run run;
         const QString path = run.putTest(makeTest(1));
         run.openWithStartPanel(path);
-        click(run.form1(), "BitBtn1");
+        click(run.examineeWindow(), "nextButton");
         QVERIFY(QFile::remove(path));
         saveAs(run, {QStringLiteral("Huber")});
         const QString fallback = QDir::toNativeSeparators(run.home.filePath(QStringLiteral("MC")));
@@ -1125,11 +1125,33 @@ private slots:
         QVERIFY(run.app->state.saved);
     }
 
+    // An installed program lives in a folder the pupil cannot write to: the answers of a test
+    // opened from another folder are saved beside the test.
+    void save_testFromAnotherFolder_isSavedBesideIt()
+    {
+        Run run;
+        const QString classFolder = run.home.filePath(QStringLiteral("Klasse 7b")) + QLatin1Char('/');
+        QVERIFY(QDir().mkpath(classFolder));
+        const QString path = classFolder + QStringLiteral("Bio.test");
+        QVERIFY(writeGridFile(makeTest(1), path));
+        run.openWithStartPanel(path);
+        clickTick(run.examineeWindow(), 2);
+        click(run.examineeWindow(), "nextButton");
+        saveAs(run, {QStringLiteral("Huber")});
+        QCOMPARE(run.dialogs.count(Kind::Error), 0);
+        QCOMPARE(run.dialogs.messages().size(), 1);
+        QVERIFY(run.dialogs.messages().first().startsWith(QStringLiteral("Der Test wurde unter \"Huber\"")));
+        QCOMPARE(run.app->answerDocument()->lastAnswerFile(), classFolder + QStringLiteral("Huber.done"));
+        QCOMPARE(readGridFile(classFolder + QStringLiteral("Huber.done")).cell(ChoiceColumn, 3), QStringLiteral("wahr"));
+        QVERIFY(!QFile::exists(run.projectFolder + QStringLiteral("Huber.done")));
+        QVERIFY(run.app->state.saved);
+    }
+
     void save_failure_isReportedAndLeavesUnsaved()
     {
         Run run;
         run.open(makeTest(1));
-        click(run.form1(), "BitBtn1");
+        click(run.examineeWindow(), "nextButton");
         // A folder of the answer file's name makes the write fail.
         QVERIFY(QDir().mkpath(run.projectFolder + QStringLiteral("Huber.done")));
         saveAs(run, {QStringLiteral("Huber")});
@@ -1139,7 +1161,7 @@ private slots:
         QVERIFY2(run.dialogs.errors().first().contains(folder), qPrintable(run.dialogs.errors().first()));
         QVERIFY(!run.app->state.saved);
         // The close guard then warns.
-        click(run.form1(), "Button1");
+        click(run.examineeWindow(), "endButton");
         QCOMPARE(run.dialogs.messages(), QStringList{NotSaved});
     }
 
@@ -1162,10 +1184,10 @@ private slots:
                 QSKIP(qPrintable(stick->whyNot()));
         }
         run.open(makeTest(3));
-        Examinee::Form1 &form = run.form1();
+        Examinee::ExamineeWindow &form = run.examineeWindow();
         clickTick(form, 1);
         for (int step = 0; step < 3; ++step)
-            click(form, "BitBtn1");
+            click(form, "nextButton");
         saveAs(run, {QStringLiteral("Huber")});
         QCOMPARE(run.dialogs.count(Kind::Error), 0);
         const QString path = run.projectFolder + QStringLiteral("Huber.done");
@@ -1173,9 +1195,9 @@ private slots:
         QVERIFY(!first.isEmpty());
 
         // Second thoughts on question 3, then the stick is full.
-        click(form, "BitBtn2");
+        click(form, "backButton");
         clickTick(form, 4);
-        click(form, "BitBtn1");
+        click(form, "nextButton");
         QVERIFY(!run.app->state.saved);
         run.dialogs.clearShown();
         std::unique_ptr<FileSizeLimit> limit;
@@ -1216,13 +1238,13 @@ private slots:
         QFETCH(bool, secondByEnde);
         Run run;
         run.open(makeTest(2));
-        Examinee::Form1 &form = run.form1();
+        Examinee::ExamineeWindow &form = run.examineeWindow();
         form.show();
-        click(form, "BitBtn1");
+        click(form, "nextButton");
         QVERIFY(!run.app->state.saved);
         auto attempt = [&](bool byEnde) {
             if (byEnde)
-                QTest::mouseClick(form.Button1, Qt::LeftButton);
+                QTest::mouseClick(form.endButton, Qt::LeftButton);
             else
                 form.close();
         };
@@ -1238,12 +1260,12 @@ private slots:
     {
         Run run;
         run.open(makeTest(2));
-        Examinee::Form1 &form = run.form1();
+        Examinee::ExamineeWindow &form = run.examineeWindow();
         form.show();
-        click(form, "BitBtn1");
+        click(form, "nextButton");
         saveAs(run, {QStringLiteral("Huber")});
         QVERIFY(run.app->state.saved);
-        click(form, "BitBtn2");
+        click(form, "backButton");
         QVERIFY(!run.app->state.saved);
         form.close();
         QVERIFY(form.isVisible());

@@ -5,6 +5,8 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Examinee;
@@ -223,6 +225,38 @@ private slots:
         QCOMPARE(Examinee::saveConfirmation(QStringLiteral("Huber")),
                  QStringLiteral("Der Test wurde unter \"Huber\" gepeichert!\r\nFalls du noch Zeit hast, gehe die Aufgaben "
                                 "noch einmal durch.\r\nBei Veränderungen nochmal unter gleichem Namen speichern!"));
+    }
+
+    void testFilesFolder_data()
+    {
+        QTest::addColumn<QString>("testFile");
+        QTest::addColumn<bool>("programFolder");
+        QTest::newRow("no test opened") << "" << true;
+        QTest::newRow("test beside the program") << "Programm/Bio.test" << true;
+        QTest::newRow("test beside the program, path spelt another way") << "Programm/../Programm/./Bio.test" << true;
+        QTest::newRow("test in another folder") << "Klasse 7a/Bio.test" << false;
+        QTest::newRow("test in a folder below the program") << "Programm/Klasse 7a/Bio.test" << false;
+    }
+
+    // An installed program (in /usr/bin) cannot write there: a test opened from another folder
+    // has its media and its answer file in its own folder.
+    void testFilesFolder()
+    {
+        QFETCH(QString, testFile);
+        QFETCH(bool, programFolder);
+        QTemporaryDir home;
+        QVERIFY(home.isValid());
+        QVERIFY(QDir(home.path()).mkpath(QStringLiteral("Programm/Klasse 7a")));
+        QVERIFY(QDir(home.path()).mkpath(QStringLiteral("Klasse 7a")));
+        const QString program = QDir::toNativeSeparators(home.filePath(QStringLiteral("Programm"))) + QDir::separator();
+        const QString opened = testFile.isEmpty() ? QString() : home.filePath(testFile);
+        const QString folder = Examinee::testFilesFolder(program, opened);
+        if (programFolder) {
+            QCOMPARE(folder, program);
+        } else {
+            const QString expected = QDir::toNativeSeparators(QFileInfo(opened).absolutePath()) + QDir::separator();
+            QCOMPARE(folder, expected);
+        }
     }
 
     void attachmentPath_data()

@@ -1,30 +1,30 @@
-// The examinee program's worker window: never shown; holds the grids and the open and save procedures.
+// The examinee's test file in memory: the test and file grids, opening the test and saving the answers.
 #pragma once
 
 #include "Grid.h"
 
-#include <QWidget>
+#include <QObject>
 
 namespace Examinee {
 
 class ExamineeApp;
 
-class Form2 : public QWidget
+class AnswerDocument : public QObject
 {
     Q_OBJECT
 public:
-    explicit Form2(ExamineeApp &app);
+    explicit AnswerDocument(ExamineeApp &app);
 
-    Grid StringGrid1; // the test grid, plain text
-    Grid StringGrid2; // the file grid, cells as on disk
+    Grid testGrid; // the test grid, plain text
+    Grid fileGrid; // the file grid, cells as on disk
 
     // Open procedure ("öffnen"): lets the examinee choose a test and decodes it into the test grid.
     // False when the dialog was cancelled or (after an error box) the chosen file cannot be read;
     // the test grid is then left as it was.
-    bool Button3Click();
+    bool chooseAndReadTest();
     // Save procedure ("verschlüsseln & speichern"): asks for the surname and writes the answer file.
     // False (after a German message naming the folder) when the file could not be written.
-    bool Button5Click();
+    bool writeAnswerFile();
 
     // The answer file written last, empty before the first successful save.
     QString lastAnswerFile() const { return m_lastAnswerFile; }

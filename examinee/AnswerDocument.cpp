@@ -1,5 +1,5 @@
-// The examinee program's worker window: opening a test and writing the answer file.
-#include "ExamineeForm2.h"
+// The examinee's test file in memory: opening a test and writing the answer file.
+#include "AnswerDocument.h"
 
 #include "AnswerRules.h"
 #include "Dialogs.h"
@@ -13,15 +13,15 @@
 
 namespace Examinee {
 
-Form2::Form2(ExamineeApp &app)
-    : QWidget(nullptr)
+AnswerDocument::AnswerDocument(ExamineeApp &app)
+    : QObject(nullptr)
     , m_app(app)
 {
-    setObjectName(QStringLiteral("Form2"));
+    setObjectName(QStringLiteral("AnswerDocument"));
     m_programFolder = m_app.state.programFolder;
 }
 
-bool Form2::Button3Click()
+bool AnswerDocument::chooseAndReadTest()
 {
     FileDialogRequest request;
     request.initialFolder = m_programFolder;
@@ -32,16 +32,16 @@ bool Form2::Button3Click()
     if (chosen.isEmpty())
         return false;
     QString error;
-    if (!GridFile::read(chosen.first(), StringGrid2, &error)) {
+    if (!GridFile::read(chosen.first(), fileGrid, &error)) {
         Dialogs::instance().error(error);
         return false;
     }
     m_app.state.openedTestFile = chosen.first();
-    Scrambler::decodeAll(StringGrid2, StringGrid1);
+    Scrambler::decodeAll(fileGrid, testGrid);
     return true;
 }
 
-QString Form2::askSurname()
+QString AnswerDocument::askSurname()
 {
     for (;;) {
         const QString surname = Dialogs::instance().input(
@@ -52,10 +52,10 @@ QString Form2::askSurname()
     }
 }
 
-QString Form2::answerFolder(QString *error)
+QString AnswerDocument::answerFolder(QString *error)
 {
     if (!m_app.state.openedTestFile.isEmpty() && QFileInfo::exists(m_app.state.openedTestFile))
-        return m_programFolder;
+        return testFilesFolder(m_programFolder, m_app.state.openedTestFile);
     const QString fallback = m_app.environment.fallbackFolder;
     const QString shown = QDir::toNativeSeparators(QDir::cleanPath(fallback));
     if (!QDir().mkpath(fallback)) {
@@ -66,17 +66,17 @@ QString Form2::answerFolder(QString *error)
     return fallback;
 }
 
-bool Form2::Button5Click()
+bool AnswerDocument::writeAnswerFile()
 {
     const QString surname = askSurname();
     const QString fileName = surname + QStringLiteral(".done");
     QString error;
     const QString folder = answerFolder(&error);
     if (!folder.isEmpty()) {
-        Scrambler::encodeAll(StringGrid1, StringGrid2);
-        trimTrailingRows(StringGrid2);
+        Scrambler::encodeAll(testGrid, fileGrid);
+        trimTrailingRows(fileGrid);
         const QString path = SafePath::join(folder, fileName);
-        if (GridFile::write(StringGrid2, path, &error)) {
+        if (GridFile::write(fileGrid, path, &error)) {
             m_lastAnswerFile = path;
             Dialogs::instance().message(saveConfirmation(surname));
             return true;

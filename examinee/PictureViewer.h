@@ -10,11 +10,11 @@ namespace Examinee {
 
 class ExamineeApp;
 
-class Form4 : public QWidget
+class PictureViewer : public QWidget
 {
     Q_OBJECT
 public:
-    explicit Form4(ExamineeApp &app);
+    explicit PictureViewer(ExamineeApp &app);
 
     void clearPicture();
     // Whether the viewer follows its picture's size.
@@ -22,9 +22,9 @@ public:
     bool autoSize() const { return m_autoSize; }
     QString programFolder() const { return m_programFolder; }
 
-    QLabel *Image1 = nullptr;
-    QWidget *Panel1 = nullptr;
-    QPushButton *Button2 = nullptr;
+    QLabel *picture = nullptr;          // the picture below the title panel
+    QWidget *titlePanel = nullptr;      // the strip along the top holding the close button
+    QPushButton *closeButton = nullptr; // "genug gesehen, schließen"
 
 private:
     ExamineeApp &m_app;

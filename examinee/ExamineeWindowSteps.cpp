@@ -1,11 +1,11 @@
 // The examinee window's steps through the test, the pacing guard, saving and the close guard.
-#include "ExamineeForm1.h"
+#include "ExamineeWindow.h"
 
 #include "Cp1252.h"
 #include "Dialogs.h"
 #include "ExamineeApp.h"
-#include "ExamineeForm2.h"
-#include "ExamineeForm4.h"
+#include "AnswerDocument.h"
+#include "PictureViewer.h"
 #include "ExamineeWidgets.h"
 #include "TestLayout.h"
 
@@ -30,35 +30,35 @@ bool isEndBlockShown(const QLineEdit *questionField)
 
 } // namespace
 
-bool Form1::stepsBlocked() const
+bool ExamineeWindow::stepsBlocked() const
 {
     // Neither the start panel nor the pacing cover lets a step through, whatever the input:
     // a mnemonic or a key on a focused button reaches the controls under them.
-    return !Panel1->isHidden() || !Panel2->isHidden();
+    return !startPanel->isHidden() || !pacingCover->isHidden();
 }
 
-void Form1::BitBtn1Click()
+void ExamineeWindow::stepForward()
 {
     if (stepsBlocked())
         return;
-    setTextMode(isTextQuestion(m_app.form2()->StringGrid1, m_app.state.blockRow + TestLayout::RowsPerBlock));
+    setTextMode(isTextQuestion(m_app.answerDocument()->testGrid, m_app.state.blockRow + TestLayout::RowsPerBlock));
     forwardStep();
 }
 
-void Form1::Button2Click()
+void ExamineeWindow::stepForwardInSameMode()
 {
     if (stepsBlocked())
         return;
     forwardStep();
 }
 
-void Form1::decideModeBeforeBackwardStep()
+void ExamineeWindow::decideModeBeforeBackwardStep()
 {
     const int row = m_app.state.blockRow;
-    setTextMode(isTextQuestion(m_app.form2()->StringGrid1, row > 5 ? row - TestLayout::RowsPerBlock : row));
+    setTextMode(isTextQuestion(m_app.answerDocument()->testGrid, row > 5 ? row - TestLayout::RowsPerBlock : row));
 }
 
-void Form1::BitBtn2Click()
+void ExamineeWindow::stepBack()
 {
     if (stepsBlocked())
         return;
@@ -66,7 +66,7 @@ void Form1::BitBtn2Click()
     backwardStep();
 }
 
-void Form1::Button8Click()
+void ExamineeWindow::stepBackBesideForward()
 {
     if (stepsBlocked())
         return;
@@ -76,7 +76,7 @@ void Form1::Button8Click()
     backwardStep();
 }
 
-void Form1::Button10Click()
+void ExamineeWindow::showAgain()
 {
     if (stepsBlocked())
         return;
@@ -84,64 +84,64 @@ void Form1::Button10Click()
     backwardStep();
 }
 
-void Form1::forwardStep()
+void ExamineeWindow::forwardStep()
 {
-    if (isEndBlockShown(Edit1)) {
-        Label3->setVisible(true);
-        for (int i = 1; i <= 5; ++i) {
-            tickBox(i)->setChecked(false);
-            keyBox(i)->setChecked(false);
+    if (isEndBlockShown(questionEdit)) {
+        testEndLabel->setVisible(true);
+        for (int i = 0; i < 5; ++i) {
+            choiceBoxes[i]->setChecked(false);
+            keyBoxes[i]->setChecked(false);
         }
         return;
     }
     ExamineeState &state = m_app.state;
     closePictureAndMedia();
     state.saved = false;
-    m_app.form4()->setAutoSize(false);
-    Button10->setVisible(false);
+    m_app.pictureViewer()->setAutoSize(false);
+    showAgainButton->setVisible(false);
     ++state.clickCounter;
     storeShownBlock();
     state.blockRow += TestLayout::RowsPerBlock;
-    showBlock(readBlock(m_app.form2()->StringGrid1, state.blockRow, ShowStep::Forward));
+    showBlock(readBlock(m_app.answerDocument()->testGrid, state.blockRow, ShowStep::Forward));
     showMedia(ShowStep::Forward);
-    Button8->setVisible(true);
-    Button3->setVisible(true);
+    secondBackButton->setVisible(true);
+    saveButton->setVisible(true);
     focusPictureViewer();
     pacingCheck();
 }
 
-void Form1::backwardStep()
+void ExamineeWindow::backwardStep()
 {
     ExamineeState &state = m_app.state;
-    Grid &grid = m_app.form2()->StringGrid1;
+    Grid &grid = m_app.answerDocument()->testGrid;
     // Ticks are not stored here: a mouse click on a tick box stored them already.
     if (state.blockRow > 0)
         storeTexts(grid, state.blockRow, shownBlock());
     ++state.clickCounter;
     closePictureAndMedia();
     state.saved = false;
-    m_app.form4()->setAutoSize(false);
-    Button10->setVisible(false);
+    m_app.pictureViewer()->setAutoSize(false);
+    showAgainButton->setVisible(false);
     if (state.blockRow > TestLayout::RowsPerBlock)
         state.blockRow -= TestLayout::RowsPerBlock;
-    m_app.form4()->hide();
+    m_app.pictureViewer()->hide();
     showMedia(ShowStep::Backward);
     showBlock(readBlock(grid, state.blockRow, ShowStep::Backward));
     focusPictureViewer();
     pacingCheck();
 }
 
-void Form1::storeShownBlock()
+void ExamineeWindow::storeShownBlock()
 {
-    storeBlock(m_app.form2()->StringGrid1, m_app.state.blockRow, shownBlock());
+    storeBlock(m_app.answerDocument()->testGrid, m_app.state.blockRow, shownBlock());
 }
 
-void Form1::CheckBoxMouseUp()
+void ExamineeWindow::storeAfterTick()
 {
     storeShownBlock();
 }
 
-void Form1::refuseUnencodable(QLineEdit *edit)
+void ExamineeWindow::refuseUnencodable(QLineEdit *edit)
 {
     QString text = edit->text();
     const int index = Cp1252::firstUnencodable(text);
@@ -159,69 +159,69 @@ void Form1::refuseUnencodable(QLineEdit *edit)
     edit->setCursorPosition(cursor);
     // A message box would take the keys the pupil goes on typing: a note beside the field instead.
     characterNote->showBeside(edit, QStringLiteral("Das Zeichen %1 kann nicht gespeichert werden und wurde entfernt.").arg(character));
-    characterNote->stackUnder(Panel2);
+    characterNote->stackUnder(pacingCover);
 }
 
 // --- pacing guard ---
 
-void Form1::pacingCheck()
+void ExamineeWindow::pacingCheck()
 {
-    if (!pacingTriggered(m_app.state.clickCounter) || !Panel2->isHidden())
+    if (!pacingTriggered(m_app.state.clickCounter) || !pacingCover->isHidden())
         return;
-    Panel2->raise();
-    Panel2->setVisible(true);
+    pacingCover->raise();
+    pacingCover->setVisible(true);
     // Keys go to the cover, not to a control it hides.
     m_focusBeforeCover = focusWidget();
-    Panel2->setFocus();
-    Timer2->start();
+    pacingCover->setFocus();
+    coverTimer->start();
 }
 
-void Form1::Timer1Timer()
+void ExamineeWindow::onPacingTick()
 {
     m_app.state.clickCounter = 0;
 }
 
-void Form1::Timer2Timer()
+void ExamineeWindow::onCoverTimeout()
 {
-    if (Button11->isEnabled())
+    if (returnToTestButton->isEnabled())
         return;
-    Button11->setEnabled(true);
+    returnToTestButton->setEnabled(true);
     // The keyboard can take the cover away too, once it may be taken away.
-    if (!Panel2->isHidden())
-        Button11->setFocus();
+    if (!pacingCover->isHidden())
+        returnToTestButton->setFocus();
 }
 
-void Form1::Button11Click()
+void ExamineeWindow::returnToTest()
 {
-    Panel2->setVisible(false);
-    Timer2->stop();
-    Button11->setEnabled(false);
+    pacingCover->setVisible(false);
+    coverTimer->stop();
+    returnToTestButton->setEnabled(false);
     if (m_focusBeforeCover && m_focusBeforeCover->isVisible() && m_focusBeforeCover->isEnabled())
         m_focusBeforeCover->setFocus();
     else
-        BitBtn1->setFocus();
+        nextButton->setFocus();
     m_focusBeforeCover = nullptr;
 }
 
-bool Form1::focusNextPrevChild(bool next)
+bool ExamineeWindow::focusNextPrevChild(bool next)
 {
     // Tab does not lead out from under the cover.
-    if (!Panel2->isHidden())
+    if (!pacingCover->isHidden())
         return true;
     return QWidget::focusNextPrevChild(next);
 }
 
 // --- saving and closing ---
 
-void Form1::Button3Click()
+void ExamineeWindow::saveAnswers()
 {
     // What was typed into the shown question or ticked with the keyboard would otherwise be lost.
     // The end block is left alone, so the rows below the end marker stay as they are.
-    if (m_app.state.blockRow > 0 && !isEndBlockShown(Edit1))
+    if (m_app.state.blockRow > 0 && !isEndBlockShown(questionEdit))
         storeShownBlock();
     m_app.state.saved = true;
     // A lost answer file must not count as saved: the close guard then warns.
-    if (!m_app.form2()->Button5Click())
+    if (!m_app.answerDocument()->writeAnswerFile())
         m_app.state.saved = false;
 }
 
@@ -234,7 +234,7 @@ QString notSavedWarning()
 
 } // namespace
 
-void Form1::Button1Click()
+void ExamineeWindow::endProgram()
 {
     if (!m_app.state.saved) {
         Dialogs::instance().message(notSavedWarning());
@@ -244,7 +244,7 @@ void Form1::Button1Click()
     close();
 }
 
-bool Form1::FormCloseQuery()
+bool ExamineeWindow::confirmClose()
 {
     if (m_app.state.saved)
         return true;
@@ -253,55 +253,55 @@ bool Form1::FormCloseQuery()
     return false;
 }
 
-void Form1::closeEvent(QCloseEvent *event)
+void ExamineeWindow::closeEvent(QCloseEvent *event)
 {
     if (m_closing) {
         event->accept();
         return;
     }
-    if (!FormCloseQuery()) {
+    if (!confirmClose()) {
         event->ignore();
         return;
     }
     m_closing = true;
     event->accept();
     // Closing the main window ends the program, also while the picture viewer is open.
-    m_app.form4()->hide();
+    m_app.pictureViewer()->hide();
     QTimer::singleShot(0, qApp, &QCoreApplication::quit);
 }
 
 // --- pictures and media: names are taken here; showing and playing come with the media display ---
 
-void Form1::closePictureAndMedia()
+void ExamineeWindow::closePictureAndMedia()
 {
-    m_app.form4()->clearPicture();
-    m_app.form4()->hide();
+    m_app.pictureViewer()->clearPicture();
+    m_app.pictureViewer()->hide();
 }
 
-void Form1::showMedia(ShowStep step)
+void ExamineeWindow::showMedia(ShowStep step)
 {
     Q_UNUSED(step);
-    const Grid &grid = m_app.form2()->StringGrid1;
+    const Grid &grid = m_app.answerDocument()->testGrid;
     const int row = m_app.state.blockRow;
     m_app.state.pictureName = grid.cell(TestLayout::PictureColumn, row);
     m_app.state.mediaName = grid.cell(TestLayout::MediaColumn, row);
 }
 
-void Form1::focusPictureViewer()
+void ExamineeWindow::focusPictureViewer()
 {
     const ExamineeState &state = m_app.state;
     if (!state.mediaName.isEmpty())
         return;
-    const QString path = attachmentPath(state.programFolder, state.pictureName);
-    if (!path.isEmpty() && QFileInfo::exists(path) && m_app.form4()->isVisible())
-        m_app.form4()->setFocus();
+    const QString path = attachmentPath(testFilesFolder(state.programFolder, state.openedTestFile), state.pictureName);
+    if (!path.isEmpty() && QFileInfo::exists(path) && m_app.pictureViewer()->isVisible())
+        m_app.pictureViewer()->setFocus();
 }
 
-void Form1::Button20Click()
+void ExamineeWindow::stopMedia()
 {
 }
 
-void Form1::Button21Click()
+void ExamineeWindow::playAgain()
 {
 }
 

@@ -1,0 +1,343 @@
+// The examinee program's main window: its controls, start-up, the start panel and opening a test.
+#include "ExamineeWindow.h"
+
+#include "DesignLayout.h"
+#include "Dialogs.h"
+#include "ExamineeApp.h"
+#include "AnswerDocument.h"
+#include "PictureViewer.h"
+#include "ExamineePictures.h"
+#include "ExamineeWidgets.h"
+#include "Scaling.h"
+#include "TestLayout.h"
+#include "WindowScaling.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+
+namespace Examinee {
+
+namespace {
+
+constexpr int DesignWidth = 1332;
+constexpr int DesignHeight = 790;
+// The frame and title bar of a window on the desktop the layout was designed for.
+constexpr int FrameWidth = 16;
+constexpr int FrameHeight = 39;
+
+QFont familyFont(int pixels, const QString &family)
+{
+    QFont font = ::pixelFont(pixels);
+    font.setFamilies({family, QStringLiteral("Comic Sans MS"), QStringLiteral("sans-serif")});
+    return font;
+}
+
+QPushButton *button(QWidget *parent, const char *name, const QString &text, int x, int y, int w, int h, bool visible)
+{
+    auto *b = new QPushButton(text, parent);
+    b->setFont(pixelFont(19));
+    return placed(b, name, x, y, w, h, visible);
+}
+
+QLabel *picture(QWidget *parent, const char *name, const QPixmap &pixmap, bool visible)
+{
+    auto *l = new QLabel(parent);
+    l->setPixmap(pixmap);
+    l->setScaledContents(true);
+    return placed(l, name, 0, 0, DesignWidth, DesignHeight, visible);
+}
+
+QLabel *label(QWidget *parent, const char *name, const QString &text, int x, int y, int w, int h, bool visible)
+{
+    auto *l = new QLabel(text, parent);
+    l->setFont(pixelFont(19));
+    // Labels keep the window's yellow behind their text, readable on every background.
+    l->setAutoFillBackground(true);
+    return placed(l, name, x, y, w, h, visible);
+}
+
+void fillColour(QWidget *widget, QPalette::ColorRole role, const QColor &colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(role, colour);
+    widget->setPalette(palette);
+}
+
+} // namespace
+
+ExamineeWindow::ExamineeWindow(ExamineeApp &app)
+    : QWidget(nullptr)
+    , m_app(app)
+{
+    setObjectName(QStringLiteral("ExamineeWindow"));
+    createControls();
+    connectHandlers();
+    prepareAtStart();
+}
+
+ExamineeWindow::~ExamineeWindow() = default;
+
+void ExamineeWindow::createControls()
+{
+    setWindowTitle(QStringLiteral("Ankrix - Schüler/-innen Modul"));
+    setFixedSize(DesignWidth, DesignHeight);
+    setFont(pixelFont(32));
+    fillColour(this, QPalette::Window, Qt::yellow);
+    setAutoFillBackground(true);
+
+    blueBackground = picture(this, "blueBackground", Pictures::blueBackground(QSize(DesignWidth, DesignHeight)), true);
+    greenBackground = picture(this, "greenBackground", Pictures::greenBackground(QSize(DesignWidth, DesignHeight)), false);
+    modeLabel = label(this, "modeLabel", QStringLiteral(" Lösung(en) anklicken!    "), 1104, 160, 211, 24, true);
+    testEndLabel = label(this, "testEndLabel", QStringLiteral("  Wenn hier Testende erscheint, speichere die Datei unter deinem Nachnamen!  "),
+                         24, 56, 678, 24, false);
+    forwardButton = button(this, "forwardButton", QStringLiteral("&weiter"), 1021, 488, 160, 49, false);
+    // Covered by nextButton, whose mnemonic Alt+W must not become ambiguous. Nor can the Tab key
+    // reach it: a forward step through it would keep the answer mode of the block before.
+    forwardButton->setShortcut(QKeySequence());
+    forwardButton->setFocusPolicy(Qt::NoFocus);
+    secondBackButton = button(this, "secondBackButton", QStringLiteral("zurück"), 840, 488, 160, 49, false);
+    nextButton = button(this, "nextButton", QStringLiteral("&weiter     "), 1021, 488, 160, 49, true);
+    nextButton->setIcon(Pictures::forwardArrow());
+    nextButton->setLayoutDirection(Qt::RightToLeft); // arrow right of the caption
+    backButton = button(this, "backButton", QStringLiteral("    &zurück"), 24, 496, 160, 49, true);
+    backButton->setIcon(Pictures::backwardArrow());
+    showAgainButton = button(this, "showAgainButton", QStringLiteral("Zeig nochmal"), 1021, 632, 160, 49, false);
+    endButton = button(this, "endButton", QStringLiteral("Ende"), 176, 640, 161, 49, true);
+
+    questionEdit = placed(new QuestionField(this), "questionEdit", 24, 96, 1273, 32, true);
+    questionEdit->setFont(pixelFont(19));
+    const int answerTops[] = {195, 254, 314, 373, 432};
+    for (int i = 0; i < 5; ++i) {
+        const QByteArray row = QByteArray::number(i + 1);
+        answerEdits[i] = placed(new QLineEdit(this), ("answerEdit" + row).constData(), 24, answerTops[i], 1153, 32, true);
+        answerEdits[i]->setFont(pixelFont(19));
+        answerEdits[i]->setReadOnly(true);
+    }
+    for (int i = 0; i < 5; ++i) {
+        auto *box = new TickBox(this);
+        box->setFont(pixelFont(19));
+        box->setAutoFillBackground(true);
+        fillColour(box, QPalette::Window, QColor(0xC8, 0xC8, 0xC8)); // the scroll-bar grey
+        choiceBoxes[i] = placed(box, ("choiceBox" + QByteArray::number(i + 1)).constData(), 1192, answerTops[i], 105, 32, true);
+    }
+    choiceBoxes[0]->setToolTip(QStringLiteral("Klick mich, falls hier die richtige Antwort steht!"));
+    for (int i = 0; i < 5; ++i)
+        keyBoxes[i] = placed(new TickBox(this), ("keyBox" + QByteArray::number(i + 1)).constData(), 1192, answerTops[i], 105, 32, false);
+
+    saveButton = button(this, "saveButton", QStringLiteral("speichern"), 347, 640, 161, 49, false);
+    openButton = button(this, "openButton", QStringLiteral("öffnen"), 184, 648, 161, 49, false);
+    helpButton = button(this, "helpButton", QStringLiteral("Hilfe / Info"), 518, 640, 161, 49, true);
+    stopMediaButton = button(this, "stopMediaButton", QStringLiteral("Stop Media"), 840, 568, 160, 49, false);
+    playAgainButton = button(this, "playAgainButton", QStringLiteral("Play again"), 1021, 568, 160, 49, false);
+    mediaPlayer = placed(new QWidget(this), "mediaPlayer", 0, 0, 1, 1, false);
+
+    // The start panel; its final bounds are set in pixels after scaling.
+    startPanel = placed(new ClickFrame(this), "startPanel", 5, 5, DesignWidth - 30, DesignHeight - 51, true);
+    startPanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    startPanel->setLineWidth(1);
+    startPanel->setAutoFillBackground(true);
+    fillColour(startPanel, QPalette::Window, QColor(0xFF, 0xFF, 0xE1)); // tooltip yellow
+    startPanel->setToolTip(QStringLiteral("Du kannst irgendwo in das Programmfenster klicken, um eine Datei zu öffnen!"));
+    startPanel->setCursor(Qt::PointingHandCursor);
+    startPicture = placed(new ClickPicture(startPanel), "startPicture", 104, 144, 800, 337, true);
+    startPicture->setPixmap(Pictures::startPicture());
+    startPicture->setScaledContents(true);
+    openTestButton = placed(new QPushButton(QStringLiteral("Testdatei öffnen"), startPanel), "openTestButton", 488, 624, 245, 50, true);
+
+    // The pacing cover lies above everything.
+    pacingCover = placed(new QWidget(this), "pacingCover", 0, 0, DesignWidth, DesignHeight, false);
+    pacingCover->setAutoFillBackground(true);
+    fillColour(pacingCover, QPalette::Window, QGuiApplication::palette().color(QPalette::Highlight));
+    pacingLabel = placed(new QLabel(QStringLiteral("Bitte nicht so schnell, überlege gründlicher !"), pacingCover), "pacingLabel",
+                         128, 248, 1038, 66, true);
+    pacingLabel->setFont(familyFont(48, QStringLiteral("Kristen ITC")));
+    fillColour(pacingLabel, QPalette::WindowText, QGuiApplication::palette().color(QPalette::HighlightedText));
+    returnToTestButton = placed(new QPushButton(QStringLiteral("zurück zum Test"), pacingCover), "returnToTestButton", 400, 424, 433, 73, true);
+    returnToTestButton->setFont(familyFont(48, QStringLiteral("Kristen ITC")));
+    returnToTestButton->setEnabled(false);
+
+    characterNote = placed(new FieldNote(this), "characterNote", 24, 227, 600, 24, false);
+    characterNote->setFont(pixelFont(16));
+
+    pacingTimer = new QTimer(this);
+    pacingTimer->setObjectName(QStringLiteral("pacingTimer"));
+    pacingTimer->setInterval(3000);
+    coverTimer = new QTimer(this);
+    coverTimer->setObjectName(QStringLiteral("coverTimer"));
+    coverTimer->setInterval(4000);
+}
+
+void ExamineeWindow::connectHandlers()
+{
+    connect(startPanel, &ClickFrame::clicked, this, &ExamineeWindow::openFromStartPanel);
+    connect(startPicture, &ClickPicture::clicked, this, &ExamineeWindow::openFromStartPanel);
+    connect(openTestButton, &QPushButton::clicked, this, &ExamineeWindow::openFromStartPanel);
+    connect(openButton, &QPushButton::clicked, this, &ExamineeWindow::openTest);
+    connect(helpButton, &QPushButton::clicked, this, &ExamineeWindow::showHelp);
+    connect(nextButton, &QPushButton::clicked, this, &ExamineeWindow::stepForward);
+    connect(forwardButton, &QPushButton::clicked, this, &ExamineeWindow::stepForwardInSameMode);
+    connect(backButton, &QPushButton::clicked, this, &ExamineeWindow::stepBack);
+    connect(secondBackButton, &QPushButton::clicked, this, &ExamineeWindow::stepBackBesideForward);
+    connect(showAgainButton, &QPushButton::clicked, this, &ExamineeWindow::showAgain);
+    for (int i = 0; i < 5; ++i)
+        connect(choiceBoxes[i], &TickBox::mouseReleased, this, &ExamineeWindow::storeAfterTick);
+    for (int i = 0; i < 5; ++i) {
+        QLineEdit *field = answerEdits[i];
+        connect(field, &QLineEdit::textEdited, this, [this, field] { refuseUnencodable(field); });
+    }
+    // The note belongs to the question it was shown on.
+    for (QPushButton *step : {nextButton, forwardButton, backButton, secondBackButton, showAgainButton})
+        connect(step, &QPushButton::clicked, characterNote, &QWidget::hide);
+    connect(pacingTimer, &QTimer::timeout, this, &ExamineeWindow::onPacingTick);
+    connect(coverTimer, &QTimer::timeout, this, &ExamineeWindow::onCoverTimeout);
+    connect(returnToTestButton, &QPushButton::clicked, this, &ExamineeWindow::returnToTest);
+    connect(saveButton, &QPushButton::clicked, this, &ExamineeWindow::saveAnswers);
+    connect(endButton, &QPushButton::clicked, this, &ExamineeWindow::endProgram);
+    connect(stopMediaButton, &QPushButton::clicked, this, &ExamineeWindow::stopMedia);
+    connect(playAgainButton, &QPushButton::clicked, this, &ExamineeWindow::playAgain);
+}
+
+void ExamineeWindow::prepareAtStart()
+{
+    scaleWindow(this, heightScaleFactor(m_app.environment.screenHeight));
+    ExamineeState &state = m_app.state;
+    state.blockRow = 0;
+    state.clickCounter = 0;
+    state.saved = true;
+    state.programFolder = m_app.environment.programFolder;
+    pacingCover->setGeometry(rect());
+    m_modeLabelWidth = modeLabel->width();
+    m_modeLabelLeft = modeLabel->x();
+    // These bounds are pixels of the scaled window and are not scaled again. The window's
+    // size here is its outer size, frame and title bar included, as the start panel's margins assume.
+    const int outerWidth = width() + FrameWidth;
+    const int outerHeight = height() + FrameHeight;
+    startPanel->setGeometry(5, 5, outerWidth - 30, outerHeight - 51);
+    startPicture->move(startPanel->width() / 2 - 400, startPicture->y());
+    openTestButton->resize(245, 50);
+    // A caption wider than its button with this desktop's font gets a smaller font instead of being cut off.
+    shrinkButtonFontsToFit(this);
+    // The cover's text keeps its whole line where the font on this desktop runs wider than designed.
+    const int textWidth = std::max(pacingLabel->width(), pacingLabel->sizeHint().width());
+    pacingLabel->setGeometry(std::max(0, std::min(pacingLabel->x(), pacingCover->width() - textWidth)), pacingLabel->y(), textWidth,
+                             std::max(pacingLabel->height(), pacingLabel->sizeHint().height()));
+    // So does the end-of-test line, which runs wider than its design width with this desktop's font.
+    testEndLabel->resize(std::min(std::max(testEndLabel->width(), testEndLabel->sizeHint().width()), width() - testEndLabel->x()),
+                         testEndLabel->height());
+    pacingTimer->start();
+}
+
+void ExamineeWindow::showAtStart()
+{
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect desktop = screen->availableGeometry();
+        move(desktop.center() - QPoint(width() / 2, height() / 2));
+    }
+    show();
+}
+
+void ExamineeWindow::openFromStartPanel()
+{
+    // Until a test is shown the start panel stays, so a click opens the dialog again.
+    if (openTest())
+        startPanel->hide();
+}
+
+bool ExamineeWindow::openTest()
+{
+    AnswerDocument &document = *m_app.answerDocument();
+    // A cancelled dialog or an unreadable file opens nothing; the start panel stays.
+    if (!document.chooseAndReadTest())
+        return false;
+    ExamineeState &state = m_app.state;
+    m_app.pictureViewer()->clearPicture();
+    m_app.pictureViewer()->setAutoSize(false);
+
+    Grid &grid = document.testGrid;
+    if (carriesAnswers(grid)) {
+        Dialogs::instance().error(QStringLiteral("Diese Datei wurde manipuliert, sie ist jetzt leider unbrauchbar.\r"
+                                                 "Nur Umbenennen in *.done macht sie wieder auswertbar!"));
+        // Nothing of the refused file stays behind for the test that is opened next.
+        grid.clear();
+        state.openedTestFile.clear();
+        return false;
+    }
+    state.blockRow = 1;
+    showMedia(ShowStep::Opening);
+    const bool variant = isVariant(grid);
+    greenBackground->setVisible(variant);
+    blueBackground->setVisible(!variant);
+    if (isSingleChoice(grid)) {
+        Dialogs::instance().message(QStringLiteral("Achtung, dies ist ein Single-Choice-Test. Es ist bei allen Fragen "
+                                                   "nur genau eine Antwort richtig!"));
+        setWindowTitle(QStringLiteral("Achtung, Single-Choice-Test, nur eine Antwort ist richtig!"));
+    }
+    showBlock(readBlock(grid, state.blockRow, ShowStep::Opening));
+    forwardButton->setVisible(true);
+    nextButton->raise(); // forwardButton lies exactly under it
+    setTextMode(isTextQuestion(grid, state.blockRow));
+    return true;
+}
+
+void ExamineeWindow::showHelp()
+{
+    Dialogs::instance().message(
+        QStringLiteral("Öffne den Test, den die Lehrkraft dir gegeben hat.\r"
+                       "Setze die richtigen Haken, evtl. sind mehrere Haken möglich, und bestätige deine Wahl mit [weiter -->]!\r"
+                       "Das gesamte graue Feld reagiert auf dein Klicken.\r"
+                       "Hast du das Testende erreicht, speichere deine Eingaben unter deinem Nachnamen und gib die\r"
+                       "Datei zur Auswertung zurück an die Lehrkraft.     Viel Erfolg!"));
+}
+
+BlockView ExamineeWindow::shownBlock() const
+{
+    BlockView view;
+    view.question = questionEdit->text();
+    for (int i = 0; i < 5; ++i) {
+        view.answers[i] = answerEdits[i]->text();
+        view.ticks[i] = choiceBoxes[i]->isChecked();
+        view.keys[i] = keyBoxes[i]->isChecked();
+    }
+    return view;
+}
+
+void ExamineeWindow::showBlock(const BlockView &view)
+{
+    questionEdit->setText(view.question);
+    questionEdit->setCursorPosition(0);
+    // A question longer than the field can be read whole in its tooltip: rich text, so it wraps
+    // into lines instead of running off the screen, as wide as the field, so it hides few answers,
+    // with its blanks kept and in the field's text size.
+    questionEdit->setToolTip(view.question.isEmpty()
+                          ? QString()
+                          : QStringLiteral("<table width=\"%1\"><tr><td style=\"white-space:pre-wrap; font-size:%2px\">"
+                                           "%3</td></tr></table>")
+                                .arg(questionEdit->width())
+                                .arg(questionEdit->font().pixelSize())
+                                .arg(view.question.toHtmlEscaped()));
+    for (int i = 0; i < 5; ++i) {
+        answerEdits[i]->setText(view.answers[i]);
+        answerEdits[i]->setCursorPosition(0);
+        choiceBoxes[i]->setChecked(view.ticks[i]);
+        keyBoxes[i]->setChecked(view.keys[i]);
+    }
+}
+
+void ExamineeWindow::setTextMode(bool on)
+{
+    m_textMode = on;
+    modeLabel->setText(on ? QStringLiteral("Bitte selbst antworten!") : QStringLiteral("Lösung(en) anklicken"));
+    // The label grows with a longer caption, inside the window.
+    modeLabel->resize(std::max(modeLabel->sizeHint().width(), m_modeLabelWidth), modeLabel->height());
+    modeLabel->move(std::min(m_modeLabelLeft, width() - modeLabel->width()), modeLabel->y());
+    for (int i = 0; i < 5; ++i) {
+        answerEdits[i]->setReadOnly(!on);
+        choiceBoxes[i]->setVisible(!on);
+    }
+}
+
+} // namespace Examinee

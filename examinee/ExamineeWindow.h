@@ -1,0 +1,136 @@
+// The examinee program's main and test window: start panel, question display, steps, pacing cover, saving.
+#pragma once
+
+#include "AnswerRules.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <array>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTimer;
+
+namespace Examinee {
+
+class ClickFrame;
+class ClickPicture;
+class ExamineeApp;
+class FieldNote;
+class TickBox;
+
+class ExamineeWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit ExamineeWindow(ExamineeApp &app);
+    ~ExamineeWindow() override;
+
+    // Shows the window in the middle of the desktop.
+    void showAtStart();
+
+    // --- start and opening ---
+    // A click on the start panel, its picture or "Testdatei öffnen": the open dialog.
+    void openFromStartPanel();
+    // Opens a test and shows its first question. False when no test is shown: the dialog was
+    // cancelled, the file could not be read or it already holds answers.
+    bool openTest();
+    void showHelp(); // "Hilfe / Info"
+
+    // --- answering and stepping ---
+    void stepForward();           // "&weiter     ": decide the next block's answer mode, then step forward
+    void stepForwardInSameMode(); // "&weiter": the forward step
+    void stepBack();              // "    &zurück": decide the answer mode, then step back
+    void stepBackBesideForward(); // "zurück": the backward step
+    void showAgain(); // "Zeig nochmal": forward, then backward
+    // A mouse button released over tick box 1 … 5: the shown block is stored.
+    void storeAfterTick();
+
+    // --- pacing guard ---
+    void onPacingTick();   // the pacing timer: the click count starts again
+    void onCoverTimeout(); // the cover timer: the cover may be taken away
+    void returnToTest(); // "zurück zum Test"
+
+    // --- saving and closing ---
+    void saveAnswers(); // "speichern"
+    void endProgram();  // "Ende"
+    // True when the window may close; warns once while the answers are unsaved.
+    bool confirmClose();
+
+    // --- pictures and media (shown by the media display) ---
+    void stopMedia(); // "Stop Media"
+    void playAgain(); // "Play again"
+
+    // The shown block and the answer mode.
+    BlockView shownBlock() const;
+    void showBlock(const BlockView &view);
+    void setTextMode(bool on);
+    bool textMode() const { return m_textMode; }
+
+    // Controls in their stacking order; objectName is the same name.
+    QLabel *blueBackground = nullptr;          // background of a test
+    QLabel *greenBackground = nullptr;         // background of a variant
+    QLabel *modeLabel = nullptr;               // " Lösung(en) anklicken!    " / "Bitte selbst antworten!"
+    QLabel *testEndLabel = nullptr;            // "  Wenn hier Testende erscheint, speichere …"
+    QPushButton *forwardButton = nullptr;      // "&weiter", lies under nextButton
+    QPushButton *secondBackButton = nullptr;   // "zurück", beside the forward buttons
+    QPushButton *nextButton = nullptr;         // "&weiter     " with the arrow
+    QPushButton *backButton = nullptr;         // "    &zurück" with the arrow
+    QPushButton *showAgainButton = nullptr;    // "Zeig nochmal"
+    QPushButton *endButton = nullptr;          // "Ende"
+    QLineEdit *questionEdit = nullptr;         // the question
+    // The five answer rows, objectNames answerEdit1 … 5, choiceBox1 … 5, keyBox1 … 5.
+    std::array<QLineEdit *, 5> answerEdits{};  // answer 1 … 5
+    std::array<TickBox *, 5> choiceBoxes{};    // the examinee's ticks
+    std::array<TickBox *, 5> keyBoxes{};       // the key, never shown
+    QPushButton *saveButton = nullptr;         // "speichern"
+    QPushButton *openButton = nullptr;         // "öffnen", hidden
+    QPushButton *helpButton = nullptr;         // "Hilfe / Info"
+    QPushButton *stopMediaButton = nullptr;    // "Stop Media"
+    QPushButton *playAgainButton = nullptr;    // "Play again"
+    QWidget *mediaPlayer = nullptr;            // place of the media player
+    ClickFrame *startPanel = nullptr;          // the start panel over the whole window
+    ClickPicture *startPicture = nullptr;      // the picture on the start panel
+    QPushButton *openTestButton = nullptr;     // "Testdatei öffnen"
+    QWidget *pacingCover = nullptr;            // the cover shown when the examinee clicks too fast
+    QLabel *pacingLabel = nullptr;             // "Bitte nicht so schnell, überlege gründlicher !"
+    QPushButton *returnToTestButton = nullptr; // "zurück zum Test"
+    QTimer *pacingTimer = nullptr;             // every 3 s the click count starts again
+    QTimer *coverTimer = nullptr;              // 4 s after the cover came, it may go
+    // The note beside an answer field about a character a test file cannot hold.
+    FieldNote *characterNote = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
+
+private:
+    void createControls();
+    void connectHandlers();
+    void prepareAtStart();
+
+    // True while the start panel or the pacing cover hides the test: no step is taken then.
+    bool stepsBlocked() const;
+    void decideModeBeforeBackwardStep();
+    void forwardStep();
+    void backwardStep();
+    void pacingCheck();
+    void storeShownBlock();
+    void refuseUnencodable(QLineEdit *edit);
+
+    // Hand-overs to the picture and media display.
+    void closePictureAndMedia();
+    void showMedia(ShowStep step);
+    void focusPictureViewer();
+
+    ExamineeApp &m_app;
+    bool m_textMode = false;
+    int m_modeLabelWidth = 0;
+    int m_modeLabelLeft = 0;
+    bool m_closing = false;
+    QPointer<QWidget> m_focusBeforeCover;
+};
+
+} // namespace Examinee
