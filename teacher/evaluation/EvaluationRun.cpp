@@ -3,9 +3,9 @@
 
 #include "Dialogs.h"
 #include "EvaluationFolder.h"
-#include "Form1.h"
-#include "Form2.h"
-#include "Form3.h"
+#include "MainWindow.h"
+#include "TestDocument.h"
+#include "GradeKeyWindow.h"
 #include "ClassEvaluation.h"
 #include "SafePath.h"
 #include "Scoring.h"
@@ -36,27 +36,27 @@ EvaluationRun::EvaluationRun(TeacherApp &app)
 
 void EvaluationRun::run()
 {
-    Form1 *form1 = m_app.form1();
-    Form2 *form2 = m_app.form2();
+    MainWindow *mainWindow = m_app.mainWindow();
+    TestDocument *testDocument = m_app.testDocument();
     TeacherState &state = m_app.state;
     Dialogs &dialogs = Dialogs::instance();
     const QLocale locale = this->locale();
     m_results.clear();
 
     // The key is checked before anything is created or moved, so a bad threshold stops nothing halfway.
-    const Evaluation::GradeKey key = m_app.form3()->gradeKey();
+    const Evaluation::GradeKey key = m_app.gradeKeyWindow()->gradeKey();
     QString error;
     const std::optional<Evaluation::GradeLadder> ladder = Evaluation::GradeLadder::fromKey(key, locale, &error);
     if (!ladder) {
         dialogs.message(error);
-        m_app.form3()->show();
+        m_app.gradeKeyWindow()->show();
         return;
     }
 
     FileDialogRequest request;
     request.title = QStringLiteral("Wähle alle Testdateien auf einmal!");
     request.initialFolder = state.currentFolder;
-    request.fileName = form2->openDialogFileName;
+    request.fileName = testDocument->openDialogFileName;
     request.defaultExtension = QStringLiteral(".done");
     request.filter = QStringLiteral(".done| *.done");
     request.multiSelect = true;
@@ -65,7 +65,7 @@ void EvaluationRun::run()
     // Only answer files are scored and moved: a test file proposed by the shared dialog and opened
     // by mistake is refused before anything happens.
     Evaluation::ClassEvaluation::Options options;
-    options.feedbackPages = form1->CheckBox11->isChecked();
+    options.feedbackPages = mainWindow->feedbackBox->isChecked();
     options.refuseUnreadable = false; // scored as a file without questions, and moved
     Evaluation::ClassEvaluation evaluation(files, options);
     if (!evaluation.check(&error)) {
@@ -73,11 +73,11 @@ void EvaluationRun::run()
         return;
     }
     if (!files.isEmpty())
-        form2->openDialogFileName = files.first();
+        testDocument->openDialogFileName = files.first();
 
     // A cancelled dialog evaluates no file, in the folder of the dialog's last file name or, without
     // one, in the folder the dialog was opened in (never the program's working folder).
-    const QString answerFolder = !form2->openDialogFileName.isEmpty() ? QFileInfo(form2->openDialogFileName).absolutePath()
+    const QString answerFolder = !testDocument->openDialogFileName.isEmpty() ? QFileInfo(testDocument->openDialogFileName).absolutePath()
                                                                        : request.initialFolder;
     if (answerFolder.isEmpty() || !QFileInfo(answerFolder).isDir()) {
         dialogs.message(QStringLiteral("Es ist kein Ordner für die Auswertung bekannt. Bitte wähle die Antwortdateien aus. ")
@@ -112,31 +112,31 @@ void EvaluationRun::run()
 
     // Every page and the result list are written and on the disk before any answer file moves.
     for (int i = 0; i < files.size(); ++i) {
-        form1->Panel2->show();
-        form1->ProgressBar1->setMaximum(5 * static_cast<int>(files.size()));
-        form1->ProgressBar1->setValue(form1->ProgressBar1->value() + 5);
-        form1->ProgressBar1->repaint(); // the run holds the event loop until it ends
+        mainWindow->progressPanel->show();
+        mainWindow->progressBar->setMaximum(5 * static_cast<int>(files.size()));
+        mainWindow->progressBar->setValue(mainWindow->progressBar->value() + 5);
+        mainWindow->progressBar->repaint(); // the run holds the event loop until it ends
 
         Evaluation::FileResult result;
         if (!evaluation.evaluate(i, *ladder, locale, result, &error)) {
             undone(error);
             return;
         }
-        form1->CheckBox15->setChecked(result.score.singleChoice);
+        mainWindow->singleChoiceBox->setChecked(result.score.singleChoice);
         m_results << Evaluation::resultRowOf(result);
 
-        form1->Label2->setText(FinishedCaption);
-        QPalette palette = form1->Label2->palette();
+        mainWindow->finishedLabel->setText(FinishedCaption);
+        QPalette palette = mainWindow->finishedLabel->palette();
         palette.setColor(QPalette::Window, Qt::green); // lime
-        form1->Label2->setPalette(palette);
-        form1->Label2->setAutoFillBackground(true);
+        mainWindow->finishedLabel->setPalette(palette);
+        mainWindow->finishedLabel->setAutoFillBackground(true);
 
         if (!options.feedbackPages)
             dialogs.message(NoFeedbackText);
     }
 
     stopProgress();
-    const QByteArray list = Evaluation::resultListBytes(m_results, m_app.form3()->gradeKey(), dateText);
+    const QByteArray list = Evaluation::resultListBytes(m_results, m_app.gradeKeyWindow()->gradeKey(), dateText);
     if (!evaluation.writeResultList(list, &error) || !evaluation.commit(&error) || !evaluation.moveAnswerFiles(&error)) {
         undone(error);
         return;
@@ -148,27 +148,27 @@ void EvaluationRun::run()
 
 void EvaluationRun::stopProgress()
 {
-    m_app.form1()->Panel2->hide();
-    m_app.form1()->ProgressBar1->setValue(0);
+    m_app.mainWindow()->progressPanel->hide();
+    m_app.mainWindow()->progressBar->setValue(0);
 }
 
 void EvaluationRun::finish()
 {
-    Form1 *form1 = m_app.form1();
+    MainWindow *mainWindow = m_app.mainWindow();
     TeacherState &state = m_app.state;
     Dialogs &dialogs = Dialogs::instance();
     state.saved = true;
 
     const QString shown = SafePath::join(state.currentFolder, Evaluation::resultListName());
-    if (form1->CheckBox12->isChecked())
+    if (mainWindow->printResultsBox->isChecked())
         Shell::instance().print(shown);
-    if (form1->CheckBox13->isChecked() && !Shell::instance().open(shown))
+    if (mainWindow->openResultsBox->isChecked() && !Shell::instance().open(shown))
         dialogs.message(OpenFailedText);
 
     m_results.clear();
-    form1->hide();
+    mainWindow->hide();
     if (dialogs.confirm(DoneQuestionText))
         Shell::instance().showFolder(state.currentFolder);
     // Closing the main window ends the program; its close guard finds nothing unsaved.
-    form1->close();
+    mainWindow->close();
 }
