@@ -4,12 +4,12 @@
 #include "ClickPanel.h"
 #include "Cp1252.h"
 #include "Dialogs.h"
-#include "TestDocument.h"
-#include "PictureWindow.h"
 #include "Media.h"
+#include "PictureWindow.h"
 #include "SafePath.h"
 #include "TeacherApp.h"
 #include "TestBlocks.h"
+#include "TestDocument.h"
 #include "TestLayout.h"
 
 #include <QCheckBox>
@@ -52,8 +52,9 @@ QString existingFileInFolder(const QString &folder, const QString &name)
 
 void MainWindow::setAllTicks(bool ticked)
 {
-    for (QCheckBox *box : {choiceBoxes[0], choiceBoxes[1], choiceBoxes[2], choiceBoxes[3], choiceBoxes[4], keyBoxes[0], keyBoxes[1], keyBoxes[2],
-                           keyBoxes[3], keyBoxes[4]})
+    for (QCheckBox *box : choiceBoxes)
+        box->setChecked(ticked);
+    for (QCheckBox *box : keyBoxes)
         box->setChecked(ticked);
 }
 
@@ -121,13 +122,10 @@ void MainWindow::showBlockForward()
     insertQuestionButton->setEnabled(!end);
     questionEdit->setText(end ? endMarker() : TestBlocks::renumbered(text, state.questionNumber + 1));
 
-    QLineEdit *const (&answers)[5] = answerEdits;
-    QCheckBox *const (&choices)[5] = choiceBoxes;
-    QCheckBox *const (&keys)[5] = keyBoxes;
     for (int i = 1; i <= 5; ++i) {
-        answers[i - 1]->setText(grid.cell(TextColumn, answerRow(r, i)));
-        choices[i - 1]->setChecked(grid.cell(ChoiceColumn, answerRow(r, i)) == trueWord());
-        keys[i - 1]->setChecked(grid.cell(KeyColumn, answerRow(r, i)) == trueWord());
+        answerEdits[i - 1]->setText(grid.cell(TextColumn, answerRow(r, i)));
+        choiceBoxes[i - 1]->setChecked(grid.cell(ChoiceColumn, answerRow(r, i)) == trueWord());
+        keyBoxes[i - 1]->setChecked(grid.cell(KeyColumn, answerRow(r, i)) == trueWord());
     }
     updateTickEnabling();
     presentPictureAndMedia();
@@ -138,15 +136,12 @@ void MainWindow::showBlockAsStored()
     const Grid &grid = m_app.testDocument()->testGrid;
     const int r = m_app.state.blockRow;
     questionEdit->setText(grid.cell(TextColumn, r));
-    QLineEdit *const (&answers)[5] = answerEdits;
-    QCheckBox *const (&choices)[5] = choiceBoxes;
-    QCheckBox *const (&keys)[5] = keyBoxes;
     for (int i = 1; i <= 5; ++i) {
-        answers[i - 1]->setText(grid.cell(TextColumn, answerRow(r, i)));
-        choices[i - 1]->setChecked(grid.cell(ChoiceColumn, answerRow(r, i)) == trueWord());
+        answerEdits[i - 1]->setText(grid.cell(TextColumn, answerRow(r, i)));
+        choiceBoxes[i - 1]->setChecked(grid.cell(ChoiceColumn, answerRow(r, i)) == trueWord());
         // After opening or stepping back, keys 2 to 5 count as set unless they say "falsch".
         const QString key = grid.cell(KeyColumn, answerRow(r, i));
-        keys[i - 1]->setChecked(i == 1 ? key == trueWord() : key != falseWord());
+        keyBoxes[i - 1]->setChecked(i == 1 ? key == trueWord() : key != falseWord());
     }
     updateTickEnabling();
 }
@@ -224,15 +219,12 @@ void MainWindow::recordQuestion()
         grid.setCell(MediaColumn, r, fileNamePart(state.chosenMediaFile));
         state.mediaPending = false;
     }
-    QLineEdit *const (&answers)[5] = answerEdits;
-    QCheckBox *const (&choices)[5] = choiceBoxes;
-    QCheckBox *const (&keys)[5] = keyBoxes;
-    for (QCheckBox *choice : choices)
+    for (QCheckBox *choice : choiceBoxes)
         choice->setChecked(false);
     for (int i = 1; i <= 5; ++i) {
-        grid.setCell(TextColumn, answerRow(r, i), answers[i - 1]->text());
-        grid.setCell(ChoiceColumn, answerRow(r, i), truthWord(choices[i - 1]->isChecked()));
-        grid.setCell(KeyColumn, answerRow(r, i), truthWord(keys[i - 1]->isChecked()));
+        grid.setCell(TextColumn, answerRow(r, i), answerEdits[i - 1]->text());
+        grid.setCell(ChoiceColumn, answerRow(r, i), truthWord(choiceBoxes[i - 1]->isChecked()));
+        grid.setCell(KeyColumn, answerRow(r, i), truthWord(keyBoxes[i - 1]->isChecked()));
     }
     if (variantBButton->isChecked())
         grid.setCell(PictureColumn, answerRow(r, 2), variantRed());
@@ -333,17 +325,15 @@ void MainWindow::toggleTextAnswer()
 
 void MainWindow::keyBoxClick(int answer)
 {
-    QCheckBox *const (&keys)[5] = keyBoxes;
-    QCheckBox *clicked = keys[answer - 1];
+    QCheckBox *clicked = keyBoxes[answer - 1];
     textAnswerBox->setEnabled(!clicked->isChecked());
     if (singleChoiceBox->isChecked()) {
-        for (QCheckBox *key : keys) {
+        for (QCheckBox *key : keyBoxes) {
             if (key != clicked)
                 key->setChecked(false);
         }
     }
 }
-
 
 // The single-choice box has no rule of its own: recording and saving read it.
 void MainWindow::toggleSingleChoice() {}

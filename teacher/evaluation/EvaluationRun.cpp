@@ -1,16 +1,16 @@
 // The evaluation run of the worker window ("Punkteauswertung") and its result list ("Ergebnis save").
 #include "EvaluationRun.h"
 
+#include "ClassEvaluation.h"
 #include "Dialogs.h"
 #include "EvaluationFolder.h"
-#include "MainWindow.h"
-#include "TestDocument.h"
 #include "GradeKeyWindow.h"
-#include "ClassEvaluation.h"
+#include "MainWindow.h"
 #include "SafePath.h"
 #include "Scoring.h"
 #include "Shell.h"
 #include "TeacherApp.h"
+#include "TestDocument.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -2,8 +2,8 @@
 #include "TestDocument.h"
 
 #include "Dialogs.h"
-#include "MainWindow.h"
 #include "GridFile.h"
+#include "MainWindow.h"
 #include "ProjectFolder.h"
 #include "Scrambler.h"
 #include "TeacherApp.h"

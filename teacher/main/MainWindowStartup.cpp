@@ -2,7 +2,6 @@
 #include "MainWindow.h"
 
 #include "Dialogs.h"
-#include "TestDocument.h"
 #include "ProjectFolder.h"
 #include "SafePath.h"
 #include "SaveFile.h"
@@ -10,6 +9,7 @@
 #include "Shell.h"
 #include "StartPictures.h"
 #include "TeacherApp.h"
+#include "TestDocument.h"
 #include "WindowScaling.h"
 
 #include <QApplication>

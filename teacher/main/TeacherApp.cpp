@@ -1,12 +1,12 @@
 // The teacher program's windows and shared state, created once in a fixed order.
 #include "TeacherApp.h"
 
-#include "MainWindow.h"
-#include "TestDocument.h"
 #include "GradeKeyWindow.h"
+#include "MainWindow.h"
 #include "PictureWindow.h"
 #include "ReviewWindow.h"
 #include "SingleLineFields.h"
+#include "TestDocument.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -3,13 +3,13 @@
 #include "EvaluationFolder.h"
 #include "EvaluationHtml.h"
 #include "EvaluationRun.h"
-#include "MainWindow.h"
-#include "TestDocument.h"
-#include "GradeKeyWindow.h"
 #include "FullDisk.h"
+#include "GradeKeyWindow.h"
+#include "MainWindow.h"
 #include "RecordingShell.h"
 #include "ScriptedDialogs.h"
 #include "TeacherApp.h"
+#include "TestDocument.h"
 #include "TestHome.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 // The teacher program's start, its views, the project folder, help and the close guard.
-#include "MainWindow.h"
 #include "FullDisk.h"
+#include "MainWindow.h"
 #include "RecordingShell.h"
 #include "ScriptedDialogs.h"
 #include "TeacherApp.h"
