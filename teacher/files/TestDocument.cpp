@@ -1,4 +1,4 @@
-// The worker window: opening and saving tests, the variant, block removal and insertion.
+// The test document: opening and saving tests, the variant, block removal and insertion.
 #include "TestDocument.h"
 
 #include "Dialogs.h"
@@ -50,7 +50,7 @@ TestDocument::TestDocument(TeacherApp &app)
     , m_app(app)
 {
     setObjectName(QStringLiteral("TestDocument"));
-    // The worker window's folder for file dialogs starts as the base folder, created when missing.
+    // The folder for file dialogs starts as the base folder, created when missing.
     TeacherState &state = m_app.state;
     state.currentFolder = state.baseFolder;
     if (!state.baseFolder.isEmpty() && !QFileInfo(state.baseFolder).isDir())

@@ -29,14 +29,15 @@ TeacherEnvironment TeacherEnvironment::fromSystem()
 TeacherApp::TeacherApp(const TeacherEnvironment &environment)
     : environment(environment)
 {
-    // Creation order: main window, worker window, grade key, picture picker, review.
+    // Creation order: main window, test document, grade key window, picture window, review window.
     m_mainWindow = std::make_unique<MainWindow>(*this);
     m_testDocument = std::make_unique<TestDocument>(*this);
     m_gradeKeyWindow = std::make_unique<GradeKeyWindow>(*this);
     m_pictureWindow = std::make_unique<PictureWindow>(*this);
     m_reviewWindow = std::make_unique<ReviewWindow>(*this);
     // A cell holds one line: what the teacher pastes into any field is made one line at once.
-    for (QWidget *window : std::initializer_list<QWidget *>{m_mainWindow.get(), m_gradeKeyWindow.get(), m_pictureWindow.get(), m_reviewWindow.get()})
+    for (QWidget *window : std::initializer_list<QWidget *>{m_mainWindow.get(), m_gradeKeyWindow.get(),
+                                                            m_pictureWindow.get(), m_reviewWindow.get()})
         SingleLineFields::keepAll(window);
 }
 
