@@ -1,15 +1,15 @@
-// The evaluation run of the worker window ("Punkteauswertung") and its result list ("Ergebnis save").
+// The evaluation run ("Punkteauswertung") and its result list ("Ergebnis save").
 #include "EvaluationRun.h"
 
+#include "ClassEvaluation.h"
 #include "Dialogs.h"
 #include "EvaluationFolder.h"
-#include "Form1.h"
-#include "Form2.h"
-#include "ClassEvaluation.h"
+#include "MainWindow.h"
 #include "SafePath.h"
 #include "Scoring.h"
 #include "Shell.h"
 #include "TeacherApp.h"
+#include "TestDocument.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -35,8 +35,8 @@ EvaluationRun::EvaluationRun(TeacherApp &app)
 
 EvaluationRun::Outcome EvaluationRun::run(const Evaluation::GradeKey &key)
 {
-    Form1 *form1 = m_app.form1();
-    Form2 *form2 = m_app.form2();
+    MainWindow *mainWindow = m_app.mainWindow();
+    TestDocument *testDocument = m_app.testDocument();
     TeacherState &state = m_app.state;
     Dialogs &dialogs = Dialogs::instance();
     const QLocale locale = this->locale();
@@ -53,7 +53,7 @@ EvaluationRun::Outcome EvaluationRun::run(const Evaluation::GradeKey &key)
     FileDialogRequest request;
     request.title = QStringLiteral("Wähle alle Testdateien auf einmal!");
     request.initialFolder = state.currentFolder;
-    request.fileName = form2->openDialogFileName;
+    request.fileName = testDocument->openDialogFileName;
     request.defaultExtension = QStringLiteral(".done");
     request.filter = QStringLiteral(".done| *.done");
     request.multiSelect = true;
@@ -62,7 +62,7 @@ EvaluationRun::Outcome EvaluationRun::run(const Evaluation::GradeKey &key)
     // Only answer files are scored and moved: a test file proposed by the shared dialog and opened
     // by mistake is refused before anything happens.
     Evaluation::ClassEvaluation::Options options;
-    options.feedbackPages = form1->CheckBox11->isChecked();
+    options.feedbackPages = mainWindow->feedbackBox->isChecked();
     options.refuseUnreadable = false; // scored as a file without questions, and moved
     Evaluation::ClassEvaluation evaluation(files, options);
     if (!evaluation.check(&error)) {
@@ -70,11 +70,11 @@ EvaluationRun::Outcome EvaluationRun::run(const Evaluation::GradeKey &key)
         return Outcome::Ran;
     }
     if (!files.isEmpty())
-        form2->openDialogFileName = files.first();
+        testDocument->openDialogFileName = files.first();
 
     // A cancelled dialog evaluates no file, in the folder of the dialog's last file name or, without
     // one, in the folder the dialog was opened in (never the program's working folder).
-    const QString answerFolder = !form2->openDialogFileName.isEmpty() ? QFileInfo(form2->openDialogFileName).absolutePath()
+    const QString answerFolder = !testDocument->openDialogFileName.isEmpty() ? QFileInfo(testDocument->openDialogFileName).absolutePath()
                                                                        : request.initialFolder;
     if (answerFolder.isEmpty() || !QFileInfo(answerFolder).isDir()) {
         dialogs.message(QStringLiteral("Es ist kein Ordner für die Auswertung bekannt. Bitte wähle die Antwortdateien aus. ")
@@ -109,24 +109,24 @@ EvaluationRun::Outcome EvaluationRun::run(const Evaluation::GradeKey &key)
 
     // Every page and the result list are written and on the disk before any answer file moves.
     for (int i = 0; i < files.size(); ++i) {
-        form1->Panel2->show();
-        form1->ProgressBar1->setMaximum(5 * static_cast<int>(files.size()));
-        form1->ProgressBar1->setValue(form1->ProgressBar1->value() + 5);
-        form1->ProgressBar1->repaint(); // the run holds the event loop until it ends
+        mainWindow->progressPanel->show();
+        mainWindow->progressBar->setMaximum(5 * static_cast<int>(files.size()));
+        mainWindow->progressBar->setValue(mainWindow->progressBar->value() + 5);
+        mainWindow->progressBar->repaint(); // the run holds the event loop until it ends
 
         Evaluation::FileResult result;
         if (!evaluation.evaluate(i, *ladder, locale, result, &error)) {
             undone(error);
             return Outcome::Ran;
         }
-        form1->CheckBox15->setChecked(result.score.singleChoice);
+        mainWindow->singleChoiceBox->setChecked(result.score.singleChoice);
         m_results << Evaluation::resultRowOf(result);
 
-        form1->Label2->setText(FinishedCaption);
-        QPalette palette = form1->Label2->palette();
+        mainWindow->finishedLabel->setText(FinishedCaption);
+        QPalette palette = mainWindow->finishedLabel->palette();
         palette.setColor(QPalette::Window, Qt::green); // lime
-        form1->Label2->setPalette(palette);
-        form1->Label2->setAutoFillBackground(true);
+        mainWindow->finishedLabel->setPalette(palette);
+        mainWindow->finishedLabel->setAutoFillBackground(true);
 
         if (!options.feedbackPages)
             dialogs.message(NoFeedbackText);
@@ -146,27 +146,27 @@ EvaluationRun::Outcome EvaluationRun::run(const Evaluation::GradeKey &key)
 
 void EvaluationRun::stopProgress()
 {
-    m_app.form1()->Panel2->hide();
-    m_app.form1()->ProgressBar1->setValue(0);
+    m_app.mainWindow()->progressPanel->hide();
+    m_app.mainWindow()->progressBar->setValue(0);
 }
 
 void EvaluationRun::finish()
 {
-    Form1 *form1 = m_app.form1();
+    MainWindow *mainWindow = m_app.mainWindow();
     TeacherState &state = m_app.state;
     Dialogs &dialogs = Dialogs::instance();
     state.saved = true;
 
     const QString shown = SafePath::join(state.currentFolder, Evaluation::resultListName());
-    if (form1->CheckBox12->isChecked())
+    if (mainWindow->printResultsBox->isChecked())
         Shell::instance().print(shown);
-    if (form1->CheckBox13->isChecked() && !Shell::instance().open(shown))
+    if (mainWindow->openResultsBox->isChecked() && !Shell::instance().open(shown))
         dialogs.message(OpenFailedText);
 
     m_results.clear();
-    form1->hide();
+    mainWindow->hide();
     if (dialogs.confirm(DoneQuestionText))
         Shell::instance().showFolder(state.currentFolder);
     // Closing the main window ends the program; its close guard finds nothing unsaved.
-    form1->close();
+    mainWindow->close();
 }

@@ -1,4 +1,4 @@
-// The evaluation run of the worker window ("Punkteauswertung") and its result list ("Ergebnis save").
+// The evaluation run ("Punkteauswertung") and its result list ("Ergebnis save").
 #pragma once
 
 #include "EvaluationHtml.h"

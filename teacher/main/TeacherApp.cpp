@@ -1,12 +1,12 @@
 // The teacher program's windows and shared state, created once in a fixed order.
 #include "TeacherApp.h"
 
-#include "Form1.h"
-#include "Form2.h"
-#include "Form3.h"
-#include "Form4.h"
-#include "Form5.h"
+#include "GradeKeyWindow.h"
+#include "MainWindow.h"
+#include "PictureWindow.h"
+#include "ReviewWindow.h"
 #include "SingleLineFields.h"
+#include "TestDocument.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -29,14 +29,15 @@ TeacherEnvironment TeacherEnvironment::fromSystem()
 TeacherApp::TeacherApp(const TeacherEnvironment &environment)
     : environment(environment)
 {
-    // Creation order: main window, worker window, grade key, picture picker, review.
-    m_form1 = std::make_unique<Form1>(*this);
-    m_form2 = std::make_unique<Form2>(*this);
-    m_form3 = std::make_unique<Form3>(*this);
-    m_form4 = std::make_unique<Form4>(*this);
-    m_form5 = std::make_unique<Form5>(*this);
+    // Creation order: main window, test document, grade key window, picture window, review window.
+    m_mainWindow = std::make_unique<MainWindow>(*this);
+    m_testDocument = std::make_unique<TestDocument>(*this);
+    m_gradeKeyWindow = std::make_unique<GradeKeyWindow>(*this);
+    m_pictureWindow = std::make_unique<PictureWindow>(*this);
+    m_reviewWindow = std::make_unique<ReviewWindow>(*this);
     // A cell holds one line: what the teacher pastes into any field is made one line at once.
-    for (QWidget *window : std::initializer_list<QWidget *>{m_form1.get(), m_form3.get(), m_form4.get(), m_form5.get()})
+    for (QWidget *window : std::initializer_list<QWidget *>{m_mainWindow.get(), m_gradeKeyWindow.get(),
+                                                            m_pictureWindow.get(), m_reviewWindow.get()})
         SingleLineFields::keepAll(window);
 }
 

@@ -7,11 +7,11 @@
 #include <QString>
 #include <memory>
 
-class Form1;
-class Form2;
-class Form3;
-class Form4;
-class Form5;
+class MainWindow;
+class TestDocument;
+class GradeKeyWindow;
+class PictureWindow;
+class ReviewWindow;
 
 // What the program reads from its surroundings at start; tests set these explicitly.
 struct TeacherEnvironment
@@ -33,19 +33,19 @@ public:
     TeacherState state;
     const TeacherEnvironment environment;
 
-    Form1 *form1() const { return m_form1.get(); }
-    Form2 *form2() const { return m_form2.get(); }
-    Form3 *form3() const { return m_form3.get(); }
-    Form4 *form4() const { return m_form4.get(); }
-    Form5 *form5() const { return m_form5.get(); }
+    MainWindow *mainWindow() const { return m_mainWindow.get(); }
+    TestDocument *testDocument() const { return m_testDocument.get(); }
+    GradeKeyWindow *gradeKeyWindow() const { return m_gradeKeyWindow.get(); }
+    PictureWindow *pictureWindow() const { return m_pictureWindow.get(); }
+    ReviewWindow *reviewWindow() const { return m_reviewWindow.get(); }
 
     // The examinee program's file name: "Pupitra" here, "Pupitra.exe" on Windows.
     static QString examineeProgramName();
 
 private:
-    std::unique_ptr<Form1> m_form1;
-    std::unique_ptr<Form2> m_form2;
-    std::unique_ptr<Form3> m_form3;
-    std::unique_ptr<Form4> m_form4;
-    std::unique_ptr<Form5> m_form5;
+    std::unique_ptr<MainWindow> m_mainWindow;
+    std::unique_ptr<TestDocument> m_testDocument;
+    std::unique_ptr<GradeKeyWindow> m_gradeKeyWindow;
+    std::unique_ptr<PictureWindow> m_pictureWindow;
+    std::unique_ptr<ReviewWindow> m_reviewWindow;
 };

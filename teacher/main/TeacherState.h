@@ -8,7 +8,7 @@ struct TeacherState
     QString baseFolder;      // parent of the project folders
     QString projectFolder;   // ends with a separator once a folder was chosen or a test opened
     QString examineeTarget;  // where the examinee program must lie in the project folder
-    QString currentFolder;   // the worker window's folder for file dialogs; the base folder at start
+    QString currentFolder;   // the test document's folder for file dialogs; the base folder at start
     bool saved = true;       // false while the editor holds unsaved changes
     int blockRow = 1;        // grid row of the question shown in the editor
     int questionNumber = 1;  // number of the question shown in the editor

@@ -1,5 +1,5 @@
 // Start of the teacher program Ankrix_Lehrkraft.
-#include "Form1.h"
+#include "MainWindow.h"
 #include "TeacherApp.h"
 #include "Translations.h"
 
@@ -11,6 +11,6 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Ankrix"));
     installGermanQtTranslations(app);
     TeacherApp teacher;
-    teacher.form1()->showAtStart();
+    teacher.mainWindow()->showAtStart();
     return QApplication::exec();
 }

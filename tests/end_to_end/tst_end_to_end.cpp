@@ -4,16 +4,16 @@
 #include "AnswerDocument.h"
 #include "ExamineeWidgets.h"
 #include "ExamineeWindow.h"
-#include "Form1.h"
-#include "Form2.h"
 #include "Grid.h"
 #include "GridFile.h"
+#include "MainWindow.h"
 #include "Media.h"
 #include "RecordingMedia.h"
 #include "RecordingShell.h"
 #include "Scrambler.h"
 #include "ScriptedDialogs.h"
 #include "TeacherApp.h"
+#include "TestDocument.h"
 #include "TestHome.h"
 #include "TestLayout.h"
 
@@ -40,20 +40,20 @@ Grid decodedFile(const QString &path)
 }
 
 // Types one question into the teacher's editor and records it.
-void recordQuestion(Form1 *f, const QString &question, const QStringList &answers, const QList<int> &keys,
+void recordQuestion(MainWindow *f, const QString &question, const QStringList &answers, const QList<int> &keys,
                     bool freeText = false)
 {
-    if (f->CheckBox14->isChecked() != freeText)
-        f->CheckBox14->click();
-    f->Edit1->setText(question);
-    QLineEdit *fields[] = {f->Edit2, f->Edit3, f->Edit4, f->Edit5, f->Edit6};
-    QCheckBox *keyBoxes[] = {f->CheckBox6, f->CheckBox7, f->CheckBox8, f->CheckBox9, f->CheckBox10};
+    if (f->textAnswerBox->isChecked() != freeText)
+        f->textAnswerBox->click();
+    f->questionEdit->setText(question);
+    QLineEdit *fields[] = {f->answerEdits[0], f->answerEdits[1], f->answerEdits[2], f->answerEdits[3], f->answerEdits[4]};
+    QCheckBox *keyBoxes[] = {f->keyBoxes[0], f->keyBoxes[1], f->keyBoxes[2], f->keyBoxes[3], f->keyBoxes[4]};
     for (int i = 0; i < 5; ++i) {
         fields[i]->setText(answers.value(i));
         if (keyBoxes[i]->isEnabled() && keyBoxes[i]->isChecked() != keys.contains(i + 1))
             keyBoxes[i]->click();
     }
-    f->BitBtn2->click();
+    f->recordButton->click();
 }
 
 } // namespace
@@ -78,10 +78,10 @@ private slots:
             environment.programFolder = programDir.path() + QLatin1Char('/');
             environment.screenSize = QSize(1366, 768);
             TeacherApp teacher(environment);
-            Form1 *f = teacher.form1();
-            f->Button9->click();
+            MainWindow *f = teacher.mainWindow();
+            f->createTestButton->click();
             dialogs.queueInput(QStringLiteral("Bio 7a"));
-            f->Button22->click();
+            f->newFolderButton->click();
             project = teacher.state.projectFolder;
 
             recordQuestion(f, QStringLiteral("Welche Tiere sind Säugetiere?"),
@@ -95,7 +95,7 @@ private slots:
                            {1});
             dialogs.queueSaveFile(project + QStringLiteral("Bio.test"));
             dialogs.queueConfirm(false); // no variant
-            f->Button3->click();
+            f->saveButton->click();
             QVERIFY(teacher.state.saved);
             QCOMPARE(dialogs.errors(), QStringList());
         }

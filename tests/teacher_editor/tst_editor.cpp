@@ -1,20 +1,20 @@
 // The question editor in the real main window: recording, stepping, opening, saving, variants,
 // removing and inserting questions, pictures and media of a question.
 #include "ClickPanel.h"
-#include "Form1.h"
-#include "Form2.h"
-#include "Form3.h"
-#include "Form4.h"
-#include "Form5.h"
 #include "FullDisk.h"
+#include "GradeKeyWindow.h"
 #include "Grid.h"
 #include "GridFile.h"
+#include "MainWindow.h"
 #include "Media.h"
+#include "PictureWindow.h"
 #include "RecordingMedia.h"
 #include "RecordingShell.h"
+#include "ReviewWindow.h"
 #include "Scrambler.h"
 #include "ScriptedDialogs.h"
 #include "TeacherApp.h"
+#include "TestDocument.h"
 #include "TestHome.h"
 #include "TestLayout.h"
 
@@ -63,8 +63,8 @@ struct Editor
     RecordingShell shell;
     QTemporaryDir programDir;
     std::unique_ptr<TeacherApp> app;
-    Form1 *f1 = nullptr;
-    Form2 *f2 = nullptr;
+    MainWindow *f1 = nullptr;
+    TestDocument *f2 = nullptr;
 
     Editor()
     {
@@ -77,12 +77,12 @@ struct Editor
         environment.screenSize = QSize(1366, 768);
         environment.dotsPerInch = 96;
         app = std::make_unique<TeacherApp>(environment);
-        f1 = app->form1();
-        f2 = app->form2();
+        f1 = app->mainWindow();
+        f2 = app->testDocument();
         f2->shuffleSeed = 20240611u;
     }
 
-    Grid &grid() { return f2->StringGrid1; }
+    Grid &grid() { return f2->testGrid; }
     TeacherState &state() { return app->state; }
     QString project() const { return app->state.projectFolder; }
     QString inProject(const QString &name) const { return project() + name; }
@@ -90,28 +90,28 @@ struct Editor
     // "MC erstellen", then "neuen Projektordner erstellen" named "Klasse7".
     void newProject()
     {
-        f1->Button9->click();
+        f1->createTestButton->click();
         dialogs.queueInput(QStringLiteral("Klasse7"));
-        f1->Button22->click();
+        f1->newFolderButton->click();
         dialogs.clearShown();
     }
 
     QCheckBox *key(int i) const
     {
-        QCheckBox *keys[] = {f1->CheckBox6, f1->CheckBox7, f1->CheckBox8, f1->CheckBox9, f1->CheckBox10};
+        QCheckBox *keys[] = {f1->keyBoxes[0], f1->keyBoxes[1], f1->keyBoxes[2], f1->keyBoxes[3], f1->keyBoxes[4]};
         return keys[i - 1];
     }
 
     QLineEdit *answer(int i) const
     {
-        QLineEdit *answers[] = {f1->Edit2, f1->Edit3, f1->Edit4, f1->Edit5, f1->Edit6};
+        QLineEdit *answers[] = {f1->answerEdits[0], f1->answerEdits[1], f1->answerEdits[2], f1->answerEdits[3], f1->answerEdits[4]};
         return answers[i - 1];
     }
 
     // Types into the fields and clicks the key boxes so that exactly keys are ticked.
     void type(const QString &question, const QStringList &answers, const QList<int> &keys)
     {
-        f1->Edit1->setText(question);
+        f1->questionEdit->setText(question);
         for (int i = 1; i <= 5; ++i)
             answer(i)->setText(answers.value(i - 1));
         for (int i = 1; i <= 5; ++i) {
@@ -123,7 +123,7 @@ struct Editor
     void record(const QString &question, const QStringList &answers = {}, const QList<int> &keys = {1})
     {
         type(question, answers, keys);
-        f1->BitBtn2->click();
+        f1->recordButton->click();
     }
 
     // Records count questions "Frage n" with answers "A n.i" and key n % 5 + 1.
@@ -140,7 +140,7 @@ struct Editor
     void back(int times)
     {
         for (int i = 0; i < times; ++i)
-            f1->Button8->click();
+            f1->backButton->click();
     }
 
     QList<bool> keysTicked() const
@@ -247,13 +247,13 @@ private slots:
         QCOMPARE(g.cell(TextColumn, 7), QStringLiteral("Testende!"));
         QCOMPARE(g.cell(SingleChoiceColumn, 0), QString());
         QCOMPARE(g.cell(VariantColumn, VariantRow), QString());
-        QCOMPARE(e.f1->Edit1->text(), QStringLiteral("Testende!"));
-        QCOMPARE(e.f1->Edit1->selectedText(), QStringLiteral("Testende!"));
-        QCOMPARE(e.f1->Label4->text(), QStringLiteral("2"));
-        QVERIFY(e.f1->Button8->isVisibleTo(e.f1));
-        QVERIFY(e.f1->Button3->isVisibleTo(e.f1));
-        QVERIFY(!e.f1->Button25->isEnabled());
-        QVERIFY(!e.f1->Button26->isEnabled());
+        QCOMPARE(e.f1->questionEdit->text(), QStringLiteral("Testende!"));
+        QCOMPARE(e.f1->questionEdit->selectedText(), QStringLiteral("Testende!"));
+        QCOMPARE(e.f1->questionNumberLabel->text(), QStringLiteral("2"));
+        QVERIFY(e.f1->backButton->isVisibleTo(e.f1));
+        QVERIFY(e.f1->saveButton->isVisibleTo(e.f1));
+        QVERIFY(!e.f1->removeQuestionButton->isEnabled());
+        QVERIFY(!e.f1->insertQuestionButton->isEnabled());
         QVERIFY(!e.state().saved);
         QVERIFY(e.dialogs.messages().isEmpty());
     }
@@ -263,8 +263,8 @@ private slots:
         Editor e;
         e.newProject();
         e.recordQuestions(1);
-        e.f1->BitBtn2->click();
-        QCOMPARE(e.f1->Label4->text(), QStringLiteral("2"));
+        e.f1->recordButton->click();
+        QCOMPARE(e.f1->questionNumberLabel->text(), QStringLiteral("2"));
         QCOMPARE(e.state().blockRow, 7);
         QCOMPARE(e.grid().cell(TextColumn, 13), QString());
     }
@@ -277,7 +277,7 @@ private slots:
         QCOMPARE(e.grid().cell(TextColumn, 13), QStringLiteral("Aufgabe 3: Frage 3"));
         QCOMPARE(e.grid().cell(TextColumn, 19), QStringLiteral("Testende!"));
         QCOMPARE(e.grid().cell(TextColumn, 7), QStringLiteral("Aufgabe 2: Frage 2"));
-        QCOMPARE(e.f1->Label4->text(), QStringLiteral("4"));
+        QCOMPARE(e.f1->questionNumberLabel->text(), QStringLiteral("4"));
         QCOMPARE(e.state().blockRow, 19);
     }
 
@@ -287,16 +287,16 @@ private slots:
         e.newProject();
         e.recordQuestions(5);
         e.back(4);
-        QCOMPARE(e.f1->Label4->text(), QStringLiteral("2"));
-        QCOMPARE(e.f1->Edit1->text(), QStringLiteral("Aufgabe 2: Frage 2"));
+        QCOMPARE(e.f1->questionNumberLabel->text(), QStringLiteral("2"));
+        QCOMPARE(e.f1->questionEdit->text(), QStringLiteral("Aufgabe 2: Frage 2"));
         e.record(QStringLiteral("Aufgabe 2: Frage 2, neu gefasst"), {QStringLiteral("ja")}, {1});
         QCOMPARE(e.grid().cell(TextColumn, 7), QStringLiteral("Aufgabe 2: Frage 2, neu gefasst"));
-        QCOMPARE(e.f1->Edit1->text(), QStringLiteral("Aufgabe 3: Frage 3"));
-        QCOMPARE(e.f1->Label4->text(), QStringLiteral("3"));
+        QCOMPARE(e.f1->questionEdit->text(), QStringLiteral("Aufgabe 3: Frage 3"));
+        QCOMPARE(e.f1->questionNumberLabel->text(), QStringLiteral("3"));
         QCOMPARE(e.grid().cell(TextColumn, 31), QStringLiteral("Testende!"));
         QCOMPARE(e.grid().cell(TextColumn, 37), QString());
-        QVERIFY(e.f1->Button25->isEnabled());
-        QVERIFY(e.f1->Button26->isEnabled());
+        QVERIFY(e.f1->removeQuestionButton->isEnabled());
+        QVERIFY(e.f1->insertQuestionButton->isEnabled());
     }
 
     void noTick_warnsOnce_andStoresFalse()
@@ -314,24 +314,24 @@ private slots:
         Editor e;
         e.newProject();
         e.type(QStringLiteral("Erkläre die Photosynthese."), {}, {2});
-        QVERIFY(!e.f1->CheckBox14->isEnabled()); // a ticked key locks the text-answer box
+        QVERIFY(!e.f1->textAnswerBox->isEnabled()); // a ticked key locks the text-answer box
         e.key(2)->click();
-        QVERIFY(e.f1->CheckBox14->isEnabled());
-        e.f1->CheckBox14->click();
+        QVERIFY(e.f1->textAnswerBox->isEnabled());
+        e.f1->textAnswerBox->click();
         QCOMPARE(e.grid().cell(PictureColumn, 5), QStringLiteral("Text"));
         for (int i = 1; i <= 5; ++i) {
             QVERIFY(!e.key(i)->isChecked());
             QVERIFY(!e.key(i)->isEnabled());
         }
-        e.f1->BitBtn2->click();
+        e.f1->recordButton->click();
         QVERIFY(e.dialogs.messages().isEmpty());
         QCOMPARE(column(e.grid(), KeyColumn, 2, 6), QStringList(5, QStringLiteral("falsch")));
-        QVERIFY(!e.f1->CheckBox14->isChecked()); // the next block is no text question
+        QVERIFY(!e.f1->textAnswerBox->isChecked()); // the next block is no text question
         QVERIFY(e.key(1)->isEnabled());
 
         e.back(1);
-        QVERIFY(e.f1->CheckBox14->isChecked());
-        e.f1->CheckBox14->click();
+        QVERIFY(e.f1->textAnswerBox->isChecked());
+        e.f1->textAnswerBox->click();
         QCOMPARE(e.grid().cell(PictureColumn, 5), QString());
         QVERIFY(e.key(1)->isEnabled());
     }
@@ -340,12 +340,12 @@ private slots:
     {
         Editor e;
         e.newProject();
-        e.f1->CheckBox15->click();
+        e.f1->singleChoiceBox->click();
         e.key(4)->click();
         e.key(2)->click();
         QCOMPARE(e.keysTicked(), (QList<bool>{false, true, false, false, false}));
-        e.f1->Edit1->setText(QStringLiteral("Eine richtige Antwort"));
-        e.f1->BitBtn2->click();
+        e.f1->questionEdit->setText(QStringLiteral("Eine richtige Antwort"));
+        e.f1->recordButton->click();
         QCOMPARE(e.grid().cell(SingleChoiceColumn, 0), QStringLiteral("Single"));
         QCOMPARE(e.grid().cell(KeyColumn, 3), QStringLiteral("wahr"));
         QCOMPARE(e.grid().cell(KeyColumn, 5), QStringLiteral("falsch"));
@@ -357,13 +357,13 @@ private slots:
         e.newProject();
         e.recordQuestions(2);
         e.back(3);
-        QCOMPARE(e.f1->Label4->text(), QStringLiteral("1"));
+        QCOMPARE(e.f1->questionNumberLabel->text(), QStringLiteral("1"));
         QCOMPARE(e.state().blockRow, 1);
-        QCOMPARE(e.f1->Edit1->text(), QStringLiteral("Aufgabe 1: Frage 1"));
-        QCOMPARE(e.f1->Edit2->text(), QStringLiteral("A 1.1"));
-        QVERIFY(!e.f1->Button25->isEnabled());
-        e.f1->Button25->setEnabled(true);
-        e.f1->Button25->click();
+        QCOMPARE(e.f1->questionEdit->text(), QStringLiteral("Aufgabe 1: Frage 1"));
+        QCOMPARE(e.f1->answerEdits[0]->text(), QStringLiteral("A 1.1"));
+        QVERIFY(!e.f1->removeQuestionButton->isEnabled());
+        e.f1->removeQuestionButton->setEnabled(true);
+        e.f1->removeQuestionButton->click();
         QCOMPARE(e.dialogs.messages(),
                  QStringList{QStringLiteral("Aufgabe 1 kann leider nicht komplett gelöscht werden, sie muss "
                                             "umformuliert werden oder bleiben")});
@@ -376,7 +376,7 @@ private slots:
         e.newProject();
         e.recordQuestions(2);
         e.back(1);
-        e.f1->Edit1->setText(QStringLiteral("Aufgabe 2: verworfen"));
+        e.f1->questionEdit->setText(QStringLiteral("Aufgabe 2: verworfen"));
         e.back(1);
         QCOMPARE(e.grid().cell(TextColumn, 7), QStringLiteral("Aufgabe 2: Frage 2"));
     }
@@ -390,7 +390,7 @@ private slots:
             e.grid().setCell(KeyColumn, row, QString());
         e.back(2);
         QCOMPARE(e.keysTicked(), (QList<bool>{false, true, true, true, true}));
-        QVERIFY(!e.f1->CheckBox14->isEnabled());
+        QVERIFY(!e.f1->textAnswerBox->isEnabled());
     }
 
     // "speichern" leaves the shown tick boxes as they are: recording the shown question again
@@ -404,11 +404,11 @@ private slots:
         QCOMPARE(e.keysTicked(), (QList<bool>{false, true, false, false, false}));
         e.dialogs.queueSaveFile(e.inProject(QStringLiteral("a.test")));
         e.dialogs.queueConfirm(false);
-        e.f1->Button3->click();
+        e.f1->saveButton->click();
         QVERIFY(e.state().saved);
         QCOMPARE(e.keysTicked(), (QList<bool>{false, true, false, false, false}));
-        QVERIFY(!e.f1->CheckBox14->isEnabled()); // a key is ticked
-        e.f1->BitBtn2->click();
+        QVERIFY(!e.f1->textAnswerBox->isEnabled()); // a key is ticked
+        e.f1->recordButton->click();
         QCOMPARE(column(e.grid(), KeyColumn, 2, 6),
                  (QStringList{QStringLiteral("falsch"), QStringLiteral("wahr"), QStringLiteral("falsch"),
                               QStringLiteral("falsch"), QStringLiteral("falsch")}));
@@ -426,9 +426,9 @@ private slots:
         e.record(QStringLiteral("Verhältnis 1:2 oder 2:1?"));
         QCOMPARE(e.grid().cell(TextColumn, 1), QStringLiteral("Aufgabe 1: Was ergibt 6:3?"));
         e.back(2);
-        QCOMPARE(e.f1->Edit1->text(), QStringLiteral("Aufgabe 1: Was ergibt 6:3?"));
-        e.f1->BitBtn2->click();
-        QCOMPARE(e.f1->Edit1->text(), QStringLiteral("Aufgabe 2: Verhältnis 1:2 oder 2:1?"));
+        QCOMPARE(e.f1->questionEdit->text(), QStringLiteral("Aufgabe 1: Was ergibt 6:3?"));
+        e.f1->recordButton->click();
+        QCOMPARE(e.f1->questionEdit->text(), QStringLiteral("Aufgabe 2: Verhältnis 1:2 oder 2:1?"));
         QCOMPARE(e.grid().cell(TextColumn, 1), QStringLiteral("Aufgabe 1: Was ergibt 6:3?"));
     }
 
@@ -436,7 +436,7 @@ private slots:
     {
         Editor e;
         e.newProject();
-        e.f1->RadioButton1->setChecked(true);
+        e.f1->variantBButton->setChecked(true);
         e.recordQuestions(2);
         QCOMPARE(e.grid().cell(PictureColumn, 3), QStringLiteral("red"));
         QCOMPARE(e.grid().cell(PictureColumn, 9), QStringLiteral("red"));
@@ -464,7 +464,7 @@ private slots:
         QVERIFY(e.dialogs.messages().first().startsWith(QStringLiteral("Das Zeichen ")));
         QCOMPARE(e.grid().cell(TextColumn, 1), QString());
         QCOMPARE(e.grid().cell(TextColumn, 2), QString());
-        QCOMPARE(e.f1->Label4->text(), QStringLiteral("1"));
+        QCOMPARE(e.f1->questionNumberLabel->text(), QStringLiteral("1"));
         QVERIFY(e.state().saved);
     }
 
@@ -486,7 +486,7 @@ private slots:
         // The last question that fits can still be edited.
         e.dialogs.clearShown();
         e.back(1);
-        e.f1->BitBtn2->click();
+        e.f1->recordButton->click();
         QVERIFY(e.dialogs.messages().isEmpty());
         QCOMPARE(e.state().blockRow, 1195);
     }
@@ -501,7 +501,7 @@ private slots:
         const QString first = e.inProject(QStringLiteral("erster.test"));
         e.dialogs.queueSaveFile(first);
         e.dialogs.queueConfirm(false);
-        e.f1->Button3->click();
+        e.f1->saveButton->click();
         QCOMPARE(e.dialogs.confirmations(), QStringList{VariantQuestion});
         const Grid saved = decodeFile(first);
         QCOMPARE(saved.rowCount(), 1201);
@@ -514,7 +514,7 @@ private slots:
 
         const QString second = e.inProject(QStringLiteral("zweiter.test"));
         e.dialogs.queueSaveFile(second);
-        e.f1->Button3->click();
+        e.f1->saveButton->click();
         QCOMPARE(e.dialogs.confirmations().size(), 1);
         QCOMPARE(decodeFile(second).cell(VariantColumn, VariantRow), QString());
         QCOMPARE(e.f2->saveCounter, 2);
@@ -532,9 +532,9 @@ private slots:
         Editor e;
         e.newProject();
         e.record(QStringLiteral("Erste: mit Doppelpunkt"), {QStringLiteral("a1")}, {1});
-        e.f1->Edit1->setText(QStringLiteral("Zweite"));
-        e.f1->CheckBox14->click();
-        e.f1->BitBtn2->click();
+        e.f1->questionEdit->setText(QStringLiteral("Zweite"));
+        e.f1->textAnswerBox->click();
+        e.f1->recordButton->click();
         e.record(QStringLiteral("Dritte"), {QStringLiteral("c1"), QStringLiteral("c2")}, {2});
         const Grid original = e.grid();
 
@@ -543,7 +543,7 @@ private slots:
         e.dialogs.queueSaveFile(a);
         e.dialogs.queueConfirm(true);
         e.dialogs.queueSaveFile(b);
-        e.f1->Button3->click();
+        e.f1->saveButton->click();
         QCOMPARE(e.dialogs.confirmations(), QStringList{VariantQuestion});
         QCOMPARE(e.dialogs.unexpected(), 0);
 
@@ -586,16 +586,16 @@ private slots:
         // Either file opens again with every cell where it was saved.
         for (const QString &path : {a, b}) {
             Editor reopened;
-            reopened.f1->Button9->click();
+            reopened.f1->createTestButton->click();
             reopened.dialogs.queueOpenFile(path);
-            reopened.f1->Button23->click();
+            reopened.f1->chooseTestButton->click();
             const Grid saved = decodeFile(path);
             for (int r = 0; r <= 25; ++r) {
                 for (int c = 0; c < 5; ++c)
                     QCOMPARE(reopened.grid().cell(c, r), saved.cell(c, r));
             }
-            QCOMPARE(reopened.f1->RadioButton1->isChecked(), path == b);
-            QCOMPARE(reopened.f1->Edit1->text(), saved.cell(TextColumn, 1));
+            QCOMPARE(reopened.f1->variantBButton->isChecked(), path == b);
+            QCOMPARE(reopened.f1->questionEdit->text(), saved.cell(TextColumn, 1));
         }
     }
 
@@ -616,11 +616,11 @@ private slots:
         e.recordQuestions(2);
         // Whatever the grid held before, the box decides.
         e.grid().setCell(SingleChoiceColumn, 0, singleBox ? QString() : QStringLiteral("Single"));
-        e.f1->CheckBox15->setChecked(singleBox);
+        e.f1->singleChoiceBox->setChecked(singleBox);
         const QString b = e.inProject(QStringLiteral("b.test"));
         e.f2->saveCounter = 1;
         e.dialogs.queueSaveFile(b);
-        e.f2->Button10Click();
+        e.f2->saveShuffledVariant();
         QCOMPARE(decodeFile(b).cell(SingleChoiceColumn, 0), marker);
     }
 
@@ -634,7 +634,7 @@ private slots:
         e.dialogs.queueConfirm(true);
         e.dialogs.queueSaveFile(QString());
         e.dialogs.queueConfirm(false);
-        e.f1->Button3->click();
+        e.f1->saveButton->click();
         QCOMPARE(e.dialogs.confirmations(), (QStringList{VariantQuestion, VariantQuestion}));
         QCOMPARE(e.grid().cell(VariantColumn, VariantRow), QStringLiteral("red"));
         QCOMPARE(e.f2->saveCounter, 1);
@@ -651,25 +651,25 @@ private slots:
         e.newProject();
         e.recordQuestions(4);
         e.back(3);
-        QCOMPARE(e.f1->Edit1->text(), QStringLiteral("Aufgabe 2: Frage 2"));
+        QCOMPARE(e.f1->questionEdit->text(), QStringLiteral("Aufgabe 2: Frage 2"));
         e.dialogs.queueSaveFile(e.inProject(QStringLiteral("gerade.test")));
         e.dialogs.queueConfirm(true);
         e.dialogs.queueSaveFile(e.inProject(QStringLiteral("ungerade.test")));
-        e.f1->Button3->click();
+        e.f1->saveButton->click();
         QCOMPARE(e.state().questionNumber, 2);
         const int r = blockRow(2);
         QVERIFY2(e.grid().cell(TextColumn, r) != QStringLiteral("Aufgabe 2: Frage 2"), "the seeded shuffle moves question 2");
-        QCOMPARE(e.f1->Edit1->text(), e.grid().cell(TextColumn, r));
+        QCOMPARE(e.f1->questionEdit->text(), e.grid().cell(TextColumn, r));
         for (int i = 1; i <= 5; ++i) {
             QCOMPARE(e.answer(i)->text(), e.grid().cell(TextColumn, r + i));
             QCOMPARE(e.key(i)->isChecked(), e.grid().cell(KeyColumn, r + i) == QStringLiteral("wahr"));
         }
 
-        e.f1->BitBtn2->click();
+        e.f1->recordButton->click();
         const QString path = e.inProject(QStringLiteral("weiter.test"));
         e.dialogs.queueSaveFile(path);
         e.dialogs.queueConfirm(false);
-        e.f1->Button3->click();
+        e.f1->saveButton->click();
         const Grid saved = decodeFile(path);
         QSet<QString> questions;
         for (int q = 1; q <= 4; ++q) {
@@ -696,17 +696,17 @@ private slots:
         Editor e;
         e.newProject();
         e.recordQuestions(3);
-        e.f1->Edit1->setText(QStringLiteral("Warum?"));
+        e.f1->questionEdit->setText(QStringLiteral("Warum?"));
         e.answer(1)->setText(QStringLiteral("Weil"));
-        e.f1->CheckBox14->click();
+        e.f1->textAnswerBox->click();
         e.dialogs.queueSaveFile(e.inProject(QStringLiteral("a.test")));
         e.dialogs.queueConfirm(true);
         e.dialogs.queueSaveFile(e.inProject(QStringLiteral("b.test")));
-        e.f1->Button3->click();
-        QCOMPARE(e.f1->Edit1->text(), QStringLiteral("Warum?"));
+        e.f1->saveButton->click();
+        QCOMPARE(e.f1->questionEdit->text(), QStringLiteral("Warum?"));
         QCOMPARE(e.answer(1)->text(), QStringLiteral("Weil"));
-        QVERIFY(e.f1->CheckBox14->isChecked());
-        e.f1->BitBtn2->click();
+        QVERIFY(e.f1->textAnswerBox->isChecked());
+        e.f1->recordButton->click();
         QCOMPARE(e.grid().cell(TextColumn, blockRow(4)), QStringLiteral("Aufgabe 4: Warum?"));
         QCOMPARE(e.grid().cell(PictureColumn, textMarkerRow(blockRow(4))), QStringLiteral("Text"));
         QCOMPARE(e.grid().cell(TextColumn, blockRow(5)), QStringLiteral("Testende!"));
@@ -733,13 +733,13 @@ private slots:
         e.dialogs.queueSaveFile(variantFile.isEmpty() ? QString() : e.inProject(variantFile));
         if (variantFile.isEmpty())
             e.dialogs.queueConfirm(false); // the variant question comes again
-        e.f1->Button3->click();
+        e.f1->saveButton->click();
         QCOMPARE(e.grid().cell(VariantColumn, VariantRow), QStringLiteral("red"));
         QVERIFY(!e.state().saved);
 
         e.dialogs.clearShown();
         e.dialogs.queueConfirm(false);
-        QVERIFY(e.f1->FormCloseQuery());
+        QVERIFY(e.f1->confirmClose());
         QCOMPARE(e.dialogs.confirmations(), QStringList{QStringLiteral("Änderungen speichern?")});
         QCOMPARE(e.dialogs.unexpected(), 0);
     }
@@ -751,7 +751,7 @@ private slots:
         const QString b = e.inProject(QStringLiteral("leer.test"));
         e.f2->saveCounter = 1;
         e.dialogs.queueSaveFile(b);
-        e.f2->Button10Click();
+        e.f2->saveShuffledVariant();
         const Grid variant = decodeFile(b);
         QCOMPARE(variant.cell(TextColumn, 1), QStringLiteral("Testende!"));
         QCOMPARE(variant.cell(VariantColumn, VariantRow), QStringLiteral("red"));
@@ -773,14 +773,14 @@ private slots:
         if (savedBefore) {
             e.dialogs.queueSaveFile(e.inProject(QStringLiteral("gut.test")));
             e.dialogs.queueConfirm(false);
-            e.f1->Button3->click();
+            e.f1->saveButton->click();
             e.dialogs.clearShown();
         }
         const int counter = e.f2->saveCounter;
         const QString caption = e.f1->windowTitle();
         const QString bad = e.inProject(QStringLiteral("fehlt/ordner/a.test"));
         e.dialogs.queueSaveFile(bad);
-        e.f1->Button3->click();
+        e.f1->saveButton->click();
         QCOMPARE(e.dialogs.messages().size(), 1);
         QVERIFY(e.dialogs.messages().first().startsWith(QStringLiteral("Der Test wurde NICHT gespeichert: „")
                                                         + QDir::toNativeSeparators(bad) + QStringLiteral("“\r")));
@@ -815,16 +815,16 @@ private slots:
             }
         };
         e.type(QString(), {}, {2});
-        paste(e.f1->Edit1, QStringLiteral("Hauptstadt\r\nvon Frankreich?"));
+        paste(e.f1->questionEdit, QStringLiteral("Hauptstadt\r\nvon Frankreich?"));
         paste(e.answer(1), QStringLiteral("Lyon\r"));
         paste(e.answer(2), QStringLiteral("Pa") + QChar(0x1A) + QStringLiteral("ris\x01"));
-        QCOMPARE(e.f1->Edit1->text(), QStringLiteral("Hauptstadt von Frankreich?"));
+        QCOMPARE(e.f1->questionEdit->text(), QStringLiteral("Hauptstadt von Frankreich?"));
         QCOMPARE(e.answer(1)->text(), QStringLiteral("Lyon "));
         QCOMPARE(e.answer(2)->text(), QStringLiteral("Paris"));
-        e.f1->BitBtn2->click();
+        e.f1->recordButton->click();
         e.dialogs.queueSaveFile(e.inProject(QStringLiteral("a.test")));
         e.dialogs.queueConfirm(false);
-        e.f1->Button3->click();
+        e.f1->saveButton->click();
         QCOMPARE(e.dialogs.errors(), QStringList());
         const Grid saved = decodeFile(e.inProject(QStringLiteral("a.test")));
         QVERIFY2(saved.cell(TextColumn, 1).endsWith(QStringLiteral("Hauptstadt von Frankreich?")),
@@ -839,8 +839,8 @@ private slots:
     {
         Editor e;
         QList<QLineEdit *> fields;
-        for (QWidget *window : {static_cast<QWidget *>(e.app->form1()), static_cast<QWidget *>(e.app->form3()),
-                                static_cast<QWidget *>(e.app->form4()), static_cast<QWidget *>(e.app->form5())})
+        for (QWidget *window : {static_cast<QWidget *>(e.app->mainWindow()), static_cast<QWidget *>(e.app->gradeKeyWindow()),
+                                static_cast<QWidget *>(e.app->pictureWindow()), static_cast<QWidget *>(e.app->reviewWindow())})
             fields += window->findChildren<QLineEdit *>();
         QVERIFY(fields.size() >= 6);
         for (QLineEdit *field : fields) {
@@ -869,7 +869,7 @@ private slots:
         e.dialogs.queueSaveFile(path);
         {
             FileSizeLimit stickFull(100);
-            e.f1->Button3->click();
+            e.f1->saveButton->click();
         }
         QCOMPARE(e.dialogs.messages().size(), 1);
         const QString message = e.dialogs.messages().first();
@@ -889,11 +889,11 @@ private slots:
         e.newProject();
         e.recordQuestions(5);
         // An answer file read earlier left the file grid short.
-        e.f2->StringGrid2 = Grid(5, 12);
+        e.f2->fileGrid = Grid(5, 12);
         const QString path = e.inProject(QStringLiteral("lang.test"));
         e.dialogs.queueSaveFile(path);
         e.dialogs.queueConfirm(false);
-        e.f1->Button3->click();
+        e.f1->saveButton->click();
         const Grid saved = decodeFile(path);
         QCOMPARE(saved.rowCount(), 32);
         QCOMPARE(saved.cell(TextColumn, 25), QStringLiteral("Aufgabe 5: Frage 5"));
@@ -907,14 +907,14 @@ private slots:
         e.recordQuestions(1);
         e.dialogs.queueConfirm(true);
         e.dialogs.queueSaveFile(QString());
-        QVERIFY(!e.f1->FormCloseQuery());
+        QVERIFY(!e.f1->confirmClose());
         QVERIFY(!e.state().saved);
 
         const QString path = e.inProject(QStringLiteral("beim_schliessen.test"));
         e.dialogs.queueConfirm(true);
         e.dialogs.queueSaveFile(path);
         e.dialogs.queueConfirm(false);
-        QVERIFY(e.f1->FormCloseQuery());
+        QVERIFY(e.f1->confirmClose());
         QVERIFY(e.state().saved);
         QCOMPARE(decodeFile(path).cell(TextColumn, 1), QStringLiteral("Aufgabe 1: Frage 1"));
         QCOMPARE(e.dialogs.confirmations().first(), QStringLiteral("Änderungen speichern?"));
@@ -935,27 +935,27 @@ private slots:
         const QString path = folder + QStringLiteral("/physik.test");
         QVERIFY(writeTest(plain, path));
 
-        e.f1->Button9->click();
+        e.f1->createTestButton->click();
         e.dialogs.queueOpenFile(path);
-        e.f1->Button23->click();
+        e.f1->chooseTestButton->click();
 
         QCOMPARE(e.project(), folder + QLatin1Char('/'));
         QCOMPARE(e.state().currentFolder, folder);
         QCOMPARE(e.f1->statusText(0), QStringLiteral("Aktueller Projektordner: ") + folder + QLatin1Char('/'));
         QCOMPARE(e.f1->windowTitle(), QStringLiteral("Ankrix - Lehrkraft Modul - ") + path);
         QVERIFY(QFile::exists(folder + QLatin1Char('/') + TeacherApp::examineeProgramName()));
-        QVERIFY(e.f1->RadioButton1->isChecked());
-        QVERIFY(!e.f1->RadioButton2->isChecked());
-        QVERIFY(e.f1->CheckBox15->isChecked());
-        QVERIFY(e.f1->CheckBox14->isChecked());
-        QCOMPARE(e.f1->Edit1->text(), QStringLiteral("Aufgabe 1: Frage 1"));
-        QCOMPARE(e.f1->Edit6->text(), QStringLiteral("A 1.5"));
+        QVERIFY(e.f1->variantBButton->isChecked());
+        QVERIFY(!e.f1->variantAButton->isChecked());
+        QVERIFY(e.f1->singleChoiceBox->isChecked());
+        QVERIFY(e.f1->textAnswerBox->isChecked());
+        QCOMPARE(e.f1->questionEdit->text(), QStringLiteral("Aufgabe 1: Frage 1"));
+        QCOMPARE(e.f1->answerEdits[4]->text(), QStringLiteral("A 1.5"));
         QCOMPARE(e.keysTicked(), (QList<bool>{true, false, true, false, false}));
-        QCOMPARE(e.f1->Label4->text(), QStringLiteral("1"));
-        QVERIFY(!e.f1->Button8->isVisibleTo(e.f1));
-        QVERIFY(!e.f1->Button3->isVisibleTo(e.f1));
-        QVERIFY(e.f1->BitBtn2->isVisibleTo(e.f1));
-        QVERIFY(e.f1->Button4->isVisibleTo(e.f1));
+        QCOMPARE(e.f1->questionNumberLabel->text(), QStringLiteral("1"));
+        QVERIFY(!e.f1->backButton->isVisibleTo(e.f1));
+        QVERIFY(!e.f1->saveButton->isVisibleTo(e.f1));
+        QVERIFY(e.f1->recordButton->isVisibleTo(e.f1));
+        QVERIFY(e.f1->startRecordingButton->isVisibleTo(e.f1));
         QVERIFY(!e.state().saved);
         QCOMPARE(e.grid().cell(TextColumn, 19), QStringLiteral("Testende!"));
         const FileDialogRequest request = e.dialogs.shown().first().request;
@@ -985,8 +985,8 @@ private slots:
         QVERIFY(writeTest(plain, path));
         e.dialogs.queueOpenFile(path);
         e.f1->openTestIntoEditor();
-        QCOMPARE(e.f1->RadioButton1->isChecked(), versionB);
-        QCOMPARE(e.f1->RadioButton2->isChecked(), !versionB);
+        QCOMPARE(e.f1->variantBButton->isChecked(), versionB);
+        QCOMPARE(e.f1->variantAButton->isChecked(), !versionB);
     }
 
     void openUnreadableFile_reportsError_changesNothing()
@@ -1002,7 +1002,7 @@ private slots:
         bad.close();
         const QString caption = e.f1->windowTitle();
         e.dialogs.queueOpenFile(path);
-        QVERIFY(!e.f2->Button3Click());
+        QVERIFY(!e.f2->openTest());
         QCOMPARE(e.dialogs.errors().size(), 1);
         QVERIFY(e.dialogs.errors().first().contains(QStringLiteral("kaputt.test")));
         QCOMPARE(e.project(), project);
@@ -1018,8 +1018,8 @@ private slots:
         e.newProject();
         e.recordQuestions(5);
         e.back(3);
-        QCOMPARE(e.f1->Label4->text(), QStringLiteral("3"));
-        e.f1->Button25->click();
+        QCOMPARE(e.f1->questionNumberLabel->text(), QStringLiteral("3"));
+        e.f1->removeQuestionButton->click();
         const Grid &g = e.grid();
         QCOMPARE(g.rowCount(), 1195);
         QCOMPARE(g.cell(TextColumn, 1), QStringLiteral("Aufgabe 1: Frage 1"));
@@ -1029,8 +1029,8 @@ private slots:
         QCOMPARE(g.cell(TextColumn, 19), QStringLiteral("Aufgabe 4: Frage 5"));
         QCOMPARE(g.cell(TextColumn, 25), QStringLiteral("Testende!"));
         QCOMPARE(g.cell(TextColumn, 31), QString());
-        QCOMPARE(e.f1->Edit1->text(), QStringLiteral("Testende!"));
-        QCOMPARE(e.f1->Label4->text(), QStringLiteral("5"));
+        QCOMPARE(e.f1->questionEdit->text(), QStringLiteral("Testende!"));
+        QCOMPARE(e.f1->questionNumberLabel->text(), QStringLiteral("5"));
         // The walk stored each question again: the keys ticked by the teacher are kept.
         QCOMPARE(g.cell(KeyColumn, 14 + 4 % 5), QStringLiteral("wahr"));
     }
@@ -1040,14 +1040,14 @@ private slots:
         Editor e;
         e.newProject();
         e.recordQuestions(2);
-        e.f1->Edit1->setText(QStringLiteral("Erkläre"));
-        e.f1->CheckBox14->click();
-        e.f1->BitBtn2->click();
+        e.f1->questionEdit->setText(QStringLiteral("Erkläre"));
+        e.f1->textAnswerBox->click();
+        e.f1->recordButton->click();
         e.recordQuestions(1);
         e.grid().setCell(TextColumn, 19, QStringLiteral("Aufgabe 4: Letzte"));
         e.back(3);
-        QCOMPARE(e.f1->Label4->text(), QStringLiteral("2"));
-        e.f1->Button25->click();
+        QCOMPARE(e.f1->questionNumberLabel->text(), QStringLiteral("2"));
+        e.f1->removeQuestionButton->click();
         QCOMPARE(e.grid().cell(TextColumn, 7), QStringLiteral("Aufgabe 2: Erkläre"));
         QCOMPARE(e.grid().cell(TextColumn, 13), QStringLiteral("Aufgabe 3: Letzte"));
         QCOMPARE(e.grid().cell(TextColumn, 19), QStringLiteral("Testende!"));
@@ -1067,9 +1067,9 @@ private slots:
             }
         }
         e.back(1); // shows block 1 of the grid as it is
-        e.f1->BitBtn2->click();
-        QCOMPARE(e.f1->Label4->text(), QStringLiteral("2"));
-        e.f1->Button25->click();
+        e.f1->recordButton->click();
+        QCOMPARE(e.f1->questionNumberLabel->text(), QStringLiteral("2"));
+        e.f1->removeQuestionButton->click();
         QVERIFY(e.state().blockRow + 6 >= e.grid().rowCount());
         QVERIFY(e.state().blockRow <= blockRow(MaxQuestions + 1));
     }
@@ -1080,9 +1080,9 @@ private slots:
         e.newProject();
         e.recordQuestions(5);
         e.back(4);
-        QCOMPARE(e.f1->Label4->text(), QStringLiteral("2"));
+        QCOMPARE(e.f1->questionNumberLabel->text(), QStringLiteral("2"));
         e.dialogs.clearShown();
-        e.f1->Button26->click();
+        e.f1->insertQuestionButton->click();
         const Grid &g = e.grid();
         QCOMPARE(g.rowCount(), 1207);
         QCOMPARE(g.cell(TextColumn, 13), QStringLiteral("Aufgabe 3:"));
@@ -1091,8 +1091,8 @@ private slots:
         QCOMPARE(g.cell(TextColumn, 19), QStringLiteral("Aufgabe 4: Frage 3"));
         QCOMPARE(g.cell(TextColumn, 31), QStringLiteral("Aufgabe 6: Frage 5"));
         QCOMPARE(g.cell(TextColumn, 37), QStringLiteral("Testende!"));
-        QCOMPARE(e.f1->Edit1->text(), QStringLiteral("Aufgabe 3:"));
-        QCOMPARE(e.f1->Label4->text(), QStringLiteral("3"));
+        QCOMPARE(e.f1->questionEdit->text(), QStringLiteral("Aufgabe 3:"));
+        QCOMPARE(e.f1->questionNumberLabel->text(), QStringLiteral("3"));
         QCOMPARE(e.state().blockRow, 13);
         // Recording the new empty question on the walk warns about the missing tick.
         QCOMPARE(e.dialogs.messages(), QStringList{NoTickWarning});
@@ -1103,8 +1103,8 @@ private slots:
         Editor e;
         e.newProject();
         e.grid() = plainTest(MaxQuestions);
-        e.f1->Button26->setEnabled(true);
-        e.f1->Button26->click();
+        e.f1->insertQuestionButton->setEnabled(true);
+        e.f1->insertQuestionButton->click();
         QCOMPARE(e.dialogs.messages(),
                  QStringList{QStringLiteral("Ein Test kann höchstens 199 Aufgaben enthalten.\r"
                                             "Eine weitere Aufgabe passt nicht mehr in die Testdatei.")});
@@ -1133,35 +1133,35 @@ private slots:
         e.dialogs.queueOpenFile(path);
         e.f1->openTestIntoEditor();
 
-        Form4 *form4 = e.app->form4();
-        QVERIFY(form4->isVisible());
-        QVERIFY(form4->windowFlags() & Qt::WindowStaysOnTopHint);
-        QCOMPARE(form4->windowTitle(), QStringLiteral("Ankrix-Grafik        Zum Verschieben greif mich (((hier)))."));
-        QCOMPARE(form4->Image1->size(), QSize(500, 300));
-        QVERIFY(!form4->autoSize());
-        QVERIFY(e.f1->Panel3->isVisibleTo(e.f1));
+        PictureWindow *pictureWindow = e.app->pictureWindow();
+        QVERIFY(pictureWindow->isVisible());
+        QVERIFY(pictureWindow->windowFlags() & Qt::WindowStaysOnTopHint);
+        QCOMPARE(pictureWindow->windowTitle(), QStringLiteral("Ankrix-Grafik        Zum Verschieben greif mich (((hier)))."));
+        QCOMPARE(pictureWindow->pictureLabel->size(), QSize(500, 300));
+        QVERIFY(!pictureWindow->autoSize());
+        QVERIFY(e.f1->removePicturePanel->isVisibleTo(e.f1));
         QCOMPARE(e.media.played, QStringList{e.inProject(QStringLiteral("vogel.wav"))});
-        QVERIFY(e.f1->Panel4->isVisibleTo(e.f1));
-        QVERIFY(e.f1->Button20->isVisibleTo(e.f1));
-        QVERIFY(e.f1->Button21->isVisibleTo(e.f1));
+        QVERIFY(e.f1->removeMediaPanel->isVisibleTo(e.f1));
+        QVERIFY(e.f1->stopMediaButton->isVisibleTo(e.f1));
+        QVERIFY(e.f1->playAgainButton->isVisibleTo(e.f1));
         QCOMPARE(e.state().shownPictureName, QStringLiteral("baum.png"));
 
-        e.f1->Button20->click();
+        e.f1->stopMediaButton->click();
         QCOMPARE(e.media.stops, 1);
-        e.f1->Button21->click();
+        e.f1->playAgainButton->click();
         QCOMPARE(e.media.played.size(), 2);
 
         const int closes = e.media.closes;
-        e.f1->BitBtn2->click();
+        e.f1->recordButton->click();
         QVERIFY(e.media.closes > closes);
         QVERIFY(!e.media.playing);
-        QVERIFY(form4->isVisible());
-        QCOMPARE(form4->Image1->size(), QSize(200, 100));
-        QVERIFY(form4->autoSize());
-        QVERIFY(!e.f1->Panel4->isVisibleTo(e.f1));
+        QVERIFY(pictureWindow->isVisible());
+        QCOMPARE(pictureWindow->pictureLabel->size(), QSize(200, 100));
+        QVERIFY(pictureWindow->autoSize());
+        QVERIFY(!e.f1->removeMediaPanel->isVisibleTo(e.f1));
 
-        e.f1->BitBtn2->click();
-        QVERIFY(!form4->isVisible());
+        e.f1->recordButton->click();
+        QVERIFY(!pictureWindow->isVisible());
         QVERIFY(e.dialogs.messages().isEmpty());
     }
 
@@ -1197,9 +1197,9 @@ private slots:
         e.back(2);
         QCOMPARE(e.dialogs.messages(), QStringList{message});
         QVERIFY(e.media.played.isEmpty());
-        QVERIFY(!e.app->form4()->isVisible());
+        QVERIFY(!e.app->pictureWindow()->isVisible());
         QCOMPARE(e.grid().cell(column, 1), name);
-        QCOMPARE(e.f1->Edit1->text(), QStringLiteral("Aufgabe 1: Frage 1"));
+        QCOMPARE(e.f1->questionEdit->text(), QStringLiteral("Aufgabe 1: Frage 1"));
     }
 
     void pictureWindow_buttonsCloseIt_hintHasFourteenLines()
@@ -1209,14 +1209,14 @@ private slots:
         QImage picture(120, 80, QImage::Format_RGB32);
         picture.fill(Qt::gray);
         QVERIFY(picture.save(e.inProject(QStringLiteral("p.png"))));
-        Form4 *form4 = e.app->form4();
-        for (QPushButton *closer : {form4->Button2, form4->Button3}) {
-            QVERIFY(form4->showPicture(e.inProject(QStringLiteral("p.png"))));
-            QVERIFY(form4->isVisible());
+        PictureWindow *pictureWindow = e.app->pictureWindow();
+        for (QPushButton *closer : {pictureWindow->okButton, pictureWindow->cancelButton}) {
+            QVERIFY(pictureWindow->showPicture(e.inProject(QStringLiteral("p.png"))));
+            QVERIFY(pictureWindow->isVisible());
             closer->click();
-            QVERIFY(!form4->isVisible());
+            QVERIFY(!pictureWindow->isVisible());
         }
-        form4->Button4->click();
+        pictureWindow->noteButton->click();
         const QStringList lines = e.dialogs.messages().value(0).split(QLatin1Char('\r'));
         QCOMPARE(lines.size(), 14);
         QCOMPARE(lines.first(), QStringLiteral("Vermeide Konfusion!"));
@@ -1226,7 +1226,7 @@ private slots:
         QVERIFY(notAPicture.open(QIODevice::WriteOnly));
         notAPicture.write("kein Bild");
         notAPicture.close();
-        QVERIFY(!form4->showPicture(notAPicture.fileName()));
+        QVERIFY(!pictureWindow->showPicture(notAPicture.fileName()));
         QCOMPARE(e.dialogs.errors().size(), 1);
         QVERIFY(e.dialogs.errors().first().contains(QStringLiteral("kaputt.png")));
     }
@@ -1238,17 +1238,17 @@ private slots:
         QImage picture(120, 80, QImage::Format_RGB32);
         picture.fill(Qt::gray);
         QVERIFY(picture.save(e.inProject(QStringLiteral("p.png"))));
-        Form4 *form4 = e.app->form4();
+        PictureWindow *pictureWindow = e.app->pictureWindow();
         const QScreen *screen = QGuiApplication::primaryScreen();
         QVERIFY(screen);
-        QVERIFY(form4->showPicture(e.inProject(QStringLiteral("p.png"))));
-        const QPoint offset = form4->frameGeometry().center() - screen->availableGeometry().center();
+        QVERIFY(pictureWindow->showPicture(e.inProject(QStringLiteral("p.png"))));
+        const QPoint offset = pictureWindow->frameGeometry().center() - screen->availableGeometry().center();
         QVERIFY2(offset.manhattanLength() <= 2, qPrintable(QStringLiteral("%1, %2").arg(offset.x()).arg(offset.y())));
 
-        form4->closePicker();
-        form4->move(10, 20);
-        QVERIFY(form4->showPicture(e.inProject(QStringLiteral("p.png"))));
-        QCOMPARE(form4->pos(), QPoint(10, 20));
+        pictureWindow->closePicker();
+        pictureWindow->move(10, 20);
+        QVERIFY(pictureWindow->showPicture(e.inProject(QStringLiteral("p.png"))));
+        QCOMPARE(pictureWindow->pos(), QPoint(10, 20));
     }
 
     void qtMedia_playsAWaveItWroteItself()

@@ -3,13 +3,13 @@
 #include "EvaluationFolder.h"
 #include "EvaluationHtml.h"
 #include "EvaluationRun.h"
-#include "Form1.h"
-#include "Form2.h"
-#include "Form3.h"
 #include "FullDisk.h"
+#include "GradeKeyWindow.h"
+#include "MainWindow.h"
 #include "RecordingShell.h"
 #include "ScriptedDialogs.h"
 #include "TeacherApp.h"
+#include "TestDocument.h"
 #include "TestHome.h"
 
 #include <QApplication>
@@ -69,11 +69,11 @@ struct Teacher
         QDir().mkpath(environment.programFolder);
         environment.screenSize = screen;
         app = std::make_unique<TeacherApp>(environment);
-        app->form3()->evaluationRun().setLocale(locale);
-        app->form3()->evaluationRun().setToday(EvaluationDay);
+        app->gradeKeyWindow()->evaluationRun().setLocale(locale);
+        app->gradeKeyWindow()->evaluationRun().setToday(EvaluationDay);
         project = homePath + QStringLiteral("/MultipleChoice/Klasse 7a");
         QDir().mkpath(project);
-        watcher = std::make_unique<CloseWatcher>(app->form1());
+        watcher = std::make_unique<CloseWatcher>(app->mainWindow());
     }
 
     QStringList writeClass() const
@@ -90,10 +90,10 @@ struct Teacher
     // "MC auswerten", "Laden und Auswerten", then "&weiter" in the grade key window.
     void evaluate()
     {
-        app->form1()->Button10->click();
-        app->form1()->Button7->click();
-        QVERIFY(app->form3()->isVisible());
-        app->form3()->Button1->click();
+        app->mainWindow()->evaluateButton->click();
+        app->mainWindow()->loadAndEvaluateButton->click();
+        QVERIFY(app->gradeKeyWindow()->isVisible());
+        app->gradeKeyWindow()->continueButton->click();
     }
 
     QString folder(int number, const QString &date = QStringLiteral("13.12.26")) const
@@ -124,19 +124,19 @@ private slots:
         TestHome home;
         ScriptedDialogs dialogs;
         Teacher teacher(home.path());
-        Form3 *form3 = teacher.app->form3();
-        QCOMPARE(form3->windowTitle(), QStringLiteral("Notenschlüssel"));
-        QCOMPARE(form3->size(), QSize(654, 329));
-        QVERIFY(form3->RadioButton6->isChecked());
-        QVERIFY(!form3->Panel1->isVisibleTo(form3));
-        QCOMPARE(form3->Label1->text(), QStringLiteral("  Ü  1"));
-        QCOMPARE(form3->Label5->text(), QStringLiteral("  Ü 5"));
-        QCOMPARE(form3->Edit8->text(), QStringLiteral(" 0"));
-        QCOMPARE(form3->Edit15->text(), QStringLiteral("19"));
-        QCOMPARE(form3->Label13->text(), QStringLiteral("5 Pkt."));
-        QCOMPARE(form3->RadioButton7->text(), QStringLiteral("Ü 1 - Ü 7,  MSA + AHR"));
-        QCOMPARE(form3->Button1->text(), QStringLiteral("&weiter"));
-        const Evaluation::GradeKey key = form3->gradeKey();
+        GradeKeyWindow *gradeKeyWindow = teacher.app->gradeKeyWindow();
+        QCOMPARE(gradeKeyWindow->windowTitle(), QStringLiteral("Notenschlüssel"));
+        QCOMPARE(gradeKeyWindow->size(), QSize(654, 329));
+        QVERIFY(gradeKeyWindow->presetButtons[5]->isChecked());
+        QVERIFY(!gradeKeyWindow->pointsPanel->isVisibleTo(gradeKeyWindow));
+        QCOMPARE(gradeKeyWindow->gradeNameLabels[0]->text(), QStringLiteral("  Ü  1"));
+        QCOMPARE(gradeKeyWindow->gradeNameLabels[4]->text(), QStringLiteral("  Ü 5"));
+        QCOMPARE(gradeKeyWindow->thresholdEdits[7]->text(), QStringLiteral(" 0"));
+        QCOMPARE(gradeKeyWindow->thresholdEdits[14]->text(), QStringLiteral("19"));
+        QCOMPARE(gradeKeyWindow->gradeNameLabels[10]->text(), QStringLiteral("5 Pkt."));
+        QCOMPARE(gradeKeyWindow->presetButtons[6]->text(), QStringLiteral("Ü 1 - Ü 7,  MSA + AHR"));
+        QCOMPARE(gradeKeyWindow->continueButton->text(), QStringLiteral("&weiter"));
+        const Evaluation::GradeKey key = gradeKeyWindow->gradeKey();
         const Evaluation::GradeKey design = Evaluation::designGradeKey();
         QVERIFY(key.names == design.names);
         QVERIFY(key.thresholds == design.thresholds);
@@ -146,36 +146,36 @@ private slots:
     void gradeKeyWindow_optionWritesItsPreset_data()
     {
         QTest::addColumn<QString>("option");
-        QTest::addColumn<QString>("label1");
-        QTest::addColumn<QString>("edit5");
-        QTest::addColumn<QString>("label7");
-        QTest::addColumn<QString>("edit7");
-        QTest::addColumn<QString>("edit8");
-        QTest::newRow("1 bis 6 keeps 19, six rows") << "RadioButton1" << "   1" << "19" << "" << "" << "";
-        QTest::newRow("Förderschule") << "RadioButton2" << "Fö 1" << "20" << "" << "" << "";
-        QTest::newRow("ESA") << "RadioButton3" << " Ü 3" << "34" << "" << "" << "";
-        QTest::newRow("Ü 1 - Ü 7, seven rows") << "RadioButton7" << " Ü 1" << "51" << " Ü 7" << " 0" << "";
-        QTest::newRow("Ü 2 - Ü 8") << "RadioButton8" << " Ü 2" << "51" << " Ü 8" << " 0" << "";
+        QTest::addColumn<QString>("row1Name");
+        QTest::addColumn<QString>("row5Threshold");
+        QTest::addColumn<QString>("row7Name");
+        QTest::addColumn<QString>("row7Threshold");
+        QTest::addColumn<QString>("row8Threshold");
+        QTest::newRow("1 bis 6 keeps 19, six rows") << "presetButton1" << "   1" << "19" << "" << "" << "";
+        QTest::newRow("Förderschule") << "presetButton2" << "Fö 1" << "20" << "" << "" << "";
+        QTest::newRow("ESA") << "presetButton3" << " Ü 3" << "34" << "" << "" << "";
+        QTest::newRow("Ü 1 - Ü 7, seven rows") << "presetButton7" << " Ü 1" << "51" << " Ü 7" << " 0" << "";
+        QTest::newRow("Ü 2 - Ü 8") << "presetButton8" << " Ü 2" << "51" << " Ü 8" << " 0" << "";
     }
 
     void gradeKeyWindow_optionWritesItsPreset()
     {
         QFETCH(QString, option);
-        QFETCH(QString, label1);
-        QFETCH(QString, edit5);
-        QFETCH(QString, label7);
-        QFETCH(QString, edit7);
-        QFETCH(QString, edit8);
+        QFETCH(QString, row1Name);
+        QFETCH(QString, row5Threshold);
+        QFETCH(QString, row7Name);
+        QFETCH(QString, row7Threshold);
+        QFETCH(QString, row8Threshold);
         TestHome home;
         ScriptedDialogs dialogs;
         Teacher teacher(home.path());
-        Form3 *form3 = teacher.app->form3();
-        form3->findChild<QRadioButton *>(option)->click();
-        QCOMPARE(form3->Label1->text(), label1);
-        QCOMPARE(form3->Edit5->text(), edit5);
-        QCOMPARE(form3->Label7->text(), label7);
-        QCOMPARE(form3->Edit7->text(), edit7);
-        QCOMPARE(form3->Edit8->text(), edit8);
+        GradeKeyWindow *gradeKeyWindow = teacher.app->gradeKeyWindow();
+        gradeKeyWindow->findChild<QRadioButton *>(option)->click();
+        QCOMPARE(gradeKeyWindow->gradeNameLabels[0]->text(), row1Name);
+        QCOMPARE(gradeKeyWindow->thresholdEdits[4]->text(), row5Threshold);
+        QCOMPARE(gradeKeyWindow->gradeNameLabels[6]->text(), row7Name);
+        QCOMPARE(gradeKeyWindow->thresholdEdits[6]->text(), row7Threshold);
+        QCOMPARE(gradeKeyWindow->thresholdEdits[7]->text(), row8Threshold);
     }
 
     void gradeKeyWindow_sameOptionAgainKeepsEdits()
@@ -183,20 +183,20 @@ private slots:
         TestHome home;
         ScriptedDialogs dialogs;
         Teacher teacher(home.path());
-        Form3 *form3 = teacher.app->form3();
-        form3->show();
+        GradeKeyWindow *gradeKeyWindow = teacher.app->gradeKeyWindow();
+        gradeKeyWindow->show();
         const auto click = [](QRadioButton *option) {
             QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(8, option->height() / 2));
         };
-        click(form3->RadioButton4);
-        QCOMPARE(form3->Edit1->text(), QStringLiteral("93"));
-        form3->Edit1->setText(QStringLiteral("90"));
-        click(form3->RadioButton4);
-        QCOMPARE(form3->Edit1->text(), QStringLiteral("90"));
-        click(form3->RadioButton3);
-        click(form3->RadioButton4);
-        QCOMPARE(form3->Edit1->text(), QStringLiteral("93"));
-        QCOMPARE(form3->Label1->text(), QStringLiteral(" Ü 2"));
+        click(gradeKeyWindow->presetButtons[3]);
+        QCOMPARE(gradeKeyWindow->thresholdEdits[0]->text(), QStringLiteral("93"));
+        gradeKeyWindow->thresholdEdits[0]->setText(QStringLiteral("90"));
+        click(gradeKeyWindow->presetButtons[3]);
+        QCOMPARE(gradeKeyWindow->thresholdEdits[0]->text(), QStringLiteral("90"));
+        click(gradeKeyWindow->presetButtons[2]);
+        click(gradeKeyWindow->presetButtons[3]);
+        QCOMPARE(gradeKeyWindow->thresholdEdits[0]->text(), QStringLiteral("93"));
+        QCOMPARE(gradeKeyWindow->gradeNameLabels[0]->text(), QStringLiteral(" Ü 2"));
     }
 
     void gradeKeyWindow_sekIIPanelAndBack()
@@ -204,26 +204,26 @@ private slots:
         TestHome home;
         ScriptedDialogs dialogs;
         Teacher teacher(home.path());
-        Form3 *form3 = teacher.app->form3();
-        form3->show();
-        form3->Edit12->setText(QStringLiteral("41"));
-        form3->RadioButton9->click();
-        QVERIFY(form3->Panel1->isVisible());
-        QCOMPARE(form3->Edit12->text(), QStringLiteral("41"));
-        QCOMPARE(form3->Label8->text(), QStringLiteral("8 Pkt."));
-        QCOMPARE(form3->Edit8->text(), QStringLiteral("60"));
-        QVERIFY(form3->gradeKey().sekII);
+        GradeKeyWindow *gradeKeyWindow = teacher.app->gradeKeyWindow();
+        gradeKeyWindow->show();
+        gradeKeyWindow->thresholdEdits[11]->setText(QStringLiteral("41"));
+        gradeKeyWindow->secondaryTwoButton->click();
+        QVERIFY(gradeKeyWindow->pointsPanel->isVisible());
+        QCOMPARE(gradeKeyWindow->thresholdEdits[11]->text(), QStringLiteral("41"));
+        QCOMPARE(gradeKeyWindow->gradeNameLabels[7]->text(), QStringLiteral("8 Pkt."));
+        QCOMPARE(gradeKeyWindow->thresholdEdits[7]->text(), QStringLiteral("60"));
+        QVERIFY(gradeKeyWindow->gradeKey().sekII);
         // "&weiter" stays reachable above the points panel.
-        QCOMPARE(form3->childAt(form3->Button1->geometry().center()), form3->Button1);
+        QCOMPARE(gradeKeyWindow->childAt(gradeKeyWindow->continueButton->geometry().center()), gradeKeyWindow->continueButton);
 
-        form3->Edit1->setText(QStringLiteral("99"));
-        form3->Button2->click();
-        QVERIFY(!form3->Panel1->isVisible());
-        QVERIFY(form3->RadioButton6->isChecked());
-        QCOMPARE(form3->Edit1->text(), QStringLiteral("95"));
-        QCOMPARE(form3->Label1->text(), QStringLiteral(" Ü 1"));
-        QCOMPARE(form3->Edit12->text(), QStringLiteral("41"));
-        QVERIFY(!form3->gradeKey().sekII);
+        gradeKeyWindow->thresholdEdits[0]->setText(QStringLiteral("99"));
+        gradeKeyWindow->backButton->click();
+        QVERIFY(!gradeKeyWindow->pointsPanel->isVisible());
+        QVERIFY(gradeKeyWindow->presetButtons[5]->isChecked());
+        QCOMPARE(gradeKeyWindow->thresholdEdits[0]->text(), QStringLiteral("95"));
+        QCOMPARE(gradeKeyWindow->gradeNameLabels[0]->text(), QStringLiteral(" Ü 1"));
+        QCOMPARE(gradeKeyWindow->thresholdEdits[11]->text(), QStringLiteral("41"));
+        QVERIFY(!gradeKeyWindow->gradeKey().sekII);
     }
 
     // "Laden und Auswerten" while the grade key window is already open behind the main window
@@ -233,21 +233,21 @@ private slots:
         TestHome home;
         ScriptedDialogs dialogs;
         Teacher teacher(home.path());
-        Form1 *form1 = teacher.app->form1();
-        Form3 *form3 = teacher.app->form3();
-        form1->showAtStart();
-        QVERIFY(QTest::qWaitForWindowActive(form1));
-        QTest::mouseClick(form1->Button10, Qt::LeftButton);
-        QTest::mouseClick(form1->Button7, Qt::LeftButton);
-        QVERIFY(QTest::qWaitForWindowActive(form3));
+        MainWindow *mainWindow = teacher.app->mainWindow();
+        GradeKeyWindow *gradeKeyWindow = teacher.app->gradeKeyWindow();
+        mainWindow->showAtStart();
+        QVERIFY(QTest::qWaitForWindowActive(mainWindow));
+        QTest::mouseClick(mainWindow->evaluateButton, Qt::LeftButton);
+        QTest::mouseClick(mainWindow->loadAndEvaluateButton, Qt::LeftButton);
+        QVERIFY(QTest::qWaitForWindowActive(gradeKeyWindow));
 
-        form1->raise();
-        form1->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(form1));
-        QVERIFY(form3->isVisible());
-        QTest::mouseClick(form1->Button7, Qt::LeftButton);
-        QVERIFY(QTest::qWaitForWindowActive(form3));
-        QCOMPARE(QApplication::activeWindow(), form3);
+        mainWindow->raise();
+        mainWindow->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(mainWindow));
+        QVERIFY(gradeKeyWindow->isVisible());
+        QTest::mouseClick(mainWindow->loadAndEvaluateButton, Qt::LeftButton);
+        QVERIFY(QTest::qWaitForWindowActive(gradeKeyWindow));
+        QCOMPARE(QApplication::activeWindow(), gradeKeyWindow);
         QCOMPARE(dialogs.unexpected(), 0);
     }
 
@@ -258,44 +258,44 @@ private slots:
         TestHome home;
         ScriptedDialogs dialogs;
         Teacher teacher(home.path());
-        Form3 *form3 = teacher.app->form3();
-        form3->show();
-        QVERIFY(QTest::qWaitForWindowActive(form3));
-        QTest::mouseClick(form3->RadioButton9, Qt::LeftButton, {}, QPoint(8, form3->RadioButton9->height() / 2));
-        QVERIFY(form3->Panel1->isVisible());
+        GradeKeyWindow *gradeKeyWindow = teacher.app->gradeKeyWindow();
+        gradeKeyWindow->show();
+        QVERIFY(QTest::qWaitForWindowActive(gradeKeyWindow));
+        QTest::mouseClick(gradeKeyWindow->secondaryTwoButton, Qt::LeftButton, {}, QPoint(8, gradeKeyWindow->secondaryTwoButton->height() / 2));
+        QVERIFY(gradeKeyWindow->pointsPanel->isVisible());
         const QStringList sekII = {QStringLiteral("95"), QStringLiteral("90"), QStringLiteral("85"), QStringLiteral("80")};
-        auto thresholds = [form3] {
-            return QStringList{form3->Edit1->text(), form3->Edit2->text(), form3->Edit3->text(), form3->Edit4->text()};
+        auto thresholds = [gradeKeyWindow] {
+            return QStringList{gradeKeyWindow->thresholdEdits[0]->text(), gradeKeyWindow->thresholdEdits[1]->text(), gradeKeyWindow->thresholdEdits[2]->text(), gradeKeyWindow->thresholdEdits[3]->text()};
         };
         QCOMPARE(thresholds(), sekII);
 
         // The keys typed now go to the points panel, not to an option.
         QWidget *focused = QApplication::focusWidget();
         QVERIFY(focused);
-        QVERIFY2(focused == form3->Panel1 || form3->Panel1->isAncestorOf(focused), qPrintable(focused->objectName()));
+        QVERIFY2(focused == gradeKeyWindow->pointsPanel || gradeKeyWindow->pointsPanel->isAncestorOf(focused), qPrintable(focused->objectName()));
         for (const Qt::Key key : {Qt::Key_Up, Qt::Key_Left, Qt::Key_Down, Qt::Key_Right})
             QTest::keyClick(QApplication::focusWidget(), key);
-        QVERIFY(form3->RadioButton9->isChecked());
+        QVERIFY(gradeKeyWindow->secondaryTwoButton->isChecked());
         QCOMPARE(thresholds(), sekII);
 
-        const QList<QRadioButton *> options = form3->findChildren<QRadioButton *>();
+        const QList<QRadioButton *> options = gradeKeyWindow->findChildren<QRadioButton *>();
         QCOMPARE(options.size(), 9);
         for (QRadioButton *option : options) {
             option->setFocus();
             QVERIFY2(!option->hasFocus(), qPrintable(option->text()));
             for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Down, Qt::Key_Up})
                 QTest::keyClick(option, key);
-            QVERIFY2(form3->RadioButton9->isChecked(), qPrintable(option->text()));
+            QVERIFY2(gradeKeyWindow->secondaryTwoButton->isChecked(), qPrintable(option->text()));
             QCOMPARE(thresholds(), sekII);
         }
-        QVERIFY(form3->Panel1->isVisible());
+        QVERIFY(gradeKeyWindow->pointsPanel->isVisible());
 
         // Back from the panel, the options work again.
-        QTest::mouseClick(form3->Button2, Qt::LeftButton);
-        QVERIFY(form3->RadioButton6->isChecked());
-        QVERIFY(form3->RadioButton6->hasFocus());
-        QTest::mouseClick(form3->RadioButton4, Qt::LeftButton, {}, QPoint(8, form3->RadioButton4->height() / 2));
-        QCOMPARE(form3->Edit1->text(), QStringLiteral("93"));
+        QTest::mouseClick(gradeKeyWindow->backButton, Qt::LeftButton);
+        QVERIFY(gradeKeyWindow->presetButtons[5]->isChecked());
+        QVERIFY(gradeKeyWindow->presetButtons[5]->hasFocus());
+        QTest::mouseClick(gradeKeyWindow->presetButtons[3], Qt::LeftButton, {}, QPoint(8, gradeKeyWindow->presetButtons[3]->height() / 2));
+        QCOMPARE(gradeKeyWindow->thresholdEdits[0]->text(), QStringLiteral("93"));
         QCOMPARE(dialogs.unexpected(), 0);
     }
 
@@ -304,12 +304,12 @@ private slots:
         TestHome home;
         ScriptedDialogs dialogs;
         Teacher teacher(home.path(), QSize(1366, 768));
-        Form3 *form3 = teacher.app->form3();
-        QCOMPARE(form3->size(), QSize(465, 234));
-        QCOMPARE(form3->Panel1->pos(), QPoint(0, 120));
-        QCOMPARE(form3->Panel1->height(), 114);
-        QVERIFY(form3->Label9->font().pixelSize() <= 17);
-        for (const QWidget *widget : form3->findChildren<QWidget *>()) {
+        GradeKeyWindow *gradeKeyWindow = teacher.app->gradeKeyWindow();
+        QCOMPARE(gradeKeyWindow->size(), QSize(465, 234));
+        QCOMPARE(gradeKeyWindow->pointsPanel->pos(), QPoint(0, 120));
+        QCOMPARE(gradeKeyWindow->pointsPanel->height(), 114);
+        QVERIFY(gradeKeyWindow->levelCaption->font().pixelSize() <= 17);
+        for (const QWidget *widget : gradeKeyWindow->findChildren<QWidget *>()) {
             if (const auto *label = qobject_cast<const QLabel *>(widget))
                 QVERIFY2(QFontMetrics(label->font()).horizontalAdvance(label->text()) <= label->width(), qPrintable(label->text()));
         }
@@ -321,11 +321,11 @@ private slots:
         ScriptedDialogs dialogs;
         RecordingShell shell;
         Teacher teacher(home.path());
-        Form3 *form3 = teacher.app->form3();
-        form3->show();
-        QTest::keyClick(form3->Edit3, Qt::Key_F2);
+        GradeKeyWindow *gradeKeyWindow = teacher.app->gradeKeyWindow();
+        gradeKeyWindow->show();
+        QTest::keyClick(gradeKeyWindow->thresholdEdits[2], Qt::Key_F2);
         QVERIFY(shell.opened.isEmpty());
-        QTest::keyClick(form3->Edit3, Qt::Key_F1);
+        QTest::keyClick(gradeKeyWindow->thresholdEdits[2], Qt::Key_F1);
         QCOMPARE(shell.opened.size(), 1);
         QVERIFY(shell.opened.first().endsWith(QStringLiteral("Ankrix.html")));
     }
@@ -385,20 +385,20 @@ private slots:
         QVERIFY(cem.contains("<b> Cem &amp; &lt;Co&gt; hat 7 von 13 Punkten ==> 53"));
         QVERIFY(AnswerFiles::readAll(folder + "/feedback_Dana.html").contains(" Jede richtig beantwortete Aufgabe ergibt einen Punkt. "));
 
-        Form1 *form1 = teacher.app->form1();
-        QCOMPARE(form1->Label2->text(), QStringLiteral("            fertig!"));
-        QVERIFY(form1->CheckBox15->isChecked()); // the last file was a single-choice test
-        QVERIFY(!form1->Panel2->isVisible());
-        QCOMPARE(form1->ProgressBar1->value(), 0);
-        QCOMPARE(form1->ProgressBar1->maximum(), 20);
-        QVERIFY(!form1->isVisible());
+        MainWindow *mainWindow = teacher.app->mainWindow();
+        QCOMPARE(mainWindow->finishedLabel->text(), QStringLiteral("            fertig!"));
+        QVERIFY(mainWindow->singleChoiceBox->isChecked()); // the last file was a single-choice test
+        QVERIFY(!mainWindow->progressPanel->isVisible());
+        QCOMPARE(mainWindow->progressBar->value(), 0);
+        QCOMPARE(mainWindow->progressBar->maximum(), 20);
+        QVERIFY(!mainWindow->isVisible());
         QCOMPARE(teacher.watcher->closes, 1);
         QVERIFY(teacher.app->state.saved);
         QCOMPARE(QDir(teacher.app->state.currentFolder).absolutePath(), QDir(folder).absolutePath());
         QVERIFY(shell.printed.isEmpty());
         QVERIFY(shell.opened.isEmpty());
         QVERIFY(shell.shownFolders.isEmpty());
-        QVERIFY(teacher.app->form3()->evaluationRun().results().isEmpty());
+        QVERIFY(teacher.app->gradeKeyWindow()->evaluationRun().results().isEmpty());
     }
 
     void run_printsOpensAndShowsTheFolder()
@@ -409,8 +409,8 @@ private slots:
         Teacher teacher(home.path());
         dialogs.queueOpenFiles(teacher.writeClass());
         dialogs.queueConfirm(true);
-        teacher.app->form1()->CheckBox12->setChecked(true);
-        teacher.app->form1()->CheckBox13->setChecked(true);
+        teacher.app->mainWindow()->printResultsBox->setChecked(true);
+        teacher.app->mainWindow()->openResultsBox->setChecked(true);
         teacher.evaluate();
         const QString list = QDir::toNativeSeparators(teacher.folder(1) + "/Ergebnisliste.html");
         QCOMPARE(shell.printed, QStringList{list});
@@ -427,7 +427,7 @@ private slots:
         Teacher teacher(home.path());
         dialogs.queueOpenFiles(teacher.writeClass());
         dialogs.queueConfirm(false);
-        teacher.app->form1()->CheckBox13->setChecked(true);
+        teacher.app->mainWindow()->openResultsBox->setChecked(true);
         teacher.evaluate();
         QCOMPARE(dialogs.messages(), QStringList{"Es ist ein Fehler aufgetreten, speichere als *.html"});
         QCOMPARE(teacher.watcher->closes, 1);
@@ -440,7 +440,7 @@ private slots:
         Teacher teacher(home.path());
         dialogs.queueOpenFiles(teacher.writeClass());
         dialogs.queueConfirm(false);
-        teacher.app->form1()->CheckBox11->setChecked(false);
+        teacher.app->mainWindow()->feedbackBox->setChecked(false);
         teacher.evaluate();
         QCOMPARE(dialogs.messages(), QStringList(4, QStringLiteral("kann Datei nicht erstellen")));
         QCOMPARE(fileNames(teacher.folder(1)),
@@ -522,7 +522,7 @@ private slots:
         TestHome home;
         ScriptedDialogs dialogs;
         Teacher teacher(home.path());
-        teacher.app->form2()->openDialogFileName = teacher.project + QStringLiteral("/Test.test");
+        teacher.app->testDocument()->openDialogFileName = teacher.project + QStringLiteral("/Test.test");
         dialogs.queueOpenFiles({});
         dialogs.queueConfirm(false);
         teacher.evaluate();
@@ -538,14 +538,14 @@ private slots:
         ScriptedDialogs dialogs;
         Teacher teacher(home.path());
         const QStringList files = teacher.writeClass();
-        teacher.app->form3()->Edit3->setText(QStringLiteral("7O"));
+        teacher.app->gradeKeyWindow()->thresholdEdits[2]->setText(QStringLiteral("7O"));
         teacher.evaluate();
         QCOMPARE(dialogs.count(ScriptedDialogs::Kind::OpenFiles), 0);
         QCOMPARE(dialogs.messages().size(), 1);
         QVERIFY2(dialogs.messages().first().contains(QStringLiteral("Prozentwert 3")), qPrintable(dialogs.messages().first()));
         QCOMPARE(fileNames(teacher.project).size(), files.size());
         QCOMPARE(QDir(teacher.project).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
-        QVERIFY(teacher.app->form3()->isVisible()); // back to the key to mend it
+        QVERIFY(teacher.app->gradeKeyWindow()->isVisible()); // back to the key to mend it
         QCOMPARE(teacher.watcher->closes, 0);
     }
 
@@ -571,7 +571,7 @@ private slots:
         const QString room2 = home.filePath(QStringLiteral("MultipleChoice/Klasse 7b"));
         QDir().mkpath(room2);
         QVERIFY(QFile::copy(files.first(), room2 + QStringLiteral("/Anna.done")));
-        teacher.app->form2()->openDialogFileName = test;
+        teacher.app->testDocument()->openDialogFileName = test;
         if (chosen == QLatin1String("TEST"))
             files = QStringList{test};
         else
@@ -610,7 +610,7 @@ private slots:
         const QString previous = QDir::currentPath();
         QDir::setCurrent(working);
         teacher.app->state.currentFolder = folderKnown ? QDir::toNativeSeparators(teacher.project) : QString();
-        QVERIFY(teacher.app->form2()->openDialogFileName.isEmpty());
+        QVERIFY(teacher.app->testDocument()->openDialogFileName.isEmpty());
         dialogs.queueOpenFiles({});
         if (folderKnown)
             dialogs.queueConfirm(false);
@@ -658,8 +658,8 @@ private slots:
             QCOMPARE(AnswerFiles::readAll(file), before.value(file));
         QCOMPARE(QDir(teacher.project).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), files.size());
         QCOMPARE(teacher.watcher->closes, 0);
-        QVERIFY(!teacher.app->form1()->Panel2->isVisible());
-        QVERIFY(teacher.app->form3()->evaluationRun().results().isEmpty());
+        QVERIFY(!teacher.app->mainWindow()->progressPanel->isVisible());
+        QVERIFY(teacher.app->gradeKeyWindow()->evaluationRun().results().isEmpty());
         QCOMPARE(QDir(teacher.app->state.currentFolder).absolutePath(), QDir(teacher.project).absolutePath());
     }
 

@@ -1,6 +1,6 @@
 // The teacher program's start, its views, the project folder, help and the close guard.
-#include "Form1.h"
 #include "FullDisk.h"
+#include "MainWindow.h"
 #include "RecordingShell.h"
 #include "ScriptedDialogs.h"
 #include "TeacherApp.h"
@@ -69,7 +69,7 @@ private slots:
         ScriptedDialogs dialogs;
         ProgramFolder program(true);
         TeacherApp app(environment(program.path()));
-        Form1 *f = app.form1();
+        MainWindow *f = app.mainWindow();
 
         QCOMPARE(app.state.baseFolder, home.path() + QStringLiteral("/MultipleChoice"));
         QVERIFY(QFileInfo(app.state.baseFolder).isDir());
@@ -85,19 +85,19 @@ private slots:
 
         f->showAtStart();
         QVERIFY(QTest::qWaitForWindowExposed(f));
-        for (const char *name : {"Button9", "Button10", "Button6", "Button1", "Panel1"})
+        for (const char *name : {"createTestButton", "evaluateButton", "helpButton", "endButton", "startPanel"})
             QVERIFY2(f->findChild<QWidget *>(QString::fromLatin1(name))->isVisible(), name);
-        for (const char *name : {"Panel5", "Button12", "BitBtn2", "Button3", "Button8", "Button24", "Button7", "Memo1",
-                                 "CheckBox11", "CheckBox1", "MediaPlayer1", "Panel2", "BitBtn1", "CheckBox15"})
+        for (const char *name : {"folderChoicePanel", "recordPlainButton", "recordButton", "saveButton", "backButton", "projectFolderButton", "loadAndEvaluateButton", "choiceModelNote",
+                                 "feedbackBox", "choiceBox1", "mediaPlayer", "progressPanel", "choiceModelButton", "singleChoiceBox"})
             QVERIFY2(!f->findChild<QWidget *>(QString::fromLatin1(name))->isVisible(), name);
-        QCOMPARE(f->Button22->text(), QStringLiteral("neuen Projektordner erstellen"));
-        QCOMPARE(f->BitBtn2->text(), QStringLiteral("Frage aufnehmen, weiter   "));
-        QCOMPARE(f->Button4->text(), QStringLiteral("Sprachaufnahme über  Mikrofon starten"));
-        QCOMPARE(f->Button25->toolTip(), QStringLiteral("Die aktuelle Aufgabe wird gelöscht!"));
-        QVERIFY(f->CheckBox11->isChecked());
-        QVERIFY(f->RadioButton2->isChecked());
-        QCOMPARE(f->Edit2->geometry(), QRect(80, 128, 1097, 32));
-        QCOMPARE(f->Button7->geometry(), QRect(872, 629, 226, 25));
+        QCOMPARE(f->newFolderButton->text(), QStringLiteral("neuen Projektordner erstellen"));
+        QCOMPARE(f->recordButton->text(), QStringLiteral("Frage aufnehmen, weiter   "));
+        QCOMPARE(f->startRecordingButton->text(), QStringLiteral("Sprachaufnahme über  Mikrofon starten"));
+        QCOMPARE(f->removeQuestionButton->toolTip(), QStringLiteral("Die aktuelle Aufgabe wird gelöscht!"));
+        QVERIFY(f->feedbackBox->isChecked());
+        QVERIFY(f->variantAButton->isChecked());
+        QCOMPARE(f->answerEdits[0]->geometry(), QRect(80, 128, 1097, 32));
+        QCOMPARE(f->loadAndEvaluateButton->geometry(), QRect(872, 629, 226, 25));
     }
 
     void start_choiceModelNoteHas26Lines()
@@ -106,7 +106,7 @@ private slots:
         ScriptedDialogs dialogs;
         ProgramFolder program(true);
         TeacherApp app(environment(program.path()));
-        const QStringList lines = app.form1()->Memo1->toPlainText().split(QLatin1Char('\n'));
+        const QStringList lines = app.mainWindow()->choiceModelNote->toPlainText().split(QLatin1Char('\n'));
         QCOMPARE(lines.size(), 26);
         QCOMPARE(lines.at(1), QStringLiteral("   Single- oder Multiple-Choice?"));
         QCOMPARE(lines.at(19), QStringLiteral("   Zum Schließen dieser Erklärung nochmal auf das blaue i tippen!"));
@@ -138,9 +138,9 @@ private slots:
         ScriptedDialogs dialogs;
         ProgramFolder program(true);
         TeacherApp app(environment(program.path(), screen, dpi));
-        QCOMPARE(app.form1()->scalePercent(), percent);
-        QCOMPARE(app.form1()->maximiseAtStart(), maximise);
-        QCOMPARE(app.form1()->width(), qRound(1354 * percent / 100.0));
+        QCOMPARE(app.mainWindow()->scalePercent(), percent);
+        QCOMPARE(app.mainWindow()->maximiseAtStart(), maximise);
+        QCOMPARE(app.mainWindow()->width(), qRound(1354 * percent / 100.0));
         const QStringList messages = dialogs.messages();
         QCOMPARE(messages.size(), lowResolutionMessage ? 1 : 0);
         if (lowResolutionMessage) {
@@ -169,34 +169,34 @@ private slots:
         ScriptedDialogs dialogs;
         ProgramFolder program(true);
         TeacherApp app(environment(program.path()));
-        Form1 *f = app.form1();
+        MainWindow *f = app.mainWindow();
         f->showAtStart();
 
-        QTest::mouseClick(f->Button9, Qt::LeftButton);
-        for (QWidget *w : {f->Panel5, static_cast<QWidget *>(f->Button12), static_cast<QWidget *>(f->BitBtn2),
-                           static_cast<QWidget *>(f->Button18), static_cast<QWidget *>(f->Button19),
-                           static_cast<QWidget *>(f->Button25), static_cast<QWidget *>(f->Button26),
-                           static_cast<QWidget *>(f->BitBtn1), static_cast<QWidget *>(f->CheckBox15)})
+        QTest::mouseClick(f->createTestButton, Qt::LeftButton);
+        for (QWidget *w : {f->folderChoicePanel, static_cast<QWidget *>(f->recordPlainButton), static_cast<QWidget *>(f->recordButton),
+                           static_cast<QWidget *>(f->pictureButton), static_cast<QWidget *>(f->mediaButton),
+                           static_cast<QWidget *>(f->removeQuestionButton), static_cast<QWidget *>(f->insertQuestionButton),
+                           static_cast<QWidget *>(f->choiceModelButton), static_cast<QWidget *>(f->singleChoiceBox)})
             QVERIFY2(w->isVisible(), qPrintable(w->objectName()));
-        QVERIFY(!f->Button25->isEnabled());
-        for (QWidget *w : {f->Panel1, f->Panel2, static_cast<QWidget *>(f->Button9), static_cast<QWidget *>(f->Button10),
-                           static_cast<QWidget *>(f->Button7), static_cast<QWidget *>(f->CheckBox11)})
+        QVERIFY(!f->removeQuestionButton->isEnabled());
+        for (QWidget *w : {f->startPanel, f->progressPanel, static_cast<QWidget *>(f->createTestButton), static_cast<QWidget *>(f->evaluateButton),
+                           static_cast<QWidget *>(f->loadAndEvaluateButton), static_cast<QWidget *>(f->feedbackBox)})
             QVERIFY2(!w->isVisible(), qPrintable(w->objectName()));
 
         TeacherApp app2(environment(program.path()));
-        Form1 *g = app2.form1();
+        MainWindow *g = app2.mainWindow();
         g->showAtStart();
-        QTest::mouseClick(g->Button10, Qt::LeftButton);
-        for (QWidget *w : {static_cast<QWidget *>(g->CheckBox11), static_cast<QWidget *>(g->CheckBox12),
-                           static_cast<QWidget *>(g->CheckBox13), g->Panel1, g->Panel6, g->Panel7, g->Panel8,
-                           static_cast<QWidget *>(g->Button7), static_cast<QWidget *>(g->Button27),
-                           static_cast<QWidget *>(g->CheckBox1), static_cast<QWidget *>(g->CheckBox5),
-                           static_cast<QWidget *>(g->BitBtn1), static_cast<QWidget *>(g->CheckBox15)})
+        QTest::mouseClick(g->evaluateButton, Qt::LeftButton);
+        for (QWidget *w : {static_cast<QWidget *>(g->feedbackBox), static_cast<QWidget *>(g->printResultsBox),
+                           static_cast<QWidget *>(g->openResultsBox), g->startPanel, g->printResultsPanel, g->feedbackPanel, g->openResultsPanel,
+                           static_cast<QWidget *>(g->loadAndEvaluateButton), static_cast<QWidget *>(g->reviewButton),
+                           static_cast<QWidget *>(g->choiceBoxes[0]), static_cast<QWidget *>(g->choiceBoxes[4]),
+                           static_cast<QWidget *>(g->choiceModelButton), static_cast<QWidget *>(g->singleChoiceBox)})
             QVERIFY2(w->isVisible(), qPrintable(w->objectName()));
-        for (QWidget *w : {g->Button3, g->Button8, g->Button9, g->Button10, g->Button13, g->Button16, g->Button18,
-                           g->Button19})
+        for (QWidget *w : {g->saveButton, g->backButton, g->createTestButton, g->evaluateButton, g->printTestButton, g->printKeyButton, g->pictureButton,
+                           g->mediaButton})
             QVERIFY2(!w->isVisible(), qPrintable(w->objectName()));
-        QVERIFY(!g->Panel5->isVisible());
+        QVERIFY(!g->folderChoicePanel->isVisible());
     }
 
     void choiceModelNote_toggles()
@@ -205,13 +205,13 @@ private slots:
         ScriptedDialogs dialogs;
         ProgramFolder program(true);
         TeacherApp app(environment(program.path()));
-        Form1 *f = app.form1();
+        MainWindow *f = app.mainWindow();
         f->showAtStart();
-        f->Button9Click();
-        QTest::mouseClick(f->BitBtn1, Qt::LeftButton);
-        QVERIFY(f->Memo1->isVisible());
-        QTest::mouseClick(f->BitBtn1, Qt::LeftButton);
-        QVERIFY(!f->Memo1->isVisible());
+        f->createTest();
+        QTest::mouseClick(f->choiceModelButton, Qt::LeftButton);
+        QVERIFY(f->choiceModelNote->isVisible());
+        QTest::mouseClick(f->choiceModelButton, Qt::LeftButton);
+        QVERIFY(!f->choiceModelNote->isVisible());
     }
 
     void createProjectFolder_data()
@@ -250,11 +250,11 @@ private slots:
             old.write("alt");
         }
         TeacherApp app(environment(program.path()));
-        Form1 *f = app.form1();
+        MainWindow *f = app.mainWindow();
         f->showAtStart();
-        f->Button9Click();
+        f->createTest();
         dialogs.queueInput(QStringLiteral("Bio 7b"));
-        QTest::mouseClick(f->Button22, Qt::LeftButton);
+        QTest::mouseClick(f->newFolderButton, Qt::LeftButton);
 
         const QString projectFolder = project + QLatin1Char('/');
         QCOMPARE(app.state.projectFolder, projectFolder);
@@ -277,9 +277,9 @@ private slots:
         } else {
             QVERIFY(!QFileInfo::exists(target));
         }
-        QVERIFY(!f->Panel5->isVisible());
-        QVERIFY(f->Button24->isVisible());
-        QVERIFY(f->Button4->isVisible());
+        QVERIFY(!f->folderChoicePanel->isVisible());
+        QVERIFY(f->projectFolderButton->isVisible());
+        QVERIFY(f->startRecordingButton->isVisible());
         QCOMPARE(f->statusText(0), QStringLiteral("Aktueller Projektordner: ") + projectFolder);
     }
 
@@ -291,25 +291,25 @@ private slots:
         ScriptedDialogs dialogs;
         ProgramFolder program(true);
         TeacherApp app(environment(program.path()));
-        Form1 *f = app.form1();
+        MainWindow *f = app.mainWindow();
         f->showAtStart();
-        f->Button9Click();
+        f->createTest();
         dialogs.queueInputCancel();
-        QTest::mouseClick(f->Button22, Qt::LeftButton);
+        QTest::mouseClick(f->newFolderButton, Qt::LeftButton);
         QCOMPARE(dialogs.count(ScriptedDialogs::Kind::Input), 1);
         QCOMPARE(app.state.projectFolder, app.state.baseFolder);
         QCOMPARE(QDir(app.state.baseFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
-        QVERIFY(f->Panel5->isVisible());
-        QVERIFY(!f->Button24->isVisible());
-        QVERIFY(!f->Button4->isVisible());
+        QVERIFY(f->folderChoicePanel->isVisible());
+        QVERIFY(!f->projectFolderButton->isVisible());
+        QVERIFY(!f->startRecordingButton->isVisible());
         QCOMPARE(f->statusText(0), QString());
         QVERIFY(dialogs.messages().isEmpty());
 
         dialogs.queueInput(QStringLiteral("Klasse8"));
-        QTest::mouseClick(f->Button22, Qt::LeftButton);
+        QTest::mouseClick(f->newFolderButton, Qt::LeftButton);
         QCOMPARE(app.state.projectFolder, home.path() + QStringLiteral("/MultipleChoice/Klasse8/"));
         QVERIFY(QFileInfo(app.state.projectFolder).isDir());
-        QVERIFY(!f->Panel5->isVisible());
+        QVERIFY(!f->folderChoicePanel->isVisible());
         QCOMPARE(dialogs.unexpected(), 0);
     }
 
@@ -330,11 +330,11 @@ private slots:
         ScriptedDialogs dialogs;
         ProgramFolder program(true);
         TeacherApp app(environment(program.path()));
-        Form1 *f = app.form1();
+        MainWindow *f = app.mainWindow();
         f->showAtStart();
         QVERIFY(QTest::qWaitForWindowActive(f));
-        f->Button9Click();
-        QPushButton *chosen = newFolder ? f->Button22 : f->Button23;
+        f->createTest();
+        QPushButton *chosen = newFolder ? f->newFolderButton : f->chooseTestButton;
         chosen->setFocus();
         QCOMPARE(QApplication::focusWidget(), chosen);
 
@@ -348,14 +348,14 @@ private slots:
         else
             dialogs.queueOpenFile(QString()); // cancelled: an empty test is edited
         chosen->click();
-        QVERIFY(!f->Panel5->isVisible());
-        QCOMPARE(f->focusWidget(), static_cast<QWidget *>(f->Edit1));
+        QVERIFY(!f->folderChoicePanel->isVisible());
+        QCOMPARE(f->focusWidget(), static_cast<QWidget *>(f->questionEdit));
         dialog.hide();
         f->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(f));
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f->Edit1));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f->questionEdit));
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Wie heißt die Hauptstadt?"));
-        QCOMPARE(f->Edit1->text(), QStringLiteral("Wie heißt die Hauptstadt?"));
+        QCOMPARE(f->questionEdit->text(), QStringLiteral("Wie heißt die Hauptstadt?"));
         QCOMPARE(dialogs.count(ScriptedDialogs::Kind::Input), newFolder ? 1 : 0);
         QCOMPARE(dialogs.unexpected(), 0);
     }
@@ -379,37 +379,37 @@ private slots:
         ScriptedDialogs dialogs;
         ProgramFolder program(true);
         TeacherApp app(environment(program.path(), screen));
-        Form1 *f = app.form1();
+        MainWindow *f = app.mainWindow();
         QCOMPARE(f->scalePercent(), percent);
         const double factor = percent / 100.0;
         f->showAtStart();
         QVERIFY(QTest::qWaitForWindowExposed(f));
 
         // The start picture fills its scaled place, centred in the start picture panel.
-        QCOMPARE(f->Image1->size(), QSize(qRound(900 * factor), qRound(449 * factor)));
-        QCOMPARE(f->Image1->pixmap().size(), f->Image1->size());
-        QVERIFY(qAbs(2 * f->Image1->x() + f->Image1->width() - f->Panel1->width()) <= 2);
+        QCOMPARE(f->startPicture->size(), QSize(qRound(900 * factor), qRound(449 * factor)));
+        QCOMPARE(f->startPicture->pixmap().size(), f->startPicture->size());
+        QVERIFY(qAbs(2 * f->startPicture->x() + f->startPicture->width() - f->startPanel->width()) <= 2);
 
         // The status bar's font and its first panel scale; the clock keeps its place beside it.
         f->setStatusText(0, QStringLiteral("Aktueller Projektordner: ") + app.state.baseFolder);
-        f->Timer1Timer();
-        auto *panel0 = f->StatusBar1->findChild<QLabel *>(QStringLiteral("StatusPanel0"));
-        auto *panel1 = f->StatusBar1->findChild<QLabel *>(QStringLiteral("StatusPanel1"));
-        QVERIFY(panel0 && panel1);
-        QCOMPARE(f->StatusBar1->font().pixelSize(), qRound(12 * factor));
-        QCOMPARE(panel1->font().pixelSize(), qRound(12 * factor));
-        QCOMPARE(panel0->width(), qRound(1100 * factor));
-        QVERIFY(panel1->x() >= panel0->geometry().right());
-        QVERIFY(panel1->geometry().right() < f->StatusBar1->width());
-        QVERIFY(QFontMetrics(panel1->font()).horizontalAdvance(f->statusText(1).trimmed()) <= panel1->width());
-        QCOMPARE(f->StatusBar1->geometry().bottom(), f->height() - 1);
+        f->tickClock();
+        auto *folderPanel = f->statusBar->findChild<QLabel *>(QStringLiteral("projectFolderPanel"));
+        auto *clockPanel = f->statusBar->findChild<QLabel *>(QStringLiteral("clockPanel"));
+        QVERIFY(folderPanel && clockPanel);
+        QCOMPARE(f->statusBar->font().pixelSize(), qRound(12 * factor));
+        QCOMPARE(clockPanel->font().pixelSize(), qRound(12 * factor));
+        QCOMPARE(folderPanel->width(), qRound(1100 * factor));
+        QVERIFY(clockPanel->x() >= folderPanel->geometry().right());
+        QVERIFY(clockPanel->geometry().right() < f->statusBar->width());
+        QVERIFY(QFontMetrics(clockPanel->font()).horizontalAdvance(f->statusText(1).trimmed()) <= clockPanel->width());
+        QCOMPARE(f->statusBar->geometry().bottom(), f->height() - 1);
 
         // Tick squares: the style's own size times the factor, inside their box.
-        f->Button9Click();
-        f->Panel5->hide();
+        f->createTest();
+        f->folderChoicePanel->hide();
         QCheckBox plain;
         const int designSquare = plain.style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, &plain);
-        for (QCheckBox *box : {f->CheckBox6, f->CheckBox10, f->CheckBox14, f->CheckBox15}) {
+        for (QCheckBox *box : {f->keyBoxes[0], f->keyBoxes[4], f->textAnswerBox, f->singleChoiceBox}) {
             QStyleOptionButton option;
             option.initFrom(box);
             const QRect square = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
@@ -418,11 +418,11 @@ private slots:
             QVERIFY2(box->rect().contains(square), qPrintable(box->objectName()));
         }
         // A key box takes a click anywhere on its area.
-        for (const QPoint corner : {QPoint(f->CheckBox7->width() - 1, f->CheckBox7->height() - 1),
-                                    QPoint(f->CheckBox7->width() - 1, 0)}) {
-            const bool before = f->CheckBox7->isChecked();
-            QTest::mouseClick(f->CheckBox7, Qt::LeftButton, {}, corner);
-            QCOMPARE(f->CheckBox7->isChecked(), !before);
+        for (const QPoint corner : {QPoint(f->keyBoxes[1]->width() - 1, f->keyBoxes[1]->height() - 1),
+                                    QPoint(f->keyBoxes[1]->width() - 1, 0)}) {
+            const bool before = f->keyBoxes[1]->isChecked();
+            QTest::mouseClick(f->keyBoxes[1], Qt::LeftButton, {}, corner);
+            QCOMPARE(f->keyBoxes[1]->isChecked(), !before);
         }
     }
 
@@ -446,12 +446,12 @@ private slots:
         ScriptedDialogs dialogs;
         ProgramFolder program(true);
         TeacherApp app(environment(program.path(), screen, dpi));
-        Form1 *f = app.form1();
+        MainWindow *f = app.mainWindow();
         f->showAtStart();
         QVERIFY(QTest::qWaitForWindowExposed(f));
-        f->Button9Click();
-        QTest::mouseClick(f->BitBtn1, Qt::LeftButton);
-        QPlainTextEdit *note = f->Memo1;
+        f->createTest();
+        QTest::mouseClick(f->choiceModelButton, Qt::LeftButton);
+        QPlainTextEdit *note = f->choiceModelNote;
         QVERIFY(note->isVisible());
         QCOMPARE(note->geometry(), QRect(qRound(200 * f->scalePercent() / 100.0), qRound(8 * f->scalePercent() / 100.0),
                                          qRound(953 * f->scalePercent() / 100.0), qRound(441 * f->scalePercent() / 100.0)));
@@ -475,9 +475,9 @@ private slots:
         ScriptedDialogs dialogs;
         ProgramFolder program(true);
         TeacherApp app(environment(program.path()));
-        app.form1()->Button9Click();
+        app.mainWindow()->createTest();
         dialogs.queueInput(QString(""));
-        app.form1()->Button22Click();
+        app.mainWindow()->createProjectFolder();
         QCOMPARE(app.state.projectFolder, home.path() + QStringLiteral("/MultipleChoice//"));
         QVERIFY(dialogs.messages().first().startsWith(QStringLiteral("Der Ordner existiert schon!")));
     }
@@ -508,10 +508,10 @@ private slots:
         ScriptedDialogs dialogs;
         ProgramFolder program(true);
         TeacherApp app(environment(program.path()));
-        app.form1()->Button9Click();
+        app.mainWindow()->createTest();
         dialogs.queueInput(name);
         dialogs.queueInput(QStringLiteral("Gut"));
-        app.form1()->Button22Click();
+        app.mainWindow()->createProjectFolder();
         QCOMPARE(dialogs.count(ScriptedDialogs::Kind::Input), 2);
         QCOMPARE(dialogs.messages().size(), 1);
         QVERIFY(dialogs.messages().first().startsWith(QStringLiteral("Dieser Name eignet sich nicht für einen Projektordner.")));
@@ -528,11 +528,11 @@ private slots:
         ProgramFolder program(true);
         TeacherApp app(environment(program.path()));
         dialogs.clearShown();
-        app.form1()->showAtStart();
-        app.form1()->Button9Click();
+        app.mainWindow()->showAtStart();
+        app.mainWindow()->createTest();
         const QString name = QStringLiteral("AnkrixOhneHome");
         dialogs.queueInput(name);
-        app.form1()->Button22Click();
+        app.mainWindow()->createProjectFolder();
         const bool createdAtRoot = QFileInfo::exists(QStringLiteral("/") + name);
         if (createdAtRoot)
             QDir(QStringLiteral("/") + name).removeRecursively();
@@ -540,8 +540,8 @@ private slots:
         QCOMPARE(dialogs.errors().size(), 1);
         QVERIFY2(dialogs.errors().first().contains(QStringLiteral("keinen Basisordner")), qPrintable(dialogs.errors().first()));
         QVERIFY(app.state.projectFolder.isEmpty());
-        QVERIFY(app.form1()->Panel5->isVisible());
-        QVERIFY(app.form1()->statusText(0).isEmpty());
+        QVERIFY(app.mainWindow()->folderChoicePanel->isVisible());
+        QVERIFY(app.mainWindow()->statusText(0).isEmpty());
     }
 
     // A full stick used to swallow the failed copy: the teacher learned of it in the classroom.
@@ -551,12 +551,12 @@ private slots:
         ScriptedDialogs dialogs;
         ProgramFolder program(true);
         TeacherApp app(environment(program.path()));
-        app.form1()->showAtStart();
-        app.form1()->Button9Click();
+        app.mainWindow()->showAtStart();
+        app.mainWindow()->createTest();
         dialogs.queueInput(QStringLiteral("Voll"));
         {
             FileSizeLimit stickFull(4);
-            app.form1()->Button22Click();
+            app.mainWindow()->createProjectFolder();
         }
         const QString folder = home.path() + QStringLiteral("/MultipleChoice/Voll/");
         QCOMPARE(app.state.projectFolder, folder);
@@ -575,20 +575,20 @@ private slots:
         ScriptedDialogs dialogs;
         ProgramFolder program(true);
         TeacherApp app(environment(program.path()));
-        app.form1()->showAtStart();
-        app.form1()->Button9Click();
+        app.mainWindow()->showAtStart();
+        app.mainWindow()->createTest();
         // A file where the base folder should be makes the new folder impossible.
         QDir(app.state.baseFolder).removeRecursively();
         QFile blocker(app.state.baseFolder);
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         dialogs.queueInput(QStringLiteral("Neu"));
-        app.form1()->Button22Click();
+        app.mainWindow()->createProjectFolder();
         QCOMPARE(dialogs.errors().size(), 1);
         QVERIFY(dialogs.errors().first().contains(QStringLiteral("Neu")));
         QCOMPARE(app.state.projectFolder, app.state.baseFolder);
-        QVERIFY(app.form1()->Panel5->isVisible());
-        QVERIFY(app.form1()->statusText(0).isEmpty());
+        QVERIFY(app.mainWindow()->folderChoicePanel->isVisible());
+        QVERIFY(app.mainWindow()->statusText(0).isEmpty());
     }
 
     void chooseExistingTest_cancelledAtFirstUse_writesNothingOutsideTheBaseFolder()
@@ -599,20 +599,20 @@ private slots:
         const QString inRoot = QDir::rootPath() + TeacherApp::examineeProgramName();
         const bool wasInRoot = QFile::exists(inRoot);
         TeacherApp app(environment(program.path()));
-        app.form1()->Button9Click();
+        app.mainWindow()->createTest();
         dialogs.queueOpenFile(QString()); // the open dialog is cancelled
-        app.form1()->Button23Click();
+        app.mainWindow()->chooseExistingTest();
 
         // The bare separator would make the file system's root the project folder.
         QCOMPARE(app.state.projectFolder, app.state.baseFolder);
         QCOMPARE(app.state.currentFolder, app.state.baseFolder);
-        QCOMPARE(app.form1()->statusText(0), QStringLiteral("Aktueller Projektordner: ") + app.state.baseFolder);
+        QCOMPARE(app.mainWindow()->statusText(0), QStringLiteral("Aktueller Projektordner: ") + app.state.baseFolder);
         QCOMPARE(QFile::exists(inRoot), wasInRoot);
         QCOMPARE(QDir(home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{QStringLiteral("MultipleChoice")});
         QVERIFY(QDir(app.state.baseFolder).isEmpty());
         QVERIFY(dialogs.messages().isEmpty());
-        QVERIFY(!app.form1()->Panel5->isVisible());
-        QVERIFY(app.form1()->Button24->isVisibleTo(app.form1()));
+        QVERIFY(!app.mainWindow()->folderChoicePanel->isVisible());
+        QVERIFY(app.mainWindow()->projectFolderButton->isVisibleTo(app.mainWindow()));
     }
 
     void showProjectFolder_asksTheShell()
@@ -622,10 +622,10 @@ private slots:
         RecordingShell shell;
         ProgramFolder program(true);
         TeacherApp app(environment(program.path()));
-        app.form1()->Button9Click();
+        app.mainWindow()->createTest();
         dialogs.queueInput(QStringLiteral("Physik"));
-        app.form1()->Button22Click();
-        app.form1()->Button24Click();
+        app.mainWindow()->createProjectFolder();
+        app.mainWindow()->showProjectFolder();
         QCOMPARE(shell.shownFolders, QStringList{app.state.projectFolder});
     }
 
@@ -638,7 +638,7 @@ private slots:
         TeacherApp app(environment(program.path()));
         const QString helpPath = program.path() + QStringLiteral("Ankrix.html");
 
-        QTest::mouseClick(app.form1()->Button6, Qt::LeftButton);
+        QTest::mouseClick(app.mainWindow()->helpButton, Qt::LeftButton);
         QCOMPARE(shell.opened, QStringList{helpPath});
         QFile written(helpPath);
         QVERIFY(written.open(QIODevice::ReadOnly));
@@ -653,7 +653,7 @@ private slots:
         QVERIFY(written.open(QIODevice::WriteOnly));
         written.write("eigene Hilfe");
         written.close();
-        QTest::keyClick(app.form1(), Qt::Key_F1);
+        QTest::keyClick(app.mainWindow(), Qt::Key_F1);
         QCOMPARE(shell.opened.size(), 2);
         QVERIFY(written.open(QIODevice::ReadOnly));
         QCOMPARE(written.readAll(), QByteArray("eigene Hilfe"));
@@ -666,7 +666,7 @@ private slots:
         ScriptedDialogs dialogs;
         RecordingShell shell;
         TeacherApp app(environment(home.path() + QStringLiteral("/fehlt/")));
-        app.form1()->Button6Click();
+        app.mainWindow()->showHelp();
         const QString inBase = app.state.baseFolder + QStringLiteral("/Ankrix.html");
         QCOMPARE(shell.opened, QStringList{inBase});
         QVERIFY(QFileInfo(inBase).isFile());
@@ -674,7 +674,7 @@ private slots:
         // Neither folder can take the file: an error, and nothing is opened.
         QDir(app.state.baseFolder).removeRecursively();
         shell.opened.clear();
-        app.form1()->Button6Click();
+        app.mainWindow()->showHelp();
         QCOMPARE(dialogs.errors().size(), 1);
         QVERIFY(dialogs.errors().first().contains(QStringLiteral("Ankrix.html")));
         QVERIFY(shell.opened.isEmpty());
@@ -686,10 +686,10 @@ private slots:
         ScriptedDialogs dialogs;
         ProgramFolder program(true);
         TeacherApp app(environment(program.path()));
-        QVERIFY(app.form1()->Timer1->isActive());
-        QCOMPARE(app.form1()->Timer1->interval(), 1000);
-        app.form1()->Timer1Timer();
-        QVERIFY(app.form1()->statusText(1).endsWith(QStringLiteral(" Uhr   ")));
+        QVERIFY(app.mainWindow()->clockTimer->isActive());
+        QCOMPARE(app.mainWindow()->clockTimer->interval(), 1000);
+        app.mainWindow()->tickClock();
+        QVERIFY(app.mainWindow()->statusText(1).endsWith(QStringLiteral(" Uhr   ")));
         QCOMPARE(clockText(QTime(14, 5, 33), QLocale(QLocale::German, QLocale::Germany)), QStringLiteral("14:05 Uhr   "));
     }
 
@@ -715,7 +715,7 @@ private slots:
         ScriptedDialogs dialogs;
         ProgramFolder program(true);
         TeacherApp app(environment(program.path()));
-        app.form1()->showAtStart();
+        app.mainWindow()->showAtStart();
         app.state.saved = saved;
         const QString savePath = saveAs.isEmpty() ? QString() : home.filePath(saveAs);
         if (!saved) {
@@ -725,8 +725,8 @@ private slots:
                 dialogs.queueConfirm(false); // no variant
             }
         }
-        QTest::mouseClick(app.form1()->Button1, Qt::LeftButton);
-        QCOMPARE(!app.form1()->isVisible(), closes);
+        QTest::mouseClick(app.mainWindow()->endButton, Qt::LeftButton);
+        QCOMPARE(!app.mainWindow()->isVisible(), closes);
         const QStringList asked = dialogs.confirmations();
         QCOMPARE(asked.isEmpty(), saved);
         if (!saved)

@@ -2,9 +2,9 @@
 #include "AnswerFiles.h"
 #include "EvaluationFolder.h"
 #include "EvaluationRun.h"
-#include "Form1.h"
-#include "Form3.h"
 #include "FullDisk.h"
+#include "GradeKeyWindow.h"
+#include "MainWindow.h"
 #include "ScriptedDialogs.h"
 #include "TeacherApp.h"
 #include "TestHome.h"
@@ -92,13 +92,13 @@ private slots:
         environment.programFolder = home.filePath(QStringLiteral("program/"));
         environment.screenSize = QSize(1920, 1080);
         TeacherApp app(environment);
-        app.form3()->evaluationRun().setLocale(German);
+        app.gradeKeyWindow()->evaluationRun().setLocale(German);
         const QString windowFolder = home.filePath(QStringLiteral("window"));
         dialogs.queueOpenFiles(writeClass(windowFolder));
         dialogs.queueConfirm(false);
-        app.form1()->Button10->click();
-        app.form1()->Button7->click();
-        app.form3()->Button1->click();
+        app.mainWindow()->evaluateButton->click();
+        app.mainWindow()->loadAndEvaluateButton->click();
+        app.gradeKeyWindow()->continueButton->click();
         const QString windowResults = todaysFolder(windowFolder);
 
         const QStringList names = entries(toolResults);

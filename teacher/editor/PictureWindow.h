@@ -7,11 +7,11 @@ class QLabel;
 class QPushButton;
 class TeacherApp;
 
-class Form4 : public QWidget
+class PictureWindow : public QWidget
 {
     Q_OBJECT
 public:
-    explicit Form4(TeacherApp &app);
+    explicit PictureWindow(TeacherApp &app);
 
     // Empties the image and switches its automatic sizing off.
     void clearPicture();
@@ -25,17 +25,18 @@ public:
     // Whether the image takes the picture's natural size (pictures up to 500 pixels wide).
     bool autoSize() const { return m_autoSize; }
 
-    void Button2Click(); // "OK"
-    void Button3Click(); // "Abbruch"
-    void Button4Click(); // "sehr wichtiger Hinweis"
+    void acceptPicture();     // "OK"
+    void cancelPicture();     // "Abbruch"
+    void showImportantNote(); // "sehr wichtiger Hinweis"
 
-    QWidget *Panel1 = nullptr;
-    QLabel *Label1 = nullptr;
-    QPushButton *Button1 = nullptr; // "Suchen/Laden"
-    QPushButton *Button2 = nullptr;
-    QPushButton *Button4 = nullptr;
-    QPushButton *Button3 = nullptr;
-    QLabel *Image1 = nullptr;
+    // Controls; objectName is the member name.
+    QWidget *toolPanel = nullptr;
+    QLabel *formatsLabel = nullptr;       // "Unterstütze *.jpg, emf, wmf, ico, png und *.bmp!"
+    QPushButton *searchButton = nullptr;  // "Suchen/Laden"
+    QPushButton *okButton = nullptr;      // "OK"
+    QPushButton *noteButton = nullptr;    // "sehr wichtiger Hinweis"
+    QPushButton *cancelButton = nullptr;  // "Abbruch"
+    QLabel *pictureLabel = nullptr;       // the picture, fitted
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

@@ -1,9 +1,9 @@
-// The worker window: opening and saving tests, the variant, block removal and insertion.
-#include "Form2.h"
+// The test document: opening and saving tests, the variant, block removal and insertion.
+#include "TestDocument.h"
 
 #include "Dialogs.h"
-#include "Form1.h"
 #include "GridFile.h"
+#include "MainWindow.h"
 #include "ProjectFolder.h"
 #include "Scrambler.h"
 #include "TeacherApp.h"
@@ -45,22 +45,22 @@ QString folderPart(const QString &fileName)
 
 } // namespace
 
-Form2::Form2(TeacherApp &app)
-    : QWidget(nullptr)
+TestDocument::TestDocument(TeacherApp &app)
+    : QObject(nullptr)
     , m_app(app)
 {
-    setObjectName(QStringLiteral("Form2"));
-    // The worker window's folder for file dialogs starts as the base folder, created when missing.
+    setObjectName(QStringLiteral("TestDocument"));
+    // The folder for file dialogs starts as the base folder, created when missing.
     TeacherState &state = m_app.state;
     state.currentFolder = state.baseFolder;
     if (!state.baseFolder.isEmpty() && !QFileInfo(state.baseFolder).isDir())
         QDir().mkdir(state.baseFolder);
 }
 
-bool Form2::Button3Click()
+bool TestDocument::openTest()
 {
     TeacherState &state = m_app.state;
-    Form1 *form1 = m_app.form1();
+    MainWindow *mainWindow = m_app.mainWindow();
     state.currentFolder = state.projectFolder;
 
     FileDialogRequest request;
@@ -78,19 +78,19 @@ bool Form2::Button3Click()
             return false;
         }
         openDialogFileName = chosen.first();
-        StringGrid2 = read;
+        fileGrid = read;
     }
 
-    Scrambler::decodeAll(StringGrid2, StringGrid1);
-    form1->setWindowTitle(CaptionPrefix + QDir::toNativeSeparators(openDialogFileName));
+    Scrambler::decodeAll(fileGrid, testGrid);
+    mainWindow->setWindowTitle(CaptionPrefix + QDir::toNativeSeparators(openDialogFileName));
 
-    const bool red = StringGrid1.cell(VariantColumn, VariantRow) == variantRed();
-    form1->RadioButton1->setChecked(red);
-    form1->RadioButton2->setChecked(!red);
-    if (StringGrid1.cell(PictureColumn, textMarkerRow(state.blockRow)) == textMarker())
-        form1->CheckBox14->setChecked(true);
-    if (StringGrid1.cell(SingleChoiceColumn, SingleChoiceRow) == singleChoiceMarker())
-        form1->CheckBox15->setChecked(true);
+    const bool red = testGrid.cell(VariantColumn, VariantRow) == variantRed();
+    mainWindow->variantBButton->setChecked(red);
+    mainWindow->variantAButton->setChecked(!red);
+    if (testGrid.cell(PictureColumn, textMarkerRow(state.blockRow)) == textMarker())
+        mainWindow->textAnswerBox->setChecked(true);
+    if (testGrid.cell(SingleChoiceColumn, SingleChoiceRow) == singleChoiceMarker())
+        mainWindow->singleChoiceBox->setChecked(true);
 
     // A dialog cancelled before any test was opened names no folder: the folders stay as they
     // were, and nothing is copied (the bare separator would be the root of the file system).
@@ -109,7 +109,7 @@ bool Form2::Button3Click()
     return true;
 }
 
-bool Form2::Button5Click()
+bool TestDocument::saveTest()
 {
     TeacherState &state = m_app.state;
     state.currentFolder = state.projectFolder;
@@ -128,14 +128,14 @@ bool Form2::Button5Click()
         saveDialogFileName = chosen;
         // The file grid's counts are those of the file read last; a save never drops text
         // the test grid holds beyond them.
-        StringGrid2.setRowCount(TestBlocks::rowsToSave(StringGrid1, StringGrid2));
-        StringGrid2.setColumnCount(TestBlocks::columnsToSave(StringGrid1, StringGrid2));
-        Scrambler::encodeAll(StringGrid1, StringGrid2);
+        fileGrid.setRowCount(TestBlocks::rowsToSave(testGrid, fileGrid));
+        fileGrid.setColumnCount(TestBlocks::columnsToSave(testGrid, fileGrid));
+        Scrambler::encodeAll(testGrid, fileGrid);
         if (saveCounter < 1)
-            StringGrid2.setCell(VariantColumn, VariantRow, Scrambler::encode(variantYellow()));
+            fileGrid.setCell(VariantColumn, VariantRow, Scrambler::encode(variantYellow()));
         QString error;
-        if (GridFile::write(StringGrid2, chosen, &error)) {
-            m_app.form1()->setWindowTitle(CaptionPrefix + QDir::toNativeSeparators(chosen));
+        if (GridFile::write(fileGrid, chosen, &error)) {
+            m_app.mainWindow()->setWindowTitle(CaptionPrefix + QDir::toNativeSeparators(chosen));
             ++saveCounter;
             written = true;
             state.saved = true;
@@ -148,39 +148,39 @@ bool Form2::Button5Click()
     // After a failed write the teacher first has to see to the test itself: no variant question.
     const bool failed = !chosen.isEmpty() && !written;
     if (saveCounter == 1 && !failed && Dialogs::instance().confirm(VariantQuestion))
-        Button10Click();
+        saveShuffledVariant();
     return written;
 }
 
-void Form2::Button10Click()
+void TestDocument::saveShuffledVariant()
 {
     TeacherState &state = m_app.state;
-    const bool single = m_app.form1()->CheckBox15->isChecked();
-    StringGrid1.setCell(SingleChoiceColumn, SingleChoiceRow, single ? singleChoiceMarker() : QString());
+    const bool single = m_app.mainWindow()->singleChoiceBox->isChecked();
+    testGrid.setCell(SingleChoiceColumn, SingleChoiceRow, single ? singleChoiceMarker() : QString());
 
     TestBlocks::ShuffleGenerator generator =
         shuffleSeed ? TestBlocks::ShuffleGenerator(*shuffleSeed) : TestBlocks::ShuffleGenerator::fromClock();
-    const QVector<int> order = TestBlocks::shuffledBlocks(Button11Click(), generator);
-    TestBlocks::assembleVariant(StringGrid1, order, single, StringGrid4);
+    const QVector<int> order = TestBlocks::shuffledBlocks(questionCount(), generator);
+    TestBlocks::assembleVariant(testGrid, order, single, variantGrid);
     state.currentFolder = state.projectFolder;
 
-    for (int c = 0; c < StringGrid4.columnCount(); ++c) {
-        for (int r = 0; r < StringGrid4.rowCount(); ++r)
-            StringGrid1.setCell(c, r, Scrambler::decode(StringGrid4.cell(c, r)));
+    for (int c = 0; c < variantGrid.columnCount(); ++c) {
+        for (int r = 0; r < variantGrid.rowCount(); ++r)
+            testGrid.setCell(c, r, Scrambler::decode(variantGrid.cell(c, r)));
     }
-    TestBlocks::renumberQuestions(StringGrid1);
-    m_app.form1()->showVariantBlock();
+    TestBlocks::renumberQuestions(testGrid);
+    m_app.mainWindow()->showVariantBlock();
     // The test grid holds the variant now: it counts as saved once its file was written.
     state.saved = false;
-    Button5Click();
+    saveTest();
 }
 
-int Form2::Button11Click() const
+int TestDocument::questionCount() const
 {
-    return TestBlocks::countQuestions(StringGrid1);
+    return TestBlocks::countQuestions(testGrid);
 }
 
-void Form2::Button12Click()
+void TestDocument::resetSaveCounter()
 {
     saveCounter = 0;
 }
@@ -190,11 +190,11 @@ namespace {
 // Presses "Frage aufnehmen" until the end-marker block is shown. Every question on the way is
 // stored with its new number. Ends also at the grid's last row and when a step does not move
 // on, so a test without an end marker cannot hang the program.
-void recordUpToEndMarker(Form1 &form1, const TeacherState &state, const Grid &testGrid)
+void recordUpToEndMarker(MainWindow &mainWindow, const TeacherState &state, const Grid &testGrid)
 {
-    while (form1.Edit1->text() != endMarker() && state.blockRow + RowsPerBlock < testGrid.rowCount()) {
+    while (mainWindow.questionEdit->text() != endMarker() && state.blockRow + RowsPerBlock < testGrid.rowCount()) {
         const int before = state.blockRow;
-        form1.Button12Click();
+        mainWindow.recordQuestion();
         if (state.blockRow == before)
             break;
     }
@@ -202,29 +202,29 @@ void recordUpToEndMarker(Form1 &form1, const TeacherState &state, const Grid &te
 
 } // namespace
 
-void Form2::Button6Click()
+void TestDocument::removeQuestion()
 {
     const TeacherState &state = m_app.state;
-    Form1 &form1 = *m_app.form1();
-    TestBlocks::removeBlock(StringGrid1, state.questionNumber);
-    form1.Button8Click();
-    recordUpToEndMarker(form1, state, StringGrid1);
+    MainWindow &mainWindow = *m_app.mainWindow();
+    TestBlocks::removeBlock(testGrid, state.questionNumber);
+    mainWindow.stepBack();
+    recordUpToEndMarker(mainWindow, state, testGrid);
 }
 
-void Form2::Button8Click()
+void TestDocument::insertQuestion()
 {
     const TeacherState &state = m_app.state;
-    Form1 &form1 = *m_app.form1();
-    if (Button11Click() >= MaxQuestions) {
+    MainWindow &mainWindow = *m_app.mainWindow();
+    if (questionCount() >= MaxQuestions) {
         Dialogs::instance().message(TooManyQuestions);
         return;
     }
     const int newBlockRow = state.blockRow + RowsPerBlock;
-    TestBlocks::insertBlockAfter(StringGrid1, state.questionNumber);
-    recordUpToEndMarker(form1, state, StringGrid1);
+    TestBlocks::insertBlockAfter(testGrid, state.questionNumber);
+    recordUpToEndMarker(mainWindow, state, testGrid);
     while (state.blockRow > newBlockRow) {
         const int before = state.blockRow;
-        form1.Button8Click();
+        mainWindow.stepBack();
         if (state.blockRow == before)
             break;
     }

@@ -1,15 +1,15 @@
 // The main window's question editor: recording, stepping, opening, saving, removing and inserting questions.
-#include "Form1.h"
+#include "MainWindow.h"
 
 #include "ClickPanel.h"
 #include "Cp1252.h"
 #include "Dialogs.h"
-#include "Form2.h"
-#include "Form4.h"
 #include "Media.h"
+#include "PictureWindow.h"
 #include "SafePath.h"
 #include "TeacherApp.h"
 #include "TestBlocks.h"
+#include "TestDocument.h"
 #include "TestLayout.h"
 
 #include <QCheckBox>
@@ -50,27 +50,28 @@ QString existingFileInFolder(const QString &folder, const QString &name)
 
 // --- helpers of the showing steps ---
 
-void Form1::setAllTicks(bool ticked)
+void MainWindow::setAllTicks(bool ticked)
 {
-    for (QCheckBox *box : {CheckBox1, CheckBox2, CheckBox3, CheckBox4, CheckBox5, CheckBox6, CheckBox7, CheckBox8,
-                           CheckBox9, CheckBox10})
+    for (QCheckBox *box : choiceBoxes)
+        box->setChecked(ticked);
+    for (QCheckBox *box : keyBoxes)
         box->setChecked(ticked);
 }
 
-void Form1::updateTickEnabling()
+void MainWindow::updateTickEnabling()
 {
     bool anyKey = false;
-    for (QCheckBox *key : {CheckBox6, CheckBox7, CheckBox8, CheckBox9, CheckBox10}) {
-        key->setEnabled(!CheckBox14->isChecked());
+    for (QCheckBox *key : keyBoxes) {
+        key->setEnabled(!textAnswerBox->isChecked());
         anyKey = anyKey || key->isChecked();
     }
-    CheckBox14->setEnabled(!anyKey);
+    textAnswerBox->setEnabled(!anyKey);
 }
 
-void Form1::presentPictureAndMedia()
+void MainWindow::presentPictureAndMedia()
 {
     TeacherState &state = m_app.state;
-    const Grid &grid = m_app.form2()->StringGrid1;
+    const Grid &grid = m_app.testDocument()->testGrid;
     const int r = state.blockRow;
 
     const QString picture = grid.cell(PictureColumn, r);
@@ -78,15 +79,15 @@ void Form1::presentPictureAndMedia()
         state.shownPictureName = picture;
         const QString path = existingFileInFolder(state.projectFolder, picture);
         if (!path.isEmpty()) {
-            Panel3->show();
-            Panel3->raise();
-            m_app.form4()->showPicture(path);
+            removePicturePanel->show();
+            removePicturePanel->raise();
+            m_app.pictureWindow()->showPicture(path);
         } else {
             Dialogs::instance().message(PictureMissing);
         }
     } else {
-        Edit1->setFocus();
-        Edit1->selectAll();
+        questionEdit->setFocus();
+        questionEdit->selectAll();
     }
 
     const QString media = grid.cell(MediaColumn, r);
@@ -94,10 +95,10 @@ void Form1::presentPictureAndMedia()
         state.shownMediaName = media;
         const QString path = existingFileInFolder(state.projectFolder, media);
         if (!path.isEmpty()) {
-            Panel4->show();
-            Panel4->raise();
-            Button20->show();
-            Button21->show();
+            removeMediaPanel->show();
+            removeMediaPanel->raise();
+            stopMediaButton->show();
+            playAgainButton->show();
             Media::instance().play(path);
         } else {
             Dialogs::instance().message(MediaMissing);
@@ -105,10 +106,10 @@ void Form1::presentPictureAndMedia()
     }
 }
 
-void Form1::showBlockForward()
+void MainWindow::showBlockForward()
 {
     const TeacherState &state = m_app.state;
-    Grid &grid = m_app.form2()->StringGrid1;
+    Grid &grid = m_app.testDocument()->testGrid;
     const int r = state.blockRow;
 
     if (grid.cell(TextColumn, r).isEmpty() && grid.cell(TextColumn, r + RowsPerBlock).isEmpty()) {
@@ -117,71 +118,65 @@ void Form1::showBlockForward()
     }
     const QString text = grid.cell(TextColumn, r);
     const bool end = text == endMarker();
-    Button25->setEnabled(!end);
-    Button26->setEnabled(!end);
-    Edit1->setText(end ? endMarker() : TestBlocks::renumbered(text, state.questionNumber + 1));
+    removeQuestionButton->setEnabled(!end);
+    insertQuestionButton->setEnabled(!end);
+    questionEdit->setText(end ? endMarker() : TestBlocks::renumbered(text, state.questionNumber + 1));
 
-    QLineEdit *answers[] = {Edit2, Edit3, Edit4, Edit5, Edit6};
-    QCheckBox *choices[] = {CheckBox1, CheckBox2, CheckBox3, CheckBox4, CheckBox5};
-    QCheckBox *keys[] = {CheckBox6, CheckBox7, CheckBox8, CheckBox9, CheckBox10};
     for (int i = 1; i <= 5; ++i) {
-        answers[i - 1]->setText(grid.cell(TextColumn, answerRow(r, i)));
-        choices[i - 1]->setChecked(grid.cell(ChoiceColumn, answerRow(r, i)) == trueWord());
-        keys[i - 1]->setChecked(grid.cell(KeyColumn, answerRow(r, i)) == trueWord());
+        answerEdits[i - 1]->setText(grid.cell(TextColumn, answerRow(r, i)));
+        choiceBoxes[i - 1]->setChecked(grid.cell(ChoiceColumn, answerRow(r, i)) == trueWord());
+        keyBoxes[i - 1]->setChecked(grid.cell(KeyColumn, answerRow(r, i)) == trueWord());
     }
     updateTickEnabling();
     presentPictureAndMedia();
 }
 
-void Form1::showBlockAsStored()
+void MainWindow::showBlockAsStored()
 {
-    const Grid &grid = m_app.form2()->StringGrid1;
+    const Grid &grid = m_app.testDocument()->testGrid;
     const int r = m_app.state.blockRow;
-    Edit1->setText(grid.cell(TextColumn, r));
-    QLineEdit *answers[] = {Edit2, Edit3, Edit4, Edit5, Edit6};
-    QCheckBox *choices[] = {CheckBox1, CheckBox2, CheckBox3, CheckBox4, CheckBox5};
-    QCheckBox *keys[] = {CheckBox6, CheckBox7, CheckBox8, CheckBox9, CheckBox10};
+    questionEdit->setText(grid.cell(TextColumn, r));
     for (int i = 1; i <= 5; ++i) {
-        answers[i - 1]->setText(grid.cell(TextColumn, answerRow(r, i)));
-        choices[i - 1]->setChecked(grid.cell(ChoiceColumn, answerRow(r, i)) == trueWord());
+        answerEdits[i - 1]->setText(grid.cell(TextColumn, answerRow(r, i)));
+        choiceBoxes[i - 1]->setChecked(grid.cell(ChoiceColumn, answerRow(r, i)) == trueWord());
         // After opening or stepping back, keys 2 to 5 count as set unless they say "falsch".
         const QString key = grid.cell(KeyColumn, answerRow(r, i));
-        keys[i - 1]->setChecked(i == 1 ? key == trueWord() : key != falseWord());
+        keyBoxes[i - 1]->setChecked(i == 1 ? key == trueWord() : key != falseWord());
     }
     updateTickEnabling();
 }
 
-void Form1::focusAfterStep()
+void MainWindow::focusAfterStep()
 {
     const TeacherState &state = m_app.state;
-    const Grid &grid = m_app.form2()->StringGrid1;
+    const Grid &grid = m_app.testDocument()->testGrid;
     const int r = state.blockRow;
     if (grid.cell(MediaColumn, r).isEmpty()) {
         const QString picture = grid.cell(PictureColumn, r);
         if (picture.isEmpty()) {
-            Edit1->setFocus();
-            Edit1->selectAll();
+            questionEdit->setFocus();
+            questionEdit->selectAll();
         } else if (!existingFileInFolder(state.projectFolder, picture).isEmpty()) {
-            m_app.form4()->activateWindow();
+            m_app.pictureWindow()->activateWindow();
         }
     } else {
-        MediaPlayer1->raise();
+        mediaPlayer->raise();
     }
 }
 
 // --- the teacher's operations ---
 
-void Form1::Button12Click()
+void MainWindow::recordQuestion()
 {
-    if (Edit1->text() == endMarker())
+    if (questionEdit->text() == endMarker())
         return;
     TeacherState &state = m_app.state;
-    Form2 &form2 = *m_app.form2();
-    Grid &grid = form2.StringGrid1;
+    TestDocument &testDocument = *m_app.testDocument();
+    Grid &grid = testDocument.testGrid;
 
     // A test file holds Windows-1252 only: a character without a byte there is refused
     // before anything is written.
-    for (QLineEdit *field : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6}) {
+    for (QLineEdit *field : {questionEdit, answerEdits[0], answerEdits[1], answerEdits[2], answerEdits[3], answerEdits[4]}) {
         const int at = Cp1252::firstUnencodable(field->text());
         if (at >= 0) {
             Dialogs::instance().message(QStringLiteral("Das Zeichen %1 kann in einer Testdatei nicht gespeichert "
@@ -197,25 +192,25 @@ void Form1::Button12Click()
         return;
     }
 
-    m_app.form4()->clearPicture();
-    m_app.form4()->closePicker();
+    m_app.pictureWindow()->clearPicture();
+    m_app.pictureWindow()->closePicker();
     Media::instance().close();
     state.saved = false;
-    form2.Button12Click();
+    testDocument.resetSaveCounter();
 
     bool anyKey = false;
-    for (QCheckBox *key : {CheckBox6, CheckBox7, CheckBox8, CheckBox9, CheckBox10})
+    for (QCheckBox *key : keyBoxes)
         anyKey = anyKey || key->isChecked();
-    if (!CheckBox14->isChecked() && !anyKey)
+    if (!textAnswerBox->isChecked() && !anyKey)
         Dialogs::instance().message(NoTickWarning);
 
     const int r = state.blockRow;
     if (grid.cell(TextColumn, r + RowsPerBlock).isEmpty())
-        grid.setCell(TextColumn, r, TestBlocks::prefixedQuestion(state.questionNumber, Edit1->text()));
+        grid.setCell(TextColumn, r, TestBlocks::prefixedQuestion(state.questionNumber, questionEdit->text()));
     else
-        grid.setCell(TextColumn, r, Edit1->text());
-    Panel3->hide();
-    Panel4->hide();
+        grid.setCell(TextColumn, r, questionEdit->text());
+    removePicturePanel->hide();
+    removeMediaPanel->hide();
     if (state.picturePending) {
         grid.setCell(PictureColumn, r, fileNamePart(state.chosenPictureFile));
         state.picturePending = false;
@@ -224,57 +219,54 @@ void Form1::Button12Click()
         grid.setCell(MediaColumn, r, fileNamePart(state.chosenMediaFile));
         state.mediaPending = false;
     }
-    QLineEdit *answers[] = {Edit2, Edit3, Edit4, Edit5, Edit6};
-    QCheckBox *choices[] = {CheckBox1, CheckBox2, CheckBox3, CheckBox4, CheckBox5};
-    QCheckBox *keys[] = {CheckBox6, CheckBox7, CheckBox8, CheckBox9, CheckBox10};
-    for (QCheckBox *choice : choices)
+    for (QCheckBox *choice : choiceBoxes)
         choice->setChecked(false);
     for (int i = 1; i <= 5; ++i) {
-        grid.setCell(TextColumn, answerRow(r, i), answers[i - 1]->text());
-        grid.setCell(ChoiceColumn, answerRow(r, i), truthWord(choices[i - 1]->isChecked()));
-        grid.setCell(KeyColumn, answerRow(r, i), truthWord(keys[i - 1]->isChecked()));
+        grid.setCell(TextColumn, answerRow(r, i), answerEdits[i - 1]->text());
+        grid.setCell(ChoiceColumn, answerRow(r, i), truthWord(choiceBoxes[i - 1]->isChecked()));
+        grid.setCell(KeyColumn, answerRow(r, i), truthWord(keyBoxes[i - 1]->isChecked()));
     }
-    if (RadioButton1->isChecked())
+    if (variantBButton->isChecked())
         grid.setCell(PictureColumn, answerRow(r, 2), variantRed());
-    grid.setCell(SingleChoiceColumn, SingleChoiceRow, CheckBox15->isChecked() ? singleChoiceMarker() : QString());
-    if (RadioButton2->isChecked())
+    grid.setCell(SingleChoiceColumn, SingleChoiceRow, singleChoiceBox->isChecked() ? singleChoiceMarker() : QString());
+    if (variantAButton->isChecked())
         grid.setCell(PictureColumn, answerRow(r, 2), QString());
 
     state.blockRow = r + RowsPerBlock;
-    CheckBox14->setChecked(!grid.cell(PictureColumn, textMarkerRow(state.blockRow)).isEmpty());
+    textAnswerBox->setChecked(!grid.cell(PictureColumn, textMarkerRow(state.blockRow)).isEmpty());
     showBlockForward();
 
-    Button13->show();
-    Button3->show();
-    Button16->show();
+    printTestButton->show();
+    saveButton->show();
+    printKeyButton->show();
     ++state.questionNumber;
-    Label4->setText(QString::number(state.questionNumber));
-    Label4->adjustSize();
-    Button8->show();
+    questionNumberLabel->setText(QString::number(state.questionNumber));
+    questionNumberLabel->adjustSize();
+    backButton->show();
     focusAfterStep();
 }
 
-void Form1::showStoredBlock()
+void MainWindow::showStoredBlock()
 {
-    const Grid &grid = m_app.form2()->StringGrid1;
-    Panel3->hide();
-    Panel4->hide();
-    m_app.form4()->clearPicture();
-    m_app.form4()->closePicker();
+    const Grid &grid = m_app.testDocument()->testGrid;
+    removePicturePanel->hide();
+    removeMediaPanel->hide();
+    m_app.pictureWindow()->clearPicture();
+    m_app.pictureWindow()->closePicker();
     Media::instance().close();
-    CheckBox14->setChecked(!grid.cell(PictureColumn, textMarkerRow(m_app.state.blockRow)).isEmpty());
+    textAnswerBox->setChecked(!grid.cell(PictureColumn, textMarkerRow(m_app.state.blockRow)).isEmpty());
     presentPictureAndMedia();
     showBlockAsStored();
 }
 
-void Form1::showVariantBlock()
+void MainWindow::showVariantBlock()
 {
-    Grid &grid = m_app.form2()->StringGrid1;
+    Grid &grid = m_app.testDocument()->testGrid;
     const int r = m_app.state.blockRow;
     if (grid.cell(TextColumn, r) == endMarker()) {
         // The variant ends at the same row: what the teacher is typing into the end-marker block
         // stays, and so does its text marker, which the variant's empty rows have cleared.
-        grid.setCell(PictureColumn, textMarkerRow(r), CheckBox14->isChecked() ? textMarker() : QString());
+        grid.setCell(PictureColumn, textMarkerRow(r), textAnswerBox->isChecked() ? textMarker() : QString());
         return;
     }
     // Another question stands at the shown number now: the editor shows it, so that
@@ -283,7 +275,7 @@ void Form1::showVariantBlock()
     focusAfterStep();
 }
 
-void Form1::Button8Click()
+void MainWindow::stepBack()
 {
     TeacherState &state = m_app.state;
     if (state.blockRow > 5)
@@ -292,98 +284,91 @@ void Form1::Button8Click()
 
     if (state.questionNumber > 1)
         --state.questionNumber;
-    Label4->setText(QString::number(state.questionNumber));
-    Label4->adjustSize();
+    questionNumberLabel->setText(QString::number(state.questionNumber));
+    questionNumberLabel->adjustSize();
     focusAfterStep();
     if (state.questionNumber > 1) {
-        Button25->setEnabled(true);
-        Button26->setEnabled(true);
+        removeQuestionButton->setEnabled(true);
+        insertQuestionButton->setEnabled(true);
     } else {
-        Button25->setEnabled(false);
+        removeQuestionButton->setEnabled(false);
     }
 }
 
-void Form1::openTestIntoEditor()
+void MainWindow::openTestIntoEditor()
 {
     TeacherState &state = m_app.state;
-    m_app.form4()->clearPicture();
-    m_app.form2()->Button3Click();
+    m_app.pictureWindow()->clearPicture();
+    m_app.testDocument()->openTest();
     state.blockRow = 1;
-    for (QWidget *w : {Button3, Button13, Button16, Button8})
+    for (QWidget *w : {saveButton, printTestButton, printKeyButton, backButton})
         w->hide();
-    for (QWidget *w : {Button4, Button12, Button18, Button19, BitBtn2})
+    for (QWidget *w : {startRecordingButton, recordPlainButton, pictureButton, mediaButton, recordButton})
         w->show();
     presentPictureAndMedia();
     showBlockAsStored();
     state.saved = false;
 }
 
-void Form1::CheckBox14Click()
+void MainWindow::toggleTextAnswer()
 {
-    Grid &grid = m_app.form2()->StringGrid1;
+    Grid &grid = m_app.testDocument()->testGrid;
     const int row = textMarkerRow(m_app.state.blockRow);
-    const bool text = CheckBox14->isChecked();
+    const bool text = textAnswerBox->isChecked();
     grid.setCell(PictureColumn, row, text ? textMarker() : QString());
-    for (QCheckBox *key : {CheckBox6, CheckBox7, CheckBox8, CheckBox9, CheckBox10}) {
+    for (QCheckBox *key : keyBoxes) {
         if (text)
             key->setChecked(false);
         key->setEnabled(!text);
     }
 }
 
-void Form1::keyBoxClick(int answer)
+void MainWindow::keyBoxClick(int answer)
 {
-    QCheckBox *keys[] = {CheckBox6, CheckBox7, CheckBox8, CheckBox9, CheckBox10};
-    QCheckBox *clicked = keys[answer - 1];
-    CheckBox14->setEnabled(!clicked->isChecked());
-    if (CheckBox15->isChecked()) {
-        for (QCheckBox *key : keys) {
+    QCheckBox *clicked = keyBoxes[answer - 1];
+    textAnswerBox->setEnabled(!clicked->isChecked());
+    if (singleChoiceBox->isChecked()) {
+        for (QCheckBox *key : keyBoxes) {
             if (key != clicked)
                 key->setChecked(false);
         }
     }
 }
 
-void Form1::CheckBox6Click() { keyBoxClick(1); }
-void Form1::CheckBox7Click() { keyBoxClick(2); }
-void Form1::CheckBox8Click() { keyBoxClick(3); }
-void Form1::CheckBox9Click() { keyBoxClick(4); }
-void Form1::CheckBox10Click() { keyBoxClick(5); }
-
 // The single-choice box has no rule of its own: recording and saving read it.
-void Form1::CheckBox15Click() {}
+void MainWindow::toggleSingleChoice() {}
 
-void Form1::Button3Click()
+void MainWindow::saveTest()
 {
     // The shown tick boxes stay as they are: saving does not change the grid, so recording the
     // shown question afterwards keeps its key.
-    Grid &grid = m_app.form2()->StringGrid1;
-    grid.setCell(SingleChoiceColumn, SingleChoiceRow, CheckBox15->isChecked() ? singleChoiceMarker() : QString());
+    Grid &grid = m_app.testDocument()->testGrid;
+    grid.setCell(SingleChoiceColumn, SingleChoiceRow, singleChoiceBox->isChecked() ? singleChoiceMarker() : QString());
     // The save sets the saved flag once a file was written; a cancelled or failed save leaves
     // the changes to be asked about at closing.
-    m_app.form2()->Button5Click();
+    m_app.testDocument()->saveTest();
 }
 
-void Form1::Button25Click()
+void MainWindow::removeQuestion()
 {
     if (m_app.state.blockRow < 5) {
         Dialogs::instance().message(FirstQuestionRefusal);
         return;
     }
-    m_app.form2()->Button6Click();
+    m_app.testDocument()->removeQuestion();
 }
 
-void Form1::Button26Click()
+void MainWindow::insertQuestion()
 {
-    m_app.form2()->Button8Click();
+    m_app.testDocument()->insertQuestion();
 }
 
-void Form1::Button20Click()
+void MainWindow::stopMedia()
 {
     Media::instance().stop();
 }
 
-void Form1::Button21Click()
+void MainWindow::playAgain()
 {
     Media::instance().playAgain();
 }

@@ -1,14 +1,14 @@
 // The main window's hand-over to the grade key window and the review window.
-#include "Form1.h"
+#include "MainWindow.h"
 
-#include "Form3.h"
-#include "Form5.h"
+#include "GradeKeyWindow.h"
+#include "ReviewWindow.h"
 #include "TeacherApp.h"
 
-void Form1::Button7Click()
+void MainWindow::openGradeKey()
 {
     // Already open behind the main window, it comes to the front.
-    Form3 *gradeKey = m_app.form3();
+    GradeKeyWindow *gradeKey = m_app.gradeKeyWindow();
     const bool open = gradeKey->isVisible();
     gradeKey->show();
     if (open)
@@ -16,8 +16,8 @@ void Form1::Button7Click()
     gradeKey->activateWindow();
 }
 
-void Form1::Button27Click()
+void MainWindow::openReview()
 {
-    m_app.form5()->show();
+    m_app.reviewWindow()->show();
     hide();
 }

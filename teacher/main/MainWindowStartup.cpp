@@ -1,8 +1,7 @@
 // The main window's creation step, start page, folder choice, help, clock and close guard.
-#include "Form1.h"
+#include "MainWindow.h"
 
 #include "Dialogs.h"
-#include "Form2.h"
 #include "ProjectFolder.h"
 #include "SafePath.h"
 #include "SaveFile.h"
@@ -10,6 +9,7 @@
 #include "Shell.h"
 #include "StartPictures.h"
 #include "TeacherApp.h"
+#include "TestDocument.h"
 #include "WindowScaling.h"
 
 #include <QApplication>
@@ -51,7 +51,7 @@ QString helpFileName()
 
 } // namespace
 
-void Form1::FormCreate()
+void MainWindow::adaptToScreen()
 {
     const QSize screen = m_app.environment.screenSize;
     if (screen.height() < 720) {
@@ -65,11 +65,11 @@ void Form1::FormCreate()
     scaleWindow(this, m_scalePercent / 100.0);
     shrinkButtonFontsToFit(this);
     // The status bar keeps to the bottom edge, whatever the rounding of its scaled position.
-    StatusBar1->setGeometry(0, height() - StatusBar1->height(), width(), StatusBar1->height());
+    statusBar->setGeometry(0, height() - statusBar->height(), width(), statusBar->height());
     // The start picture is drawn for its scaled place, so it fills it, centred in its panel.
-    Image1->setPixmap(StartPictures::startPicture(Image1->size()));
+    startPicture->setPixmap(StartPictures::startPicture(startPicture->size()));
     // The choice-model note shows all its lines whole with this desktop's font.
-    fitTextBoxFont(Memo1);
+    fitTextBoxFont(choiceModelNote);
 
     TeacherState &state = m_app.state;
     state.blockRow = 1;
@@ -90,7 +90,7 @@ void Form1::FormCreate()
     }
 }
 
-void Form1::showAtStart()
+void MainWindow::showAtStart()
 {
     if (m_maximise) {
         showMaximized();
@@ -104,39 +104,39 @@ void Form1::showAtStart()
     show();
 }
 
-void Form1::Button9Click()
+void MainWindow::createTest()
 {
-    for (QWidget *w : {Panel5, static_cast<QWidget *>(Button12), static_cast<QWidget *>(BitBtn2),
-                       static_cast<QWidget *>(Button18), static_cast<QWidget *>(Button19),
-                       static_cast<QWidget *>(Button25), static_cast<QWidget *>(Button26),
-                       static_cast<QWidget *>(BitBtn1), static_cast<QWidget *>(CheckBox15)})
+    for (QWidget *w : {folderChoicePanel, static_cast<QWidget *>(recordPlainButton), static_cast<QWidget *>(recordButton),
+                       static_cast<QWidget *>(pictureButton), static_cast<QWidget *>(mediaButton),
+                       static_cast<QWidget *>(removeQuestionButton), static_cast<QWidget *>(insertQuestionButton),
+                       static_cast<QWidget *>(choiceModelButton), static_cast<QWidget *>(singleChoiceBox)})
         w->show();
-    Button25->setEnabled(false);
-    for (QWidget *w : {Panel1, Panel2, static_cast<QWidget *>(Button4), static_cast<QWidget *>(Button7),
-                       static_cast<QWidget *>(CheckBox11), static_cast<QWidget *>(Button9),
-                       static_cast<QWidget *>(Button10)})
+    removeQuestionButton->setEnabled(false);
+    for (QWidget *w : {startPanel, progressPanel, static_cast<QWidget *>(startRecordingButton), static_cast<QWidget *>(loadAndEvaluateButton),
+                       static_cast<QWidget *>(feedbackBox), static_cast<QWidget *>(createTestButton),
+                       static_cast<QWidget *>(evaluateButton)})
         w->hide();
-    Panel5->raise();
-    Edit1->setFocus();
+    folderChoicePanel->raise();
+    questionEdit->setFocus();
 }
 
-void Form1::Button10Click()
+void MainWindow::showEvaluationView()
 {
-    for (QWidget *w : {static_cast<QWidget *>(CheckBox11), static_cast<QWidget *>(CheckBox12),
-                       static_cast<QWidget *>(CheckBox13), Panel1, Panel6, Panel7, Panel8,
-                       static_cast<QWidget *>(Button7), static_cast<QWidget *>(Button27),
-                       static_cast<QWidget *>(CheckBox1), static_cast<QWidget *>(CheckBox2),
-                       static_cast<QWidget *>(CheckBox3), static_cast<QWidget *>(CheckBox4),
-                       static_cast<QWidget *>(CheckBox5), static_cast<QWidget *>(BitBtn1),
-                       static_cast<QWidget *>(CheckBox15)})
+    for (QWidget *w : {static_cast<QWidget *>(feedbackBox), static_cast<QWidget *>(printResultsBox),
+                       static_cast<QWidget *>(openResultsBox), startPanel, printResultsPanel, feedbackPanel, openResultsPanel,
+                       static_cast<QWidget *>(loadAndEvaluateButton), static_cast<QWidget *>(reviewButton),
+                       static_cast<QWidget *>(choiceBoxes[0]), static_cast<QWidget *>(choiceBoxes[1]),
+                       static_cast<QWidget *>(choiceBoxes[2]), static_cast<QWidget *>(choiceBoxes[3]),
+                       static_cast<QWidget *>(choiceBoxes[4]), static_cast<QWidget *>(choiceModelButton),
+                       static_cast<QWidget *>(singleChoiceBox)})
         w->show();
-    for (QCheckBox *c : {CheckBox11, CheckBox12, CheckBox13})
+    for (QCheckBox *c : {feedbackBox, printResultsBox, openResultsBox})
         c->raise(); // the option boxes stand in front of their panels
-    for (QWidget *w : {Button3, Button8, Button9, Button10, Button13, Button16, Button18, Button19})
+    for (QWidget *w : {saveButton, backButton, createTestButton, evaluateButton, printTestButton, printKeyButton, pictureButton, mediaButton})
         w->hide();
 }
 
-void Form1::provideExamineeProgram()
+void MainWindow::provideExamineeProgram()
 {
     TeacherState &state = m_app.state;
     state.examineeTarget = state.projectFolder + TeacherApp::examineeProgramName();
@@ -149,7 +149,7 @@ void Form1::provideExamineeProgram()
         Dialogs::instance().error(ProjectFolder::copyFailedText(state.projectFolder, error));
 }
 
-void Form1::Button22Click()
+void MainWindow::createProjectFolder()
 {
     TeacherState &state = m_app.state;
     // Without a base folder a new folder would land at the root of the file system.
@@ -188,37 +188,37 @@ void Form1::Button22Click()
         Dialogs::instance().message(FolderExistsText);
         provideExamineeProgram();
     }
-    Button24->show();
-    Button4->show();
+    projectFolderButton->show();
+    startRecordingButton->show();
     hideFolderChoice();
     setStatusText(0, QStringLiteral("Aktueller Projektordner: ") + state.projectFolder);
 }
 
-void Form1::hideFolderChoice()
+void MainWindow::hideFolderChoice()
 {
-    Panel5->hide();
+    folderChoicePanel->hide();
     // The panel's buttons had the focus. Hidden while a dialog had the window, they would keep
     // it where the window system does not move it back, and the next keys would press them.
-    Edit1->setFocus();
+    questionEdit->setFocus();
 }
 
-void Form1::Button23Click()
+void MainWindow::chooseExistingTest()
 {
     hideFolderChoice();
     openTestIntoEditor();
     setStatusText(0, QStringLiteral("Aktueller Projektordner: ") + m_app.state.projectFolder);
-    Button24->show();
+    projectFolderButton->show();
     // Without an opened test there is no project folder to copy the examinee program into.
-    if (!m_app.form2()->openDialogFileName.isEmpty())
+    if (!m_app.testDocument()->openDialogFileName.isEmpty())
         provideExamineeProgram();
 }
 
-void Form1::Button24Click()
+void MainWindow::showProjectFolder()
 {
     Shell::instance().showFolder(m_app.state.projectFolder);
 }
 
-void Form1::Button6Click()
+void MainWindow::showHelp()
 {
     const QString programFolder = m_app.environment.programFolder;
     QString path = programFolder + helpFileName();
@@ -242,13 +242,13 @@ void Form1::Button6Click()
         Dialogs::instance().message(QStringLiteral("Hilfedatei konnte nicht geladen werden !"));
 }
 
-void Form1::BitBtn1Click()
+void MainWindow::toggleChoiceModelNote()
 {
-    if (Memo1->isVisible()) {
-        Memo1->hide();
+    if (choiceModelNote->isVisible()) {
+        choiceModelNote->hide();
     } else {
-        Memo1->show();
-        Memo1->raise();
+        choiceModelNote->show();
+        choiceModelNote->raise();
     }
 }
 
@@ -257,36 +257,36 @@ QString clockText(const QTime &time, const QLocale &locale)
     return locale.toString(time, QLocale::ShortFormat) + QStringLiteral(" Uhr   ");
 }
 
-void Form1::Timer1Timer()
+void MainWindow::tickClock()
 {
     setStatusText(1, clockText(QTime::currentTime(), QLocale::system()));
 }
 
-void Form1::Button1Click()
+void MainWindow::endProgram()
 {
     close();
 }
 
-bool Form1::FormCloseQuery()
+bool MainWindow::confirmClose()
 {
     TeacherState &state = m_app.state;
     if (state.saved)
         return true;
     if (Dialogs::instance().confirm(QStringLiteral("Änderungen speichern?"))) {
         // A save that was cancelled or failed keeps the window open: nothing is lost unasked.
-        Button3Click();
+        saveTest();
         return state.saved;
     }
     return true;
 }
 
-void Form1::closeEvent(QCloseEvent *event)
+void MainWindow::closeEvent(QCloseEvent *event)
 {
     if (m_closing) {
         event->accept();
         return;
     }
-    if (!FormCloseQuery()) {
+    if (!confirmClose()) {
         event->ignore();
         return;
     }
@@ -296,10 +296,10 @@ void Form1::closeEvent(QCloseEvent *event)
     QTimer::singleShot(0, qApp, &QCoreApplication::quit);
 }
 
-void Form1::keyPressEvent(QKeyEvent *event)
+void MainWindow::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_F1) {
-        Button6Click();
+        showHelp();
         return;
     }
     QWidget::keyPressEvent(event);

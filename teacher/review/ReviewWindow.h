@@ -5,11 +5,11 @@
 
 class TeacherApp;
 
-class Form5 : public QWidget
+class ReviewWindow : public QWidget
 {
     Q_OBJECT
 public:
-    explicit Form5(TeacherApp &app);
+    explicit ReviewWindow(TeacherApp &app);
 
 private:
     TeacherApp &m_app;

@@ -1,12 +1,12 @@
 // The review window: one answer file compared with its key, free-text lines marked.
-#include "Form5.h"
+#include "ReviewWindow.h"
 
 #include "TeacherApp.h"
 
-Form5::Form5(TeacherApp &app)
+ReviewWindow::ReviewWindow(TeacherApp &app)
     : QWidget(nullptr)
     , m_app(app)
 {
-    setObjectName(QStringLiteral("Form5"));
+    setObjectName(QStringLiteral("ReviewWindow"));
     setWindowTitle(QStringLiteral("Textantworten überprüfen"));
 }

@@ -1,10 +1,10 @@
 // The picture picker window: shows a question's picture, fitted, above every other window.
-#include "Form4.h"
+#include "PictureWindow.h"
 
 #include "DesignLayout.h"
 
 #include "Dialogs.h"
-#include "Form1.h"
+#include "MainWindow.h"
 #include "PictureFit.h"
 #include "Scaling.h"
 #include "TeacherApp.h"
@@ -34,53 +34,53 @@ QPushButton *pickerButton(QWidget *parent, const char *name, const QString &text
 
 } // namespace
 
-Form4::Form4(TeacherApp &app)
+PictureWindow::PictureWindow(TeacherApp &app)
     : QWidget(nullptr, Qt::Window | Qt::WindowStaysOnTopHint)
     , m_app(app)
 {
-    setObjectName(QStringLiteral("Form4"));
+    setObjectName(QStringLiteral("PictureWindow"));
     setWindowTitle(QStringLiteral("Ankrix-Grafik        Zum Verschieben greif mich (((hier)))."));
     resize(DesignWidth, DesignHeight);
 
-    Panel1 = new QWidget(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setGeometry(0, 0, DesignWidth, 89);
-    Label1 = new QLabel(QStringLiteral("Unterstütze *.jpg, emf, wmf, ico, png und *.bmp!"), Panel1);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setFont(pixelFont(16));
-    Label1->adjustSize();
-    Label1->move(64, 5);
-    Button1 = pickerButton(Panel1, "Button1", QStringLiteral("Suchen/Laden"), 8, 32, 193, 49);
-    Button2 = pickerButton(Panel1, "Button2", QStringLiteral("OK"), 208, 32, 69, 49);
-    Button4 = pickerButton(Panel1, "Button4", QStringLiteral("sehr wichtiger Hinweis"), 296, 32, 193, 25);
-    Button3 = pickerButton(Panel1, "Button3", QStringLiteral("Abbruch"), 296, 58, 193, 25);
+    toolPanel = new QWidget(this);
+    toolPanel->setObjectName(QStringLiteral("toolPanel"));
+    toolPanel->setGeometry(0, 0, DesignWidth, 89);
+    formatsLabel = new QLabel(QStringLiteral("Unterstütze *.jpg, emf, wmf, ico, png und *.bmp!"), toolPanel);
+    formatsLabel->setObjectName(QStringLiteral("formatsLabel"));
+    formatsLabel->setFont(pixelFont(16));
+    formatsLabel->adjustSize();
+    formatsLabel->move(64, 5);
+    searchButton = pickerButton(toolPanel, "searchButton", QStringLiteral("Suchen/Laden"), 8, 32, 193, 49);
+    okButton = pickerButton(toolPanel, "okButton", QStringLiteral("OK"), 208, 32, 69, 49);
+    noteButton = pickerButton(toolPanel, "noteButton", QStringLiteral("sehr wichtiger Hinweis"), 296, 32, 193, 25);
+    cancelButton = pickerButton(toolPanel, "cancelButton", QStringLiteral("Abbruch"), 296, 58, 193, 25);
 
-    Image1 = new QLabel(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setGeometry(0, 96, 505, 249);
-    Image1->setScaledContents(true); // the image stretches the picture to its own bounds
+    pictureLabel = new QLabel(this);
+    pictureLabel->setObjectName(QStringLiteral("pictureLabel"));
+    pictureLabel->setGeometry(0, 96, 505, 249);
+    pictureLabel->setScaledContents(true); // the image stretches the picture to its own bounds
 
     scaleWindow(this, heightScaleFactor(m_app.environment.screenSize.height()));
     m_panelWidth = width();
-    m_imageTop = Image1->y();
+    m_imageTop = pictureLabel->y();
 
-    connect(Button2, &QPushButton::clicked, this, &Form4::Button2Click);
-    connect(Button3, &QPushButton::clicked, this, &Form4::Button3Click);
-    connect(Button4, &QPushButton::clicked, this, &Form4::Button4Click);
+    connect(okButton, &QPushButton::clicked, this, &PictureWindow::acceptPicture);
+    connect(cancelButton, &QPushButton::clicked, this, &PictureWindow::cancelPicture);
+    connect(noteButton, &QPushButton::clicked, this, &PictureWindow::showImportantNote);
 }
 
-void Form4::clearPicture()
+void PictureWindow::clearPicture()
 {
-    Image1->clear();
+    pictureLabel->clear();
     m_autoSize = false;
 }
 
-void Form4::closePicker()
+void PictureWindow::closePicker()
 {
     hide();
 }
 
-bool Form4::showPicture(const QString &path)
+bool PictureWindow::showPicture(const QString &path)
 {
     QImageReader reader(path);
     reader.setAutoTransform(true);
@@ -93,8 +93,8 @@ bool Form4::showPicture(const QString &path)
     const QSize shown = fittedPictureSize(picture.size());
     const bool wide = shown != picture.size();
     m_autoSize = !wide;
-    Image1->setPixmap(QPixmap::fromImage(picture));
-    Image1->resize(shown);
+    pictureLabel->setPixmap(QPixmap::fromImage(picture));
+    pictureLabel->resize(shown);
     fitToContent();
     show();
     if (wide)
@@ -104,7 +104,7 @@ bool Form4::showPicture(const QString &path)
     return true;
 }
 
-void Form4::centreOnScreen()
+void PictureWindow::centreOnScreen()
 {
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
         QRect frame = frameGeometry();
@@ -113,7 +113,7 @@ void Form4::centreOnScreen()
     }
 }
 
-void Form4::showEvent(QShowEvent *event)
+void PictureWindow::showEvent(QShowEvent *event)
 {
     // The window opens in the centre of the screen; later it stays where the teacher put it.
     if (!m_shownBefore) {
@@ -123,25 +123,25 @@ void Form4::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
 }
 
-void Form4::fitToContent()
+void PictureWindow::fitToContent()
 {
     // The window takes the size of its content: the button panel above the picture.
-    const int w = std::max(m_panelWidth, Image1->width());
-    resize(w, m_imageTop + Image1->height());
-    Panel1->resize(w, Panel1->height());
+    const int w = std::max(m_panelWidth, pictureLabel->width());
+    resize(w, m_imageTop + pictureLabel->height());
+    toolPanel->resize(w, toolPanel->height());
 }
 
-void Form4::Button2Click()
+void PictureWindow::acceptPicture()
 {
     closePicker();
 }
 
-void Form4::Button3Click()
+void PictureWindow::cancelPicture()
 {
     closePicker();
 }
 
-void Form4::Button4Click()
+void PictureWindow::showImportantNote()
 {
     const QStringList lines = {
         QStringLiteral("Vermeide Konfusion!"),
@@ -162,10 +162,10 @@ void Form4::Button4Click()
     Dialogs::instance().message(lines.join(QLatin1Char('\r')));
 }
 
-void Form4::keyPressEvent(QKeyEvent *event)
+void PictureWindow::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_F1) {
-        m_app.form1()->Button6Click();
+        m_app.mainWindow()->showHelp();
         return;
     }
     QWidget::keyPressEvent(event);
