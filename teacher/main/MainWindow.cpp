@@ -3,8 +3,11 @@
 
 #include "ClickPanel.h"
 #include "DesignLayout.h"
+#include "EvaluationView.h"
+#include "FolderChoicePage.h"
 #include "StartPictures.h"
 #include "TeacherApp.h"
+#include "ViewControls.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -18,63 +21,12 @@
 #include <QTimer>
 #include <QToolButton>
 
+using namespace ViewControls;
+
 namespace {
 
 constexpr int DesignWidth = 1354;
 constexpr int DesignHeight = 733;
-
-QPushButton *button(QWidget *parent, const char *name, const QString &text, int x, int y, int w, int h,
-                    bool visible, const QString &hint = QString())
-{
-    auto *b = new QPushButton(text, parent);
-    b->setFont(pixelFont(13));
-    b->setToolTip(hint);
-    return placed(b, name, x, y, w, h, visible);
-}
-
-QCheckBox *checkBox(QWidget *parent, const char *name, const QString &text, int x, int y, bool visible)
-{
-    auto *c = new QCheckBox(text, parent);
-    c->setFont(pixelFont(13));
-    return placed(c, name, x, y, 0, 0, visible);
-}
-
-QLineEdit *edit(QWidget *parent, const char *name, int x, int y, int w, int h)
-{
-    auto *e = new QLineEdit(parent);
-    e->setFont(pixelFont(19));
-    return placed(e, name, x, y, w, h, true);
-}
-
-QLabel *label(QWidget *parent, const char *name, const QString &text, int x, int y, int pixels)
-{
-    auto *l = new QLabel(text, parent);
-    l->setFont(pixelFont(pixels));
-    return placed(l, name, x, y, 0, 0, true);
-}
-
-QWidget *colourPanel(QWidget *parent, const char *name, const QColor &colour, int x, int y, int w, int h)
-{
-    auto *p = new QWidget(parent);
-    p->setAutoFillBackground(true);
-    QPalette palette = p->palette();
-    palette.setColor(QPalette::Window, colour);
-    p->setPalette(palette);
-    return placed(p, name, x, y, w, h, false);
-}
-
-ClickPanel *redPanel(QWidget *parent, const char *name, int x, int y, const QString &hint)
-{
-    auto *p = new ClickPanel(QStringLiteral("X"), parent);
-    QPalette palette = p->palette();
-    palette.setColor(QPalette::Window, QColor(0xE0, 0x20, 0x20));
-    palette.setColor(QPalette::WindowText, Qt::white);
-    p->setPalette(palette);
-    p->setFont(pixelFont(13, true));
-    p->setToolTip(hint);
-    p->setCursor(Qt::PointingHandCursor);
-    return placed(p, name, x, y, 25, 25, false);
-}
 
 const QStringList &choiceModelNoteLines()
 {
@@ -225,29 +177,8 @@ void MainWindow::createControls()
     playAgainButton = button(this, "playAgainButton", QStringLiteral("Play again"), 1136, 552, 120, 25, false);
     stopMediaButton = button(this, "stopMediaButton", QStringLiteral("Stop Media"), 1136, 584, 120, 25, false);
 
-    const QColor optionColour(0xF0, 0xF0, 0xF0);
-    feedbackPanel = colourPanel(this, "feedbackPanel", optionColour, 872, 493, 226, 25);
-    feedbackBox = checkBox(this, "feedbackBox", QStringLiteral("erzeuge  Rückmeldedatei/-en "), 880, 496, false);
-    feedbackBox->setChecked(true);
-    feedbackBox->setToolTip(QStringLiteral("ohne HTML Datei  pruefe ich schneller!"));
-    printResultsPanel = colourPanel(this, "printResultsPanel", optionColour, 872, 527, 226, 25);
-    printResultsBox = checkBox(this, "printResultsBox", QStringLiteral("drucke Ergebnisliste"), 880, 530, false);
-    openResultsPanel = colourPanel(this, "openResultsPanel", optionColour, 872, 561, 226, 25);
-    openResultsBox = checkBox(this, "openResultsBox", QStringLiteral("öffne Ergebnisliste"), 880, 561, false);
-    reviewButton = button(this, "reviewButton", QStringLiteral("Textantwort korrigieren/ überprüfen"), 872, 595, 226, 25, false,
-                      QStringLiteral("Textantworten erst korrigieren, speichern dann auswerten!"));
-    // Its hint is set but never displayed.
-    loadAndEvaluateButton = button(this, "loadAndEvaluateButton", QStringLiteral("Laden und Auswerten"), 872, 629, 226, 25, false);
-    loadAndEvaluateButton->setProperty("hint", QStringLiteral("Bei festgelegtem Notenschlüssel werden Endnoten gleich mitgeliefert."));
-    progressPanel = colourPanel(this, "progressPanel", optionColour, 1112, 632, 161, 25);
-    progressBar = new QProgressBar(progressPanel);
-    progressBar->setObjectName(QStringLiteral("progressBar"));
-    progressBar->setRange(0, 135);
-    progressBar->setValue(0);
-    progressBar->setTextVisible(false);
-    progressBar->setGeometry(0, 0, 161, 25);
-    finishedLabel = label(this, "finishedLabel", QString(), 1112, 664, 32);
-    finishedLabel->resize(232, 40);
+    // The evaluation view's controls stand here, between the editor's, in the window's stacking and tab order.
+    m_evaluationView = std::make_unique<EvaluationView>(*this, m_app);
 
     variantAButton = new QRadioButton(QStringLiteral("A-Version - gelber Testhintergrund"), this);
     variantAButton->setObjectName(QStringLiteral("variantAButton"));
@@ -271,26 +202,9 @@ void MainWindow::createControls()
     statusBar->addWidget(m_projectFolderPanel);
     statusBar->addWidget(m_clockPanel, 1);
 
-    // The folder choice panel fills the whole client area while it is visible.
-    folderChoicePanel = colourPanel(this, "folderChoicePanel", QColor(0x00, 0x78, 0xD7), 0, 0, DesignWidth, DesignHeight);
-    folderChoicePanel->setFont(pixelFont(24));
-    newFolderButton = new QPushButton(QStringLiteral("neuen Projektordner erstellen"), folderChoicePanel);
-    newFolderButton->setFont(pixelFont(24));
-    newFolderButton->setCursor(Qt::PointingHandCursor);
-    newFolderButton->setToolTip(QStringLiteral("Um einen neuen Test zu erstellen, drücke hier und erzeuge einen neuen  Ordner!"));
-    placed(newFolderButton, "newFolderButton", 465, 217, 425, 57, true);
-    orLabel = new QLabel(QStringLiteral("oder"), folderChoicePanel);
-    orLabel->setFont(pixelFont(32));
-    QPalette labelPalette = orLabel->palette();
-    labelPalette.setColor(QPalette::WindowText, Qt::white);
-    orLabel->setPalette(labelPalette);
-    placed(orLabel, "orLabel", 643, 341, 0, 0, true);
-    chooseTestButton = new QPushButton(QStringLiteral("vorhandenen Test wählen"), folderChoicePanel);
-    chooseTestButton->setFont(pixelFont(24));
-    chooseTestButton->setCursor(Qt::PointingHandCursor);
-    chooseTestButton->setToolTip(QStringLiteral("Nachdem du einen Ordner gewählt hast, kannst du den entsprechenden Test öffnen und verändern."));
-    placed(chooseTestButton, "chooseTestButton", 465, 465, 425, 57, true);
-    folderChoicePanel->raise();
+    // The folder choice fills the whole client area while it is visible.
+    folderChoicePage = new FolderChoicePage(this, QSize(DesignWidth, DesignHeight));
+    folderChoicePage->raise();
 
     clockTimer = new QTimer(this);
     clockTimer->setObjectName(QStringLiteral("clockTimer"));
@@ -302,8 +216,8 @@ void MainWindow::connectHandlers()
 {
     connect(createTestButton, &QPushButton::clicked, this, &MainWindow::createTest);
     connect(evaluateButton, &QPushButton::clicked, this, &MainWindow::showEvaluationView);
-    connect(newFolderButton, &QPushButton::clicked, this, &MainWindow::createProjectFolder);
-    connect(chooseTestButton, &QPushButton::clicked, this, &MainWindow::chooseExistingTest);
+    connect(folderChoicePage->newFolderButton, &QPushButton::clicked, this, &MainWindow::createProjectFolder);
+    connect(folderChoicePage->chooseTestButton, &QPushButton::clicked, this, &MainWindow::chooseExistingTest);
     connect(projectFolderButton, &QPushButton::clicked, this, &MainWindow::showProjectFolder);
     connect(helpButton, &QPushButton::clicked, this, &MainWindow::showHelp);
     connect(choiceModelButton, &QPushButton::clicked, this, &MainWindow::toggleChoiceModelNote);
@@ -322,9 +236,6 @@ void MainWindow::connectHandlers()
         connect(keyBoxes[i], &QCheckBox::clicked, this, [this, i] { keyBoxClick(i + 1); });
     connect(stopMediaButton, &QPushButton::clicked, this, &MainWindow::stopMedia);
     connect(playAgainButton, &QPushButton::clicked, this, &MainWindow::playAgain);
-
-    connect(loadAndEvaluateButton, &QPushButton::clicked, this, &MainWindow::openGradeKey);
-    connect(reviewButton, &QPushButton::clicked, this, &MainWindow::openReview);
 }
 
 void MainWindow::setStatusText(int panel, const QString &text)

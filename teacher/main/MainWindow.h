@@ -3,6 +3,8 @@
 
 #include <QWidget>
 
+#include <memory>
+
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -13,6 +15,8 @@ class QRadioButton;
 class QStatusBar;
 class QTimer;
 class ClickPanel;
+class EvaluationView;
+class FolderChoicePage;
 class TeacherApp;
 
 class QLocale;
@@ -27,6 +31,9 @@ class MainWindow : public QWidget
 public:
     explicit MainWindow(TeacherApp &app);
     ~MainWindow() override;
+
+    // The evaluation view ("MC auswerten").
+    EvaluationView *evaluationView() const { return m_evaluationView.get(); }
 
     // Shows the window with the start page, centred (or maximised on a small high-DPI screen).
     void showAtStart();
@@ -68,10 +75,6 @@ public:
     void stopMedia();             // "Stop Media"
     void playAgain();             // "Play again"
 
-    // --- evaluation hand-over (evaluation) ---
-    void openGradeKey();          // "Laden und Auswerten"
-    void openReview();            // "Textantwort korrigieren/ überprüfen"
-
     // Controls; objectName is the member name (array elements: name without "s", numbered from 1).
     QLabel *backgroundImage = nullptr;
     QLabel *questionCaption = nullptr;     // "Frage, Rechenaufgabe, Vokabel oder Satzfragment:"
@@ -110,21 +113,7 @@ public:
     QPushButton *stopRecordingButton = nullptr;  // "Mikrofonaufnahme stoppen"
     QPushButton *playAgainButton = nullptr;    // "Play again"
     QPushButton *stopMediaButton = nullptr;    // "Stop Media"
-    QWidget *feedbackPanel = nullptr;
-    QCheckBox *feedbackBox = nullptr;          // "erzeuge  Rückmeldedatei/-en "
-    QWidget *printResultsPanel = nullptr;
-    QCheckBox *printResultsBox = nullptr;      // "drucke Ergebnisliste"
-    QWidget *openResultsPanel = nullptr;
-    QCheckBox *openResultsBox = nullptr;       // "öffne Ergebnisliste"
-    QPushButton *reviewButton = nullptr;       // "Textantwort korrigieren/ überprüfen"
-    QPushButton *loadAndEvaluateButton = nullptr; // "Laden und Auswerten"
-    QWidget *progressPanel = nullptr;
-    QProgressBar *progressBar = nullptr;
-    QLabel *finishedLabel = nullptr; // the large label the evaluation run marks "fertig!"
-    QWidget *folderChoicePanel = nullptr;
-    QPushButton *newFolderButton = nullptr;    // "neuen Projektordner erstellen"
-    QLabel *orLabel = nullptr;                 // "oder"
-    QPushButton *chooseTestButton = nullptr;   // "vorhandenen Test wählen"
+    FolderChoicePage *folderChoicePage = nullptr; // over the whole window while the folder is chosen
     QStatusBar *statusBar = nullptr;
     QTimer *clockTimer = nullptr;
     // The variant choice: never shown, only its state is used.
@@ -152,6 +141,7 @@ private:
     void setAllTicks(bool ticked);
 
     TeacherApp &m_app;
+    std::unique_ptr<EvaluationView> m_evaluationView;
     QLabel *m_projectFolderPanel = nullptr; // status panel 0: "Aktueller Projektordner: …"
     QLabel *m_clockPanel = nullptr;         // status panel 1: the clock
     int m_scalePercent = 100;

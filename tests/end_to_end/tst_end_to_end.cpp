@@ -4,6 +4,7 @@
 #include "AnswerDocument.h"
 #include "ExamineeWidgets.h"
 #include "ExamineeWindow.h"
+#include "FolderChoicePage.h"
 #include "Grid.h"
 #include "GridFile.h"
 #include "MainWindow.h"
@@ -81,7 +82,7 @@ private slots:
             MainWindow *f = teacher.mainWindow();
             f->createTestButton->click();
             dialogs.queueInput(QStringLiteral("Bio 7a"));
-            f->newFolderButton->click();
+            f->folderChoicePage->newFolderButton->click();
             project = teacher.state.projectFolder;
 
             recordQuestion(f, QStringLiteral("Welche Tiere sind Säugetiere?"),

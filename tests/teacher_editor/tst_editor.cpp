@@ -1,6 +1,7 @@
 // The question editor in the real main window: recording, stepping, opening, saving, variants,
 // removing and inserting questions, pictures and media of a question.
 #include "ClickPanel.h"
+#include "FolderChoicePage.h"
 #include "FullDisk.h"
 #include "GradeKeyWindow.h"
 #include "Grid.h"
@@ -92,7 +93,7 @@ struct Editor
     {
         f1->createTestButton->click();
         dialogs.queueInput(QStringLiteral("Klasse7"));
-        f1->newFolderButton->click();
+        f1->folderChoicePage->newFolderButton->click();
         dialogs.clearShown();
     }
 
@@ -588,7 +589,7 @@ private slots:
             Editor reopened;
             reopened.f1->createTestButton->click();
             reopened.dialogs.queueOpenFile(path);
-            reopened.f1->chooseTestButton->click();
+            reopened.f1->folderChoicePage->chooseTestButton->click();
             const Grid saved = decodeFile(path);
             for (int r = 0; r <= 25; ++r) {
                 for (int c = 0; c < 5; ++c)
@@ -937,7 +938,7 @@ private slots:
 
         e.f1->createTestButton->click();
         e.dialogs.queueOpenFile(path);
-        e.f1->chooseTestButton->click();
+        e.f1->folderChoicePage->chooseTestButton->click();
 
         QCOMPARE(e.project(), folder + QLatin1Char('/'));
         QCOMPARE(e.state().currentFolder, folder);

@@ -2,6 +2,7 @@
 #include "AnswerFiles.h"
 #include "EvaluationFolder.h"
 #include "EvaluationRun.h"
+#include "EvaluationView.h"
 #include "FullDisk.h"
 #include "GradeKeyWindow.h"
 #include "MainWindow.h"
@@ -97,7 +98,7 @@ private slots:
         dialogs.queueOpenFiles(writeClass(windowFolder));
         dialogs.queueConfirm(false);
         app.mainWindow()->evaluateButton->click();
-        app.mainWindow()->loadAndEvaluateButton->click();
+        app.mainWindow()->evaluationView()->loadAndEvaluateButton->click();
         app.gradeKeyWindow()->continueButton->click();
         const QString windowResults = todaysFolder(windowFolder);
 
