@@ -65,6 +65,33 @@ class TestTeacherStartup : public QObject
     Q_OBJECT
 
 private slots:
+    // The views' controls share one tab order over the whole window, in their design order.
+    void tabOrder_followsDesignAcrossViews()
+    {
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        TestHome home;
+        ScriptedDialogs dialogs;
+        ProgramFolder program(true);
+        TeacherApp app(environment(program.path()));
+        MainWindow *f = app.mainWindow();
+        const QStringList design = {
+            "questionEdit", "textAnswerBox", "answerEdit1", "answerEdit2", "answerEdit3", "answerEdit4",
+            "answerEdit5", "keyBox1", "keyBox2", "keyBox3", "keyBox4", "keyBox5", "choiceBox1", "choiceBox2",
+            "choiceBox3", "choiceBox4", "choiceBox5", "startPanel", "choiceModelNote", "choiceModelButton",
+            "singleChoiceBox", "backButton", "recordPlainButton", "recordButton", "createTestButton",
+            "projectFolderButton", "removeQuestionButton", "evaluateButton", "saveButton", "insertQuestionButton",
+            "helpButton", "printTestButton", "pictureButton", "removePicturePanel", "endButton", "printKeyButton",
+            "mediaButton", "removeMediaPanel", "startRecordingButton", "stopRecordingButton", "playAgainButton",
+            "stopMediaButton", "feedbackBox", "printResultsBox", "openResultsBox", "reviewButton",
+            "loadAndEvaluateButton", "newFolderButton", "chooseTestButton"};
+        QStringList chain;
+        for (QWidget *w = f->nextInFocusChain(); w && w != f; w = w->nextInFocusChain()) {
+            if (design.contains(w->objectName()))
+                chain.append(w->objectName());
+        }
+        QCOMPARE(chain, design);
+    }
+
     void start_createsBaseFolderAndShowsStartPage()
     {
         TestHome home;
