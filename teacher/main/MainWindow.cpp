@@ -5,6 +5,7 @@
 #include "DesignLayout.h"
 #include "EvaluationView.h"
 #include "FolderChoicePage.h"
+#include "StartPage.h"
 #include "StartPictures.h"
 #include "TeacherApp.h"
 #include "ViewControls.h"
@@ -109,13 +110,8 @@ void MainWindow::createControls()
         choiceBoxes[i]->setEnabled(false);
     }
 
-    // The start picture panel, aligned to the top, covers the question area.
-    startPanel = colourPanel(this, "startPanel", QColor(0xFF, 0xFF, 0xE1), 0, 0, DesignWidth, 449);
-    startPanel->setVisible(true);
-    startPicture = new QLabel(startPanel);
-    startPicture->setObjectName(QStringLiteral("startPicture"));
-    const QSize pictureSize = StartPictures::startPictureSize();
-    startPicture->setGeometry((DesignWidth - pictureSize.width()) / 2, 0, pictureSize.width(), pictureSize.height());
+    // The start page's picture panel covers the question area; its buttons stand among the editor's.
+    m_startPage = std::make_unique<StartPage>(*this, QSize(DesignWidth, DesignHeight));
 
     choiceModelNote = new QPlainTextEdit(this);
     choiceModelNote->setFont(pixelFont(16));
@@ -153,20 +149,16 @@ void MainWindow::createControls()
     recordButton = button(this, "recordButton", QStringLiteral("Frage aufnehmen, weiter   "), 200, 467, 209, 25, false);
     recordButton->setIcon(StartPictures::forwardIcon());
     recordButton->setLayoutDirection(Qt::RightToLeft); // picture right of the text
-    createTestButton = button(this, "createTestButton", QStringLiteral("MC erstellen"), 576, 493, 120, 25, true);
     projectFolderButton = button(this, "projectFolderButton", QStringLiteral("zum Projektordner"), 48, 500, 120, 25, false);
     removeQuestionButton = button(this, "removeQuestionButton", QStringLiteral("Aufgabe löschen"), 200, 500, 145, 25, false,
                       QStringLiteral("Die aktuelle Aufgabe wird gelöscht!"));
-    evaluateButton = button(this, "evaluateButton", QStringLiteral("MC auswerten"), 576, 527, 120, 25, true);
     saveButton = button(this, "saveButton", QStringLiteral("speichern"), 48, 533, 120, 25, false);
     insertQuestionButton = button(this, "insertQuestionButton", QStringLiteral("Aufgabe einfügen"), 200, 533, 145, 25, false,
                       QStringLiteral("Fügt freie Zeilen für eine neue Aufgabe in bestehenden Test ein."));
-    helpButton = button(this, "helpButton", QStringLiteral("Hilfe immer F1"), 576, 561, 120, 25, true);
     const QString printHint = QStringLiteral("Es ensteht zunächst ein Dokument, drucke nur beschriebene Seiten, X von 30");
     printTestButton = button(this, "printTestButton", QStringLiteral("Test ausdrucken"), 48, 566, 120, 25, false, printHint);
     pictureButton = button(this, "pictureButton", QStringLiteral("Grafik einbinden"), 200, 566, 145, 25, false);
     removePicturePanel = redPanel(this, "removePicturePanel", 344, 565, QStringLiteral("Grafik löschen"));
-    endButton = button(this, "endButton", QStringLiteral("Ende"), 576, 595, 120, 25, true);
     printKeyButton = button(this, "printKeyButton", QStringLiteral("Lösung drucken"), 48, 598, 120, 25, false, printHint);
     mediaButton = button(this, "mediaButton", QStringLiteral("Sound oder Film"), 200, 599, 145, 25, false,
                       QStringLiteral("Unterstützt MP3, WAV und WMV, andere Formate mit z.B. Format Factory umwandeln"));
@@ -205,6 +197,12 @@ void MainWindow::createControls()
     folderChoicePage = new FolderChoicePage(this, QSize(DesignWidth, DesignHeight));
     folderChoicePage->raise();
 
+    // The start page's buttons take their design places in the tab order, between the editor's.
+    QWidget::setTabOrder(recordButton, m_startPage->createTestButton);
+    QWidget::setTabOrder(removeQuestionButton, m_startPage->evaluateButton);
+    QWidget::setTabOrder(insertQuestionButton, m_startPage->helpButton);
+    QWidget::setTabOrder(pictureButton, m_startPage->endButton); // the red "X" beside it takes no focus
+
     clockTimer = new QTimer(this);
     clockTimer->setObjectName(QStringLiteral("clockTimer"));
     clockTimer->setInterval(1000);
@@ -213,14 +211,14 @@ void MainWindow::createControls()
 
 void MainWindow::connectHandlers()
 {
-    connect(createTestButton, &QPushButton::clicked, this, &MainWindow::createTest);
-    connect(evaluateButton, &QPushButton::clicked, this, &MainWindow::showEvaluationView);
+    connect(m_startPage->createTestButton, &QPushButton::clicked, this, &MainWindow::createTest);
+    connect(m_startPage->evaluateButton, &QPushButton::clicked, this, &MainWindow::showEvaluationView);
     connect(folderChoicePage->newFolderButton, &QPushButton::clicked, this, &MainWindow::createProjectFolder);
     connect(folderChoicePage->chooseTestButton, &QPushButton::clicked, this, &MainWindow::chooseExistingTest);
     connect(projectFolderButton, &QPushButton::clicked, this, &MainWindow::showProjectFolder);
-    connect(helpButton, &QPushButton::clicked, this, &MainWindow::showHelp);
+    connect(m_startPage->helpButton, &QPushButton::clicked, this, &MainWindow::showHelp);
     connect(choiceModelButton, &QPushButton::clicked, this, &MainWindow::toggleChoiceModelNote);
-    connect(endButton, &QPushButton::clicked, this, &MainWindow::endProgram);
+    connect(m_startPage->endButton, &QPushButton::clicked, this, &MainWindow::endProgram);
     connect(clockTimer, &QTimer::timeout, this, &MainWindow::tickClock);
 
     connect(recordPlainButton, &QPushButton::clicked, this, &MainWindow::recordQuestion);

@@ -15,6 +15,7 @@ class QStatusBar;
 class QTimer;
 class ClickPanel;
 class EvaluationView;
+class StartPage;
 class FolderChoicePage;
 class TeacherApp;
 
@@ -31,6 +32,8 @@ public:
     explicit MainWindow(TeacherApp &app);
     ~MainWindow() override;
 
+    // The start page ("MC erstellen", "MC auswerten", "Hilfe immer F1", "Ende").
+    StartPage *startPage() const { return m_startPage.get(); }
     // The evaluation view ("MC auswerten").
     EvaluationView *evaluationView() const { return m_evaluationView.get(); }
 
@@ -85,8 +88,6 @@ public:
     QLineEdit *answerEdits[5] = {};        // the five answers
     QCheckBox *keyBoxes[5] = {};           // the key: which answers are right
     QCheckBox *choiceBoxes[5] = {};        // disabled, beside the key boxes
-    QWidget *startPanel = nullptr;         // covers the question area at start
-    QLabel *startPicture = nullptr;
     QPlainTextEdit *choiceModelNote = nullptr; // "Single- oder Multiple-Choice?"
     QWidget *mediaPlayer = nullptr;
     QPushButton *choiceModelButton = nullptr;  // the blue "i"
@@ -94,17 +95,13 @@ public:
     QPushButton *backButton = nullptr;         // "zurück"
     QPushButton *recordPlainButton = nullptr;  // "Frage aufnehmen", under recordButton
     QPushButton *recordButton = nullptr;       // "Frage aufnehmen, weiter"
-    QPushButton *createTestButton = nullptr;   // "MC erstellen"
     QPushButton *projectFolderButton = nullptr; // "zum Projektordner"
     QPushButton *removeQuestionButton = nullptr; // "Aufgabe löschen"
-    QPushButton *evaluateButton = nullptr;     // "MC auswerten"
     QPushButton *saveButton = nullptr;         // "speichern"
     QPushButton *insertQuestionButton = nullptr; // "Aufgabe einfügen"
-    QPushButton *helpButton = nullptr;         // "Hilfe immer F1"
     QPushButton *printTestButton = nullptr;    // "Test ausdrucken"
     QPushButton *pictureButton = nullptr;      // "Grafik einbinden"
     ClickPanel *removePicturePanel = nullptr;  // red "X": "Grafik löschen"
-    QPushButton *endButton = nullptr;          // "Ende"
     QPushButton *printKeyButton = nullptr;     // "Lösung drucken"
     QPushButton *mediaButton = nullptr;        // "Sound oder Film"
     ClickPanel *removeMediaPanel = nullptr;    // red "X": "Film, Sound oder Mikroaufnahme löschen"
@@ -140,6 +137,7 @@ private:
     void setAllTicks(bool ticked);
 
     TeacherApp &m_app;
+    std::unique_ptr<StartPage> m_startPage;
     std::unique_ptr<EvaluationView> m_evaluationView;
     QLabel *m_projectFolderPanel = nullptr; // status panel 0: "Aktueller Projektordner: …"
     QLabel *m_clockPanel = nullptr;         // status panel 1: the clock

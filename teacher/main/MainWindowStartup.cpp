@@ -9,6 +9,7 @@
 #include "SaveFile.h"
 #include "Scaling.h"
 #include "Shell.h"
+#include "StartPage.h"
 #include "StartPictures.h"
 #include "TeacherApp.h"
 #include "TestDocument.h"
@@ -69,7 +70,7 @@ void MainWindow::adaptToScreen()
     // The status bar keeps to the bottom edge, whatever the rounding of its scaled position.
     statusBar->setGeometry(0, height() - statusBar->height(), width(), statusBar->height());
     // The start picture is drawn for its scaled place, so it fills it, centred in its panel.
-    startPicture->setPixmap(StartPictures::startPicture(startPicture->size()));
+    m_startPage->startPicture->setPixmap(StartPictures::startPicture(m_startPage->startPicture->size()));
     // The choice-model note shows all its lines whole with this desktop's font.
     fitTextBoxFont(choiceModelNote);
 
@@ -115,9 +116,9 @@ void MainWindow::createTest()
                        static_cast<QWidget *>(choiceModelButton), static_cast<QWidget *>(singleChoiceBox)})
         w->show();
     removeQuestionButton->setEnabled(false);
-    for (QWidget *w : {startPanel, evaluation.progressPanel, static_cast<QWidget *>(startRecordingButton), static_cast<QWidget *>(evaluation.loadAndEvaluateButton),
-                       static_cast<QWidget *>(evaluation.feedbackBox), static_cast<QWidget *>(createTestButton),
-                       static_cast<QWidget *>(evaluateButton)})
+    for (QWidget *w : {m_startPage->startPanel, evaluation.progressPanel, static_cast<QWidget *>(startRecordingButton), static_cast<QWidget *>(evaluation.loadAndEvaluateButton),
+                       static_cast<QWidget *>(evaluation.feedbackBox), static_cast<QWidget *>(m_startPage->createTestButton),
+                       static_cast<QWidget *>(m_startPage->evaluateButton)})
         w->hide();
     folderChoicePage->raise();
     questionEdit->setFocus();
@@ -127,7 +128,7 @@ void MainWindow::showEvaluationView()
 {
     EvaluationView &evaluation = *m_evaluationView;
     for (QWidget *w : {static_cast<QWidget *>(evaluation.feedbackBox), static_cast<QWidget *>(evaluation.printResultsBox),
-                       static_cast<QWidget *>(evaluation.openResultsBox), startPanel, evaluation.printResultsPanel, evaluation.feedbackPanel, evaluation.openResultsPanel,
+                       static_cast<QWidget *>(evaluation.openResultsBox), m_startPage->startPanel, evaluation.printResultsPanel, evaluation.feedbackPanel, evaluation.openResultsPanel,
                        static_cast<QWidget *>(evaluation.loadAndEvaluateButton), static_cast<QWidget *>(evaluation.reviewButton),
                        static_cast<QWidget *>(choiceBoxes[0]), static_cast<QWidget *>(choiceBoxes[1]),
                        static_cast<QWidget *>(choiceBoxes[2]), static_cast<QWidget *>(choiceBoxes[3]),
@@ -136,7 +137,7 @@ void MainWindow::showEvaluationView()
         w->show();
     for (QCheckBox *c : {evaluation.feedbackBox, evaluation.printResultsBox, evaluation.openResultsBox})
         c->raise(); // the option boxes stand in front of their panels
-    for (QWidget *w : {saveButton, backButton, createTestButton, evaluateButton, printTestButton, printKeyButton, pictureButton, mediaButton})
+    for (QWidget *w : {saveButton, backButton, m_startPage->createTestButton, m_startPage->evaluateButton, printTestButton, printKeyButton, pictureButton, mediaButton})
         w->hide();
 }
 

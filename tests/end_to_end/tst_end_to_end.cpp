@@ -13,6 +13,7 @@
 #include "RecordingShell.h"
 #include "Scrambler.h"
 #include "ScriptedDialogs.h"
+#include "StartPage.h"
 #include "TeacherApp.h"
 #include "TestDocument.h"
 #include "TestHome.h"
@@ -80,7 +81,7 @@ private slots:
             environment.screenSize = QSize(1366, 768);
             TeacherApp teacher(environment);
             MainWindow *f = teacher.mainWindow();
-            f->createTestButton->click();
+            f->startPage()->createTestButton->click();
             dialogs.queueInput(QStringLiteral("Bio 7a"));
             f->folderChoicePage->newFolderButton->click();
             project = teacher.state.projectFolder;

@@ -14,6 +14,7 @@
 #include "ReviewWindow.h"
 #include "Scrambler.h"
 #include "ScriptedDialogs.h"
+#include "StartPage.h"
 #include "TeacherApp.h"
 #include "TestDocument.h"
 #include "TestHome.h"
@@ -91,7 +92,7 @@ struct Editor
     // "MC erstellen", then "neuen Projektordner erstellen" named "Klasse7".
     void newProject()
     {
-        f1->createTestButton->click();
+        f1->startPage()->createTestButton->click();
         dialogs.queueInput(QStringLiteral("Klasse7"));
         f1->folderChoicePage->newFolderButton->click();
         dialogs.clearShown();
@@ -587,7 +588,7 @@ private slots:
         // Either file opens again with every cell where it was saved.
         for (const QString &path : {a, b}) {
             Editor reopened;
-            reopened.f1->createTestButton->click();
+            reopened.f1->startPage()->createTestButton->click();
             reopened.dialogs.queueOpenFile(path);
             reopened.f1->folderChoicePage->chooseTestButton->click();
             const Grid saved = decodeFile(path);
@@ -936,7 +937,7 @@ private slots:
         const QString path = folder + QStringLiteral("/physik.test");
         QVERIFY(writeTest(plain, path));
 
-        e.f1->createTestButton->click();
+        e.f1->startPage()->createTestButton->click();
         e.dialogs.queueOpenFile(path);
         e.f1->folderChoicePage->chooseTestButton->click();
 

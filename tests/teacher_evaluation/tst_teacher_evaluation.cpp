@@ -9,6 +9,7 @@
 #include "MainWindow.h"
 #include "RecordingShell.h"
 #include "ScriptedDialogs.h"
+#include "StartPage.h"
 #include "TeacherApp.h"
 #include "TestDocument.h"
 #include "TestHome.h"
@@ -91,7 +92,7 @@ struct Teacher
     // "MC auswerten", "Laden und Auswerten", then "&weiter" in the grade key window.
     void evaluate()
     {
-        app->mainWindow()->evaluateButton->click();
+        app->mainWindow()->startPage()->evaluateButton->click();
         app->mainWindow()->evaluationView()->loadAndEvaluateButton->click();
         QVERIFY(app->gradeKeyWindow()->isVisible());
         app->gradeKeyWindow()->continueButton->click();
@@ -238,7 +239,7 @@ private slots:
         GradeKeyWindow *gradeKeyWindow = teacher.app->gradeKeyWindow();
         mainWindow->showAtStart();
         QVERIFY(QTest::qWaitForWindowActive(mainWindow));
-        QTest::mouseClick(mainWindow->evaluateButton, Qt::LeftButton);
+        QTest::mouseClick(mainWindow->startPage()->evaluateButton, Qt::LeftButton);
         QTest::mouseClick(mainWindow->evaluationView()->loadAndEvaluateButton, Qt::LeftButton);
         QVERIFY(QTest::qWaitForWindowActive(gradeKeyWindow));
 

@@ -5,6 +5,7 @@
 #include "MainWindow.h"
 #include "RecordingShell.h"
 #include "ScriptedDialogs.h"
+#include "StartPage.h"
 #include "TeacherApp.h"
 #include "TestHome.h"
 
@@ -65,7 +66,7 @@ class TestTeacherStartup : public QObject
     Q_OBJECT
 
 private slots:
-    // The views' controls share one tab order over the whole window, in their design order.
+    // The views' controls that take the focus share one tab order over the whole window, in their design order.
     void tabOrder_followsDesignAcrossViews()
     {
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
@@ -77,18 +78,19 @@ private slots:
         const QStringList design = {
             "questionEdit", "textAnswerBox", "answerEdit1", "answerEdit2", "answerEdit3", "answerEdit4",
             "answerEdit5", "keyBox1", "keyBox2", "keyBox3", "keyBox4", "keyBox5", "choiceBox1", "choiceBox2",
-            "choiceBox3", "choiceBox4", "choiceBox5", "startPanel", "choiceModelNote", "choiceModelButton",
+            "choiceBox3", "choiceBox4", "choiceBox5", "choiceModelNote", "choiceModelButton",
             "singleChoiceBox", "backButton", "recordPlainButton", "recordButton", "createTestButton",
             "projectFolderButton", "removeQuestionButton", "evaluateButton", "saveButton", "insertQuestionButton",
-            "helpButton", "printTestButton", "pictureButton", "removePicturePanel", "endButton", "printKeyButton",
-            "mediaButton", "removeMediaPanel", "startRecordingButton", "stopRecordingButton", "playAgainButton",
+            "helpButton", "printTestButton", "pictureButton", "endButton", "printKeyButton",
+            "mediaButton", "startRecordingButton", "stopRecordingButton", "playAgainButton",
             "stopMediaButton", "feedbackBox", "printResultsBox", "openResultsBox", "reviewButton",
             "loadAndEvaluateButton", "newFolderButton", "chooseTestButton"};
         QStringList chain;
         for (QWidget *w = f->nextInFocusChain(); w && w != f; w = w->nextInFocusChain()) {
-            if (design.contains(w->objectName()))
+            if (w->focusPolicy() & Qt::TabFocus)
                 chain.append(w->objectName());
         }
+        chain.removeIf([&design](const QString &name) { return !design.contains(name); });
         QCOMPARE(chain, design);
     }
 
@@ -201,28 +203,28 @@ private slots:
         MainWindow *f = app.mainWindow();
         f->showAtStart();
 
-        QTest::mouseClick(f->createTestButton, Qt::LeftButton);
+        QTest::mouseClick(f->startPage()->createTestButton, Qt::LeftButton);
         for (QWidget *w : {static_cast<QWidget *>(f->folderChoicePage), static_cast<QWidget *>(f->recordPlainButton), static_cast<QWidget *>(f->recordButton),
                            static_cast<QWidget *>(f->pictureButton), static_cast<QWidget *>(f->mediaButton),
                            static_cast<QWidget *>(f->removeQuestionButton), static_cast<QWidget *>(f->insertQuestionButton),
                            static_cast<QWidget *>(f->choiceModelButton), static_cast<QWidget *>(f->singleChoiceBox)})
             QVERIFY2(w->isVisible(), qPrintable(w->objectName()));
         QVERIFY(!f->removeQuestionButton->isEnabled());
-        for (QWidget *w : {f->startPanel, f->evaluationView()->progressPanel, static_cast<QWidget *>(f->createTestButton), static_cast<QWidget *>(f->evaluateButton),
+        for (QWidget *w : {f->startPage()->startPanel, f->evaluationView()->progressPanel, static_cast<QWidget *>(f->startPage()->createTestButton), static_cast<QWidget *>(f->startPage()->evaluateButton),
                            static_cast<QWidget *>(f->evaluationView()->loadAndEvaluateButton), static_cast<QWidget *>(f->evaluationView()->feedbackBox)})
             QVERIFY2(!w->isVisible(), qPrintable(w->objectName()));
 
         TeacherApp app2(environment(program.path()));
         MainWindow *g = app2.mainWindow();
         g->showAtStart();
-        QTest::mouseClick(g->evaluateButton, Qt::LeftButton);
+        QTest::mouseClick(g->startPage()->evaluateButton, Qt::LeftButton);
         for (QWidget *w : {static_cast<QWidget *>(g->evaluationView()->feedbackBox), static_cast<QWidget *>(g->evaluationView()->printResultsBox),
-                           static_cast<QWidget *>(g->evaluationView()->openResultsBox), g->startPanel, g->evaluationView()->printResultsPanel, g->evaluationView()->feedbackPanel, g->evaluationView()->openResultsPanel,
+                           static_cast<QWidget *>(g->evaluationView()->openResultsBox), g->startPage()->startPanel, g->evaluationView()->printResultsPanel, g->evaluationView()->feedbackPanel, g->evaluationView()->openResultsPanel,
                            static_cast<QWidget *>(g->evaluationView()->loadAndEvaluateButton), static_cast<QWidget *>(g->evaluationView()->reviewButton),
                            static_cast<QWidget *>(g->choiceBoxes[0]), static_cast<QWidget *>(g->choiceBoxes[4]),
                            static_cast<QWidget *>(g->choiceModelButton), static_cast<QWidget *>(g->singleChoiceBox)})
             QVERIFY2(w->isVisible(), qPrintable(w->objectName()));
-        for (QWidget *w : {g->saveButton, g->backButton, g->createTestButton, g->evaluateButton, g->printTestButton, g->printKeyButton, g->pictureButton,
+        for (QWidget *w : {g->saveButton, g->backButton, g->startPage()->createTestButton, g->startPage()->evaluateButton, g->printTestButton, g->printKeyButton, g->pictureButton,
                            g->mediaButton})
             QVERIFY2(!w->isVisible(), qPrintable(w->objectName()));
         QVERIFY(!g->folderChoicePage->isVisible());
@@ -415,9 +417,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(f));
 
         // The start picture fills its scaled place, centred in the start picture panel.
-        QCOMPARE(f->startPicture->size(), QSize(qRound(900 * factor), qRound(449 * factor)));
-        QCOMPARE(f->startPicture->pixmap().size(), f->startPicture->size());
-        QVERIFY(qAbs(2 * f->startPicture->x() + f->startPicture->width() - f->startPanel->width()) <= 2);
+        QCOMPARE(f->startPage()->startPicture->size(), QSize(qRound(900 * factor), qRound(449 * factor)));
+        QCOMPARE(f->startPage()->startPicture->pixmap().size(), f->startPage()->startPicture->size());
+        QVERIFY(qAbs(2 * f->startPage()->startPicture->x() + f->startPage()->startPicture->width() - f->startPage()->startPanel->width()) <= 2);
 
         // The status bar's font and its first panel scale; the clock keeps its place beside it.
         f->setStatusText(0, QStringLiteral("Aktueller Projektordner: ") + app.state.baseFolder);
@@ -667,7 +669,7 @@ private slots:
         TeacherApp app(environment(program.path()));
         const QString helpPath = program.path() + QStringLiteral("Ankrix.html");
 
-        QTest::mouseClick(app.mainWindow()->helpButton, Qt::LeftButton);
+        QTest::mouseClick(app.mainWindow()->startPage()->helpButton, Qt::LeftButton);
         QCOMPARE(shell.opened, QStringList{helpPath});
         QFile written(helpPath);
         QVERIFY(written.open(QIODevice::ReadOnly));
@@ -754,7 +756,7 @@ private slots:
                 dialogs.queueConfirm(false); // no variant
             }
         }
-        QTest::mouseClick(app.mainWindow()->endButton, Qt::LeftButton);
+        QTest::mouseClick(app.mainWindow()->startPage()->endButton, Qt::LeftButton);
         QCOMPARE(!app.mainWindow()->isVisible(), closes);
         const QStringList asked = dialogs.confirmations();
         QCOMPARE(asked.isEmpty(), saved);

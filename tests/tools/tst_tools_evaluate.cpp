@@ -7,6 +7,7 @@
 #include "GradeKeyWindow.h"
 #include "MainWindow.h"
 #include "ScriptedDialogs.h"
+#include "StartPage.h"
 #include "TeacherApp.h"
 #include "TestHome.h"
 
@@ -97,7 +98,7 @@ private slots:
         const QString windowFolder = home.filePath(QStringLiteral("window"));
         dialogs.queueOpenFiles(writeClass(windowFolder));
         dialogs.queueConfirm(false);
-        app.mainWindow()->evaluateButton->click();
+        app.mainWindow()->startPage()->evaluateButton->click();
         app.mainWindow()->evaluationView()->loadAndEvaluateButton->click();
         app.gradeKeyWindow()->continueButton->click();
         const QString windowResults = todaysFolder(windowFolder);
