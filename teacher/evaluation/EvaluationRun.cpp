@@ -4,6 +4,7 @@
 #include "ClassEvaluation.h"
 #include "Dialogs.h"
 #include "EvaluationFolder.h"
+#include "EvaluationView.h"
 #include "MainWindow.h"
 #include "SafePath.h"
 #include "Scoring.h"
@@ -62,7 +63,7 @@ EvaluationRun::Outcome EvaluationRun::run(const Evaluation::GradeKey &key)
     // Only answer files are scored and moved: a test file proposed by the shared dialog and opened
     // by mistake is refused before anything happens.
     Evaluation::ClassEvaluation::Options options;
-    options.feedbackPages = mainWindow->feedbackBox->isChecked();
+    options.feedbackPages = mainWindow->evaluationView()->feedbackBox->isChecked();
     options.refuseUnreadable = false; // scored as a file without questions, and moved
     Evaluation::ClassEvaluation evaluation(files, options);
     if (!evaluation.check(&error)) {
@@ -109,10 +110,10 @@ EvaluationRun::Outcome EvaluationRun::run(const Evaluation::GradeKey &key)
 
     // Every page and the result list are written and on the disk before any answer file moves.
     for (int i = 0; i < files.size(); ++i) {
-        mainWindow->progressPanel->show();
-        mainWindow->progressBar->setMaximum(5 * static_cast<int>(files.size()));
-        mainWindow->progressBar->setValue(mainWindow->progressBar->value() + 5);
-        mainWindow->progressBar->repaint(); // the run holds the event loop until it ends
+        mainWindow->evaluationView()->progressPanel->show();
+        mainWindow->evaluationView()->progressBar->setMaximum(5 * static_cast<int>(files.size()));
+        mainWindow->evaluationView()->progressBar->setValue(mainWindow->evaluationView()->progressBar->value() + 5);
+        mainWindow->evaluationView()->progressBar->repaint(); // the run holds the event loop until it ends
 
         Evaluation::FileResult result;
         if (!evaluation.evaluate(i, *ladder, locale, result, &error)) {
@@ -122,11 +123,11 @@ EvaluationRun::Outcome EvaluationRun::run(const Evaluation::GradeKey &key)
         mainWindow->singleChoiceBox->setChecked(result.score.singleChoice);
         m_results << Evaluation::resultRowOf(result);
 
-        mainWindow->finishedLabel->setText(FinishedCaption);
-        QPalette palette = mainWindow->finishedLabel->palette();
+        mainWindow->evaluationView()->finishedLabel->setText(FinishedCaption);
+        QPalette palette = mainWindow->evaluationView()->finishedLabel->palette();
         palette.setColor(QPalette::Window, Qt::green); // lime
-        mainWindow->finishedLabel->setPalette(palette);
-        mainWindow->finishedLabel->setAutoFillBackground(true);
+        mainWindow->evaluationView()->finishedLabel->setPalette(palette);
+        mainWindow->evaluationView()->finishedLabel->setAutoFillBackground(true);
 
         if (!options.feedbackPages)
             dialogs.message(NoFeedbackText);
@@ -146,8 +147,8 @@ EvaluationRun::Outcome EvaluationRun::run(const Evaluation::GradeKey &key)
 
 void EvaluationRun::stopProgress()
 {
-    m_app.mainWindow()->progressPanel->hide();
-    m_app.mainWindow()->progressBar->setValue(0);
+    m_app.mainWindow()->evaluationView()->progressPanel->hide();
+    m_app.mainWindow()->evaluationView()->progressBar->setValue(0);
 }
 
 void EvaluationRun::finish()
@@ -158,9 +159,9 @@ void EvaluationRun::finish()
     state.saved = true;
 
     const QString shown = SafePath::join(state.currentFolder, Evaluation::resultListName());
-    if (mainWindow->printResultsBox->isChecked())
+    if (mainWindow->evaluationView()->printResultsBox->isChecked())
         Shell::instance().print(shown);
-    if (mainWindow->openResultsBox->isChecked() && !Shell::instance().open(shown))
+    if (mainWindow->evaluationView()->openResultsBox->isChecked() && !Shell::instance().open(shown))
         dialogs.message(OpenFailedText);
 
     m_results.clear();

@@ -3,78 +3,30 @@
 
 #include "ClickPanel.h"
 #include "DesignLayout.h"
+#include "EvaluationView.h"
+#include "FolderChoicePage.h"
+#include "StartPage.h"
 #include "StartPictures.h"
 #include "TeacherApp.h"
+#include "ViewControls.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
 
+using namespace ViewControls;
+
 namespace {
 
 constexpr int DesignWidth = 1354;
 constexpr int DesignHeight = 733;
-
-QPushButton *button(QWidget *parent, const char *name, const QString &text, int x, int y, int w, int h,
-                    bool visible, const QString &hint = QString())
-{
-    auto *b = new QPushButton(text, parent);
-    b->setFont(pixelFont(13));
-    b->setToolTip(hint);
-    return placed(b, name, x, y, w, h, visible);
-}
-
-QCheckBox *checkBox(QWidget *parent, const char *name, const QString &text, int x, int y, bool visible)
-{
-    auto *c = new QCheckBox(text, parent);
-    c->setFont(pixelFont(13));
-    return placed(c, name, x, y, 0, 0, visible);
-}
-
-QLineEdit *edit(QWidget *parent, const char *name, int x, int y, int w, int h)
-{
-    auto *e = new QLineEdit(parent);
-    e->setFont(pixelFont(19));
-    return placed(e, name, x, y, w, h, true);
-}
-
-QLabel *label(QWidget *parent, const char *name, const QString &text, int x, int y, int pixels)
-{
-    auto *l = new QLabel(text, parent);
-    l->setFont(pixelFont(pixels));
-    return placed(l, name, x, y, 0, 0, true);
-}
-
-QWidget *colourPanel(QWidget *parent, const char *name, const QColor &colour, int x, int y, int w, int h)
-{
-    auto *p = new QWidget(parent);
-    p->setAutoFillBackground(true);
-    QPalette palette = p->palette();
-    palette.setColor(QPalette::Window, colour);
-    p->setPalette(palette);
-    return placed(p, name, x, y, w, h, false);
-}
-
-ClickPanel *redPanel(QWidget *parent, const char *name, int x, int y, const QString &hint)
-{
-    auto *p = new ClickPanel(QStringLiteral("X"), parent);
-    QPalette palette = p->palette();
-    palette.setColor(QPalette::Window, QColor(0xE0, 0x20, 0x20));
-    palette.setColor(QPalette::WindowText, Qt::white);
-    p->setPalette(palette);
-    p->setFont(pixelFont(13, true));
-    p->setToolTip(hint);
-    p->setCursor(Qt::PointingHandCursor);
-    return placed(p, name, x, y, 25, 25, false);
-}
 
 const QStringList &choiceModelNoteLines()
 {
@@ -158,13 +110,8 @@ void MainWindow::createControls()
         choiceBoxes[i]->setEnabled(false);
     }
 
-    // The start picture panel, aligned to the top, covers the question area.
-    startPanel = colourPanel(this, "startPanel", QColor(0xFF, 0xFF, 0xE1), 0, 0, DesignWidth, 449);
-    startPanel->setVisible(true);
-    startPicture = new QLabel(startPanel);
-    startPicture->setObjectName(QStringLiteral("startPicture"));
-    const QSize pictureSize = StartPictures::startPictureSize();
-    startPicture->setGeometry((DesignWidth - pictureSize.width()) / 2, 0, pictureSize.width(), pictureSize.height());
+    // The start page's picture panel covers the question area; its buttons stand among the editor's.
+    m_startPage = std::make_unique<StartPage>(*this, QSize(DesignWidth, DesignHeight));
 
     choiceModelNote = new QPlainTextEdit(this);
     choiceModelNote->setFont(pixelFont(16));
@@ -202,20 +149,16 @@ void MainWindow::createControls()
     recordButton = button(this, "recordButton", QStringLiteral("Frage aufnehmen, weiter   "), 200, 467, 209, 25, false);
     recordButton->setIcon(StartPictures::forwardIcon());
     recordButton->setLayoutDirection(Qt::RightToLeft); // picture right of the text
-    createTestButton = button(this, "createTestButton", QStringLiteral("MC erstellen"), 576, 493, 120, 25, true);
     projectFolderButton = button(this, "projectFolderButton", QStringLiteral("zum Projektordner"), 48, 500, 120, 25, false);
     removeQuestionButton = button(this, "removeQuestionButton", QStringLiteral("Aufgabe löschen"), 200, 500, 145, 25, false,
                       QStringLiteral("Die aktuelle Aufgabe wird gelöscht!"));
-    evaluateButton = button(this, "evaluateButton", QStringLiteral("MC auswerten"), 576, 527, 120, 25, true);
     saveButton = button(this, "saveButton", QStringLiteral("speichern"), 48, 533, 120, 25, false);
     insertQuestionButton = button(this, "insertQuestionButton", QStringLiteral("Aufgabe einfügen"), 200, 533, 145, 25, false,
                       QStringLiteral("Fügt freie Zeilen für eine neue Aufgabe in bestehenden Test ein."));
-    helpButton = button(this, "helpButton", QStringLiteral("Hilfe immer F1"), 576, 561, 120, 25, true);
     const QString printHint = QStringLiteral("Es ensteht zunächst ein Dokument, drucke nur beschriebene Seiten, X von 30");
     printTestButton = button(this, "printTestButton", QStringLiteral("Test ausdrucken"), 48, 566, 120, 25, false, printHint);
     pictureButton = button(this, "pictureButton", QStringLiteral("Grafik einbinden"), 200, 566, 145, 25, false);
     removePicturePanel = redPanel(this, "removePicturePanel", 344, 565, QStringLiteral("Grafik löschen"));
-    endButton = button(this, "endButton", QStringLiteral("Ende"), 576, 595, 120, 25, true);
     printKeyButton = button(this, "printKeyButton", QStringLiteral("Lösung drucken"), 48, 598, 120, 25, false, printHint);
     mediaButton = button(this, "mediaButton", QStringLiteral("Sound oder Film"), 200, 599, 145, 25, false,
                       QStringLiteral("Unterstützt MP3, WAV und WMV, andere Formate mit z.B. Format Factory umwandeln"));
@@ -225,29 +168,8 @@ void MainWindow::createControls()
     playAgainButton = button(this, "playAgainButton", QStringLiteral("Play again"), 1136, 552, 120, 25, false);
     stopMediaButton = button(this, "stopMediaButton", QStringLiteral("Stop Media"), 1136, 584, 120, 25, false);
 
-    const QColor optionColour(0xF0, 0xF0, 0xF0);
-    feedbackPanel = colourPanel(this, "feedbackPanel", optionColour, 872, 493, 226, 25);
-    feedbackBox = checkBox(this, "feedbackBox", QStringLiteral("erzeuge  Rückmeldedatei/-en "), 880, 496, false);
-    feedbackBox->setChecked(true);
-    feedbackBox->setToolTip(QStringLiteral("ohne HTML Datei  pruefe ich schneller!"));
-    printResultsPanel = colourPanel(this, "printResultsPanel", optionColour, 872, 527, 226, 25);
-    printResultsBox = checkBox(this, "printResultsBox", QStringLiteral("drucke Ergebnisliste"), 880, 530, false);
-    openResultsPanel = colourPanel(this, "openResultsPanel", optionColour, 872, 561, 226, 25);
-    openResultsBox = checkBox(this, "openResultsBox", QStringLiteral("öffne Ergebnisliste"), 880, 561, false);
-    reviewButton = button(this, "reviewButton", QStringLiteral("Textantwort korrigieren/ überprüfen"), 872, 595, 226, 25, false,
-                      QStringLiteral("Textantworten erst korrigieren, speichern dann auswerten!"));
-    // Its hint is set but never displayed.
-    loadAndEvaluateButton = button(this, "loadAndEvaluateButton", QStringLiteral("Laden und Auswerten"), 872, 629, 226, 25, false);
-    loadAndEvaluateButton->setProperty("hint", QStringLiteral("Bei festgelegtem Notenschlüssel werden Endnoten gleich mitgeliefert."));
-    progressPanel = colourPanel(this, "progressPanel", optionColour, 1112, 632, 161, 25);
-    progressBar = new QProgressBar(progressPanel);
-    progressBar->setObjectName(QStringLiteral("progressBar"));
-    progressBar->setRange(0, 135);
-    progressBar->setValue(0);
-    progressBar->setTextVisible(false);
-    progressBar->setGeometry(0, 0, 161, 25);
-    finishedLabel = label(this, "finishedLabel", QString(), 1112, 664, 32);
-    finishedLabel->resize(232, 40);
+    // The evaluation view's controls stand here, between the editor's, in the window's stacking and tab order.
+    m_evaluationView = std::make_unique<EvaluationView>(*this, m_app);
 
     variantAButton = new QRadioButton(QStringLiteral("A-Version - gelber Testhintergrund"), this);
     variantAButton->setObjectName(QStringLiteral("variantAButton"));
@@ -271,26 +193,15 @@ void MainWindow::createControls()
     statusBar->addWidget(m_projectFolderPanel);
     statusBar->addWidget(m_clockPanel, 1);
 
-    // The folder choice panel fills the whole client area while it is visible.
-    folderChoicePanel = colourPanel(this, "folderChoicePanel", QColor(0x00, 0x78, 0xD7), 0, 0, DesignWidth, DesignHeight);
-    folderChoicePanel->setFont(pixelFont(24));
-    newFolderButton = new QPushButton(QStringLiteral("neuen Projektordner erstellen"), folderChoicePanel);
-    newFolderButton->setFont(pixelFont(24));
-    newFolderButton->setCursor(Qt::PointingHandCursor);
-    newFolderButton->setToolTip(QStringLiteral("Um einen neuen Test zu erstellen, drücke hier und erzeuge einen neuen  Ordner!"));
-    placed(newFolderButton, "newFolderButton", 465, 217, 425, 57, true);
-    orLabel = new QLabel(QStringLiteral("oder"), folderChoicePanel);
-    orLabel->setFont(pixelFont(32));
-    QPalette labelPalette = orLabel->palette();
-    labelPalette.setColor(QPalette::WindowText, Qt::white);
-    orLabel->setPalette(labelPalette);
-    placed(orLabel, "orLabel", 643, 341, 0, 0, true);
-    chooseTestButton = new QPushButton(QStringLiteral("vorhandenen Test wählen"), folderChoicePanel);
-    chooseTestButton->setFont(pixelFont(24));
-    chooseTestButton->setCursor(Qt::PointingHandCursor);
-    chooseTestButton->setToolTip(QStringLiteral("Nachdem du einen Ordner gewählt hast, kannst du den entsprechenden Test öffnen und verändern."));
-    placed(chooseTestButton, "chooseTestButton", 465, 465, 425, 57, true);
-    folderChoicePanel->raise();
+    // The folder choice fills the whole client area while it is visible.
+    folderChoicePage = new FolderChoicePage(this, QSize(DesignWidth, DesignHeight));
+    folderChoicePage->raise();
+
+    // The start page's buttons take their design places in the tab order, between the editor's.
+    QWidget::setTabOrder(recordButton, m_startPage->createTestButton);
+    QWidget::setTabOrder(removeQuestionButton, m_startPage->evaluateButton);
+    QWidget::setTabOrder(insertQuestionButton, m_startPage->helpButton);
+    QWidget::setTabOrder(pictureButton, m_startPage->endButton); // the red "X" beside it takes no focus
 
     clockTimer = new QTimer(this);
     clockTimer->setObjectName(QStringLiteral("clockTimer"));
@@ -300,14 +211,14 @@ void MainWindow::createControls()
 
 void MainWindow::connectHandlers()
 {
-    connect(createTestButton, &QPushButton::clicked, this, &MainWindow::createTest);
-    connect(evaluateButton, &QPushButton::clicked, this, &MainWindow::showEvaluationView);
-    connect(newFolderButton, &QPushButton::clicked, this, &MainWindow::createProjectFolder);
-    connect(chooseTestButton, &QPushButton::clicked, this, &MainWindow::chooseExistingTest);
+    connect(m_startPage->createTestButton, &QPushButton::clicked, this, &MainWindow::createTest);
+    connect(m_startPage->evaluateButton, &QPushButton::clicked, this, &MainWindow::showEvaluationView);
+    connect(folderChoicePage->newFolderButton, &QPushButton::clicked, this, &MainWindow::createProjectFolder);
+    connect(folderChoicePage->chooseTestButton, &QPushButton::clicked, this, &MainWindow::chooseExistingTest);
     connect(projectFolderButton, &QPushButton::clicked, this, &MainWindow::showProjectFolder);
-    connect(helpButton, &QPushButton::clicked, this, &MainWindow::showHelp);
+    connect(m_startPage->helpButton, &QPushButton::clicked, this, &MainWindow::showHelp);
     connect(choiceModelButton, &QPushButton::clicked, this, &MainWindow::toggleChoiceModelNote);
-    connect(endButton, &QPushButton::clicked, this, &MainWindow::endProgram);
+    connect(m_startPage->endButton, &QPushButton::clicked, this, &MainWindow::endProgram);
     connect(clockTimer, &QTimer::timeout, this, &MainWindow::tickClock);
 
     connect(recordPlainButton, &QPushButton::clicked, this, &MainWindow::recordQuestion);
@@ -322,9 +233,6 @@ void MainWindow::connectHandlers()
         connect(keyBoxes[i], &QCheckBox::clicked, this, [this, i] { keyBoxClick(i + 1); });
     connect(stopMediaButton, &QPushButton::clicked, this, &MainWindow::stopMedia);
     connect(playAgainButton, &QPushButton::clicked, this, &MainWindow::playAgain);
-
-    connect(loadAndEvaluateButton, &QPushButton::clicked, this, &MainWindow::openGradeKey);
-    connect(reviewButton, &QPushButton::clicked, this, &MainWindow::openReview);
 }
 
 void MainWindow::setStatusText(int panel, const QString &text)

@@ -3,16 +3,20 @@
 
 #include <QWidget>
 
+#include <memory>
+
 class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
-class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QStatusBar;
 class QTimer;
 class ClickPanel;
+class EvaluationView;
+class StartPage;
+class FolderChoicePage;
 class TeacherApp;
 
 class QLocale;
@@ -27,6 +31,11 @@ class MainWindow : public QWidget
 public:
     explicit MainWindow(TeacherApp &app);
     ~MainWindow() override;
+
+    // The start page ("MC erstellen", "MC auswerten", "Hilfe immer F1", "Ende").
+    StartPage *startPage() const { return m_startPage.get(); }
+    // The evaluation view ("MC auswerten").
+    EvaluationView *evaluationView() const { return m_evaluationView.get(); }
 
     // Shows the window with the start page, centred (or maximised on a small high-DPI screen).
     void showAtStart();
@@ -68,10 +77,6 @@ public:
     void stopMedia();             // "Stop Media"
     void playAgain();             // "Play again"
 
-    // --- evaluation hand-over (evaluation) ---
-    void openGradeKey();          // "Laden und Auswerten"
-    void openReview();            // "Textantwort korrigieren/ überprüfen"
-
     // Controls; objectName is the member name (array elements: name without "s", numbered from 1).
     QLabel *backgroundImage = nullptr;
     QLabel *questionCaption = nullptr;     // "Frage, Rechenaufgabe, Vokabel oder Satzfragment:"
@@ -83,8 +88,6 @@ public:
     QLineEdit *answerEdits[5] = {};        // the five answers
     QCheckBox *keyBoxes[5] = {};           // the key: which answers are right
     QCheckBox *choiceBoxes[5] = {};        // disabled, beside the key boxes
-    QWidget *startPanel = nullptr;         // covers the question area at start
-    QLabel *startPicture = nullptr;
     QPlainTextEdit *choiceModelNote = nullptr; // "Single- oder Multiple-Choice?"
     QWidget *mediaPlayer = nullptr;
     QPushButton *choiceModelButton = nullptr;  // the blue "i"
@@ -92,17 +95,13 @@ public:
     QPushButton *backButton = nullptr;         // "zurück"
     QPushButton *recordPlainButton = nullptr;  // "Frage aufnehmen", under recordButton
     QPushButton *recordButton = nullptr;       // "Frage aufnehmen, weiter"
-    QPushButton *createTestButton = nullptr;   // "MC erstellen"
     QPushButton *projectFolderButton = nullptr; // "zum Projektordner"
     QPushButton *removeQuestionButton = nullptr; // "Aufgabe löschen"
-    QPushButton *evaluateButton = nullptr;     // "MC auswerten"
     QPushButton *saveButton = nullptr;         // "speichern"
     QPushButton *insertQuestionButton = nullptr; // "Aufgabe einfügen"
-    QPushButton *helpButton = nullptr;         // "Hilfe immer F1"
     QPushButton *printTestButton = nullptr;    // "Test ausdrucken"
     QPushButton *pictureButton = nullptr;      // "Grafik einbinden"
     ClickPanel *removePicturePanel = nullptr;  // red "X": "Grafik löschen"
-    QPushButton *endButton = nullptr;          // "Ende"
     QPushButton *printKeyButton = nullptr;     // "Lösung drucken"
     QPushButton *mediaButton = nullptr;        // "Sound oder Film"
     ClickPanel *removeMediaPanel = nullptr;    // red "X": "Film, Sound oder Mikroaufnahme löschen"
@@ -110,21 +109,7 @@ public:
     QPushButton *stopRecordingButton = nullptr;  // "Mikrofonaufnahme stoppen"
     QPushButton *playAgainButton = nullptr;    // "Play again"
     QPushButton *stopMediaButton = nullptr;    // "Stop Media"
-    QWidget *feedbackPanel = nullptr;
-    QCheckBox *feedbackBox = nullptr;          // "erzeuge  Rückmeldedatei/-en "
-    QWidget *printResultsPanel = nullptr;
-    QCheckBox *printResultsBox = nullptr;      // "drucke Ergebnisliste"
-    QWidget *openResultsPanel = nullptr;
-    QCheckBox *openResultsBox = nullptr;       // "öffne Ergebnisliste"
-    QPushButton *reviewButton = nullptr;       // "Textantwort korrigieren/ überprüfen"
-    QPushButton *loadAndEvaluateButton = nullptr; // "Laden und Auswerten"
-    QWidget *progressPanel = nullptr;
-    QProgressBar *progressBar = nullptr;
-    QLabel *finishedLabel = nullptr; // the large label the evaluation run marks "fertig!"
-    QWidget *folderChoicePanel = nullptr;
-    QPushButton *newFolderButton = nullptr;    // "neuen Projektordner erstellen"
-    QLabel *orLabel = nullptr;                 // "oder"
-    QPushButton *chooseTestButton = nullptr;   // "vorhandenen Test wählen"
+    FolderChoicePage *folderChoicePage = nullptr; // over the whole window while the folder is chosen
     QStatusBar *statusBar = nullptr;
     QTimer *clockTimer = nullptr;
     // The variant choice: never shown, only its state is used.
@@ -152,6 +137,8 @@ private:
     void setAllTicks(bool ticked);
 
     TeacherApp &m_app;
+    std::unique_ptr<StartPage> m_startPage;
+    std::unique_ptr<EvaluationView> m_evaluationView;
     QLabel *m_projectFolderPanel = nullptr; // status panel 0: "Aktueller Projektordner: …"
     QLabel *m_clockPanel = nullptr;         // status panel 1: the clock
     int m_scalePercent = 100;

@@ -2,11 +2,14 @@
 #include "MainWindow.h"
 
 #include "Dialogs.h"
+#include "EvaluationView.h"
+#include "FolderChoicePage.h"
 #include "ProjectFolder.h"
 #include "SafePath.h"
 #include "SaveFile.h"
 #include "Scaling.h"
 #include "Shell.h"
+#include "StartPage.h"
 #include "StartPictures.h"
 #include "TeacherApp.h"
 #include "TestDocument.h"
@@ -67,7 +70,7 @@ void MainWindow::adaptToScreen()
     // The status bar keeps to the bottom edge, whatever the rounding of its scaled position.
     statusBar->setGeometry(0, height() - statusBar->height(), width(), statusBar->height());
     // The start picture is drawn for its scaled place, so it fills it, centred in its panel.
-    startPicture->setPixmap(StartPictures::startPicture(startPicture->size()));
+    m_startPage->startPicture->setPixmap(StartPictures::startPicture(m_startPage->startPicture->size()));
     // The choice-model note shows all its lines whole with this desktop's font.
     fitTextBoxFont(choiceModelNote);
 
@@ -106,33 +109,35 @@ void MainWindow::showAtStart()
 
 void MainWindow::createTest()
 {
-    for (QWidget *w : {folderChoicePanel, static_cast<QWidget *>(recordPlainButton), static_cast<QWidget *>(recordButton),
+    EvaluationView &evaluation = *m_evaluationView;
+    for (QWidget *w : {static_cast<QWidget *>(folderChoicePage), static_cast<QWidget *>(recordPlainButton), static_cast<QWidget *>(recordButton),
                        static_cast<QWidget *>(pictureButton), static_cast<QWidget *>(mediaButton),
                        static_cast<QWidget *>(removeQuestionButton), static_cast<QWidget *>(insertQuestionButton),
                        static_cast<QWidget *>(choiceModelButton), static_cast<QWidget *>(singleChoiceBox)})
         w->show();
     removeQuestionButton->setEnabled(false);
-    for (QWidget *w : {startPanel, progressPanel, static_cast<QWidget *>(startRecordingButton), static_cast<QWidget *>(loadAndEvaluateButton),
-                       static_cast<QWidget *>(feedbackBox), static_cast<QWidget *>(createTestButton),
-                       static_cast<QWidget *>(evaluateButton)})
+    for (QWidget *w : {m_startPage->startPanel, evaluation.progressPanel, static_cast<QWidget *>(startRecordingButton), static_cast<QWidget *>(evaluation.loadAndEvaluateButton),
+                       static_cast<QWidget *>(evaluation.feedbackBox), static_cast<QWidget *>(m_startPage->createTestButton),
+                       static_cast<QWidget *>(m_startPage->evaluateButton)})
         w->hide();
-    folderChoicePanel->raise();
+    folderChoicePage->raise();
     questionEdit->setFocus();
 }
 
 void MainWindow::showEvaluationView()
 {
-    for (QWidget *w : {static_cast<QWidget *>(feedbackBox), static_cast<QWidget *>(printResultsBox),
-                       static_cast<QWidget *>(openResultsBox), startPanel, printResultsPanel, feedbackPanel, openResultsPanel,
-                       static_cast<QWidget *>(loadAndEvaluateButton), static_cast<QWidget *>(reviewButton),
+    EvaluationView &evaluation = *m_evaluationView;
+    for (QWidget *w : {static_cast<QWidget *>(evaluation.feedbackBox), static_cast<QWidget *>(evaluation.printResultsBox),
+                       static_cast<QWidget *>(evaluation.openResultsBox), m_startPage->startPanel, evaluation.printResultsPanel, evaluation.feedbackPanel, evaluation.openResultsPanel,
+                       static_cast<QWidget *>(evaluation.loadAndEvaluateButton), static_cast<QWidget *>(evaluation.reviewButton),
                        static_cast<QWidget *>(choiceBoxes[0]), static_cast<QWidget *>(choiceBoxes[1]),
                        static_cast<QWidget *>(choiceBoxes[2]), static_cast<QWidget *>(choiceBoxes[3]),
                        static_cast<QWidget *>(choiceBoxes[4]), static_cast<QWidget *>(choiceModelButton),
                        static_cast<QWidget *>(singleChoiceBox)})
         w->show();
-    for (QCheckBox *c : {feedbackBox, printResultsBox, openResultsBox})
+    for (QCheckBox *c : {evaluation.feedbackBox, evaluation.printResultsBox, evaluation.openResultsBox})
         c->raise(); // the option boxes stand in front of their panels
-    for (QWidget *w : {saveButton, backButton, createTestButton, evaluateButton, printTestButton, printKeyButton, pictureButton, mediaButton})
+    for (QWidget *w : {saveButton, backButton, m_startPage->createTestButton, m_startPage->evaluateButton, printTestButton, printKeyButton, pictureButton, mediaButton})
         w->hide();
 }
 
@@ -196,7 +201,7 @@ void MainWindow::createProjectFolder()
 
 void MainWindow::hideFolderChoice()
 {
-    folderChoicePanel->hide();
+    folderChoicePage->hide();
     // The panel's buttons had the focus. Hidden while a dialog had the window, they would keep
     // it where the window system does not move it back, and the next keys would press them.
     questionEdit->setFocus();

@@ -4,6 +4,7 @@
 #include "AnswerDocument.h"
 #include "ExamineeWidgets.h"
 #include "ExamineeWindow.h"
+#include "FolderChoicePage.h"
 #include "Grid.h"
 #include "GridFile.h"
 #include "MainWindow.h"
@@ -12,6 +13,7 @@
 #include "RecordingShell.h"
 #include "Scrambler.h"
 #include "ScriptedDialogs.h"
+#include "StartPage.h"
 #include "TeacherApp.h"
 #include "TestDocument.h"
 #include "TestHome.h"
@@ -79,9 +81,9 @@ private slots:
             environment.screenSize = QSize(1366, 768);
             TeacherApp teacher(environment);
             MainWindow *f = teacher.mainWindow();
-            f->createTestButton->click();
+            f->startPage()->createTestButton->click();
             dialogs.queueInput(QStringLiteral("Bio 7a"));
-            f->newFolderButton->click();
+            f->folderChoicePage->newFolderButton->click();
             project = teacher.state.projectFolder;
 
             recordQuestion(f, QStringLiteral("Welche Tiere sind Säugetiere?"),

@@ -1,6 +1,7 @@
 // The question editor in the real main window: recording, stepping, opening, saving, variants,
 // removing and inserting questions, pictures and media of a question.
 #include "ClickPanel.h"
+#include "FolderChoicePage.h"
 #include "FullDisk.h"
 #include "GradeKeyWindow.h"
 #include "Grid.h"
@@ -13,6 +14,7 @@
 #include "ReviewWindow.h"
 #include "Scrambler.h"
 #include "ScriptedDialogs.h"
+#include "StartPage.h"
 #include "TeacherApp.h"
 #include "TestDocument.h"
 #include "TestHome.h"
@@ -90,9 +92,9 @@ struct Editor
     // "MC erstellen", then "neuen Projektordner erstellen" named "Klasse7".
     void newProject()
     {
-        f1->createTestButton->click();
+        f1->startPage()->createTestButton->click();
         dialogs.queueInput(QStringLiteral("Klasse7"));
-        f1->newFolderButton->click();
+        f1->folderChoicePage->newFolderButton->click();
         dialogs.clearShown();
     }
 
@@ -586,9 +588,9 @@ private slots:
         // Either file opens again with every cell where it was saved.
         for (const QString &path : {a, b}) {
             Editor reopened;
-            reopened.f1->createTestButton->click();
+            reopened.f1->startPage()->createTestButton->click();
             reopened.dialogs.queueOpenFile(path);
-            reopened.f1->chooseTestButton->click();
+            reopened.f1->folderChoicePage->chooseTestButton->click();
             const Grid saved = decodeFile(path);
             for (int r = 0; r <= 25; ++r) {
                 for (int c = 0; c < 5; ++c)
@@ -935,9 +937,9 @@ private slots:
         const QString path = folder + QStringLiteral("/physik.test");
         QVERIFY(writeTest(plain, path));
 
-        e.f1->createTestButton->click();
+        e.f1->startPage()->createTestButton->click();
         e.dialogs.queueOpenFile(path);
-        e.f1->chooseTestButton->click();
+        e.f1->folderChoicePage->chooseTestButton->click();
 
         QCOMPARE(e.project(), folder + QLatin1Char('/'));
         QCOMPARE(e.state().currentFolder, folder);

@@ -3,11 +3,13 @@
 #include "EvaluationFolder.h"
 #include "EvaluationHtml.h"
 #include "EvaluationRun.h"
+#include "EvaluationView.h"
 #include "FullDisk.h"
 #include "GradeKeyWindow.h"
 #include "MainWindow.h"
 #include "RecordingShell.h"
 #include "ScriptedDialogs.h"
+#include "StartPage.h"
 #include "TeacherApp.h"
 #include "TestDocument.h"
 #include "TestHome.h"
@@ -90,8 +92,8 @@ struct Teacher
     // "MC auswerten", "Laden und Auswerten", then "&weiter" in the grade key window.
     void evaluate()
     {
-        app->mainWindow()->evaluateButton->click();
-        app->mainWindow()->loadAndEvaluateButton->click();
+        app->mainWindow()->startPage()->evaluateButton->click();
+        app->mainWindow()->evaluationView()->loadAndEvaluateButton->click();
         QVERIFY(app->gradeKeyWindow()->isVisible());
         app->gradeKeyWindow()->continueButton->click();
     }
@@ -237,15 +239,15 @@ private slots:
         GradeKeyWindow *gradeKeyWindow = teacher.app->gradeKeyWindow();
         mainWindow->showAtStart();
         QVERIFY(QTest::qWaitForWindowActive(mainWindow));
-        QTest::mouseClick(mainWindow->evaluateButton, Qt::LeftButton);
-        QTest::mouseClick(mainWindow->loadAndEvaluateButton, Qt::LeftButton);
+        QTest::mouseClick(mainWindow->startPage()->evaluateButton, Qt::LeftButton);
+        QTest::mouseClick(mainWindow->evaluationView()->loadAndEvaluateButton, Qt::LeftButton);
         QVERIFY(QTest::qWaitForWindowActive(gradeKeyWindow));
 
         mainWindow->raise();
         mainWindow->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(mainWindow));
         QVERIFY(gradeKeyWindow->isVisible());
-        QTest::mouseClick(mainWindow->loadAndEvaluateButton, Qt::LeftButton);
+        QTest::mouseClick(mainWindow->evaluationView()->loadAndEvaluateButton, Qt::LeftButton);
         QVERIFY(QTest::qWaitForWindowActive(gradeKeyWindow));
         QCOMPARE(QApplication::activeWindow(), gradeKeyWindow);
         QCOMPARE(dialogs.unexpected(), 0);
@@ -386,11 +388,11 @@ private slots:
         QVERIFY(AnswerFiles::readAll(folder + "/feedback_Dana.html").contains(" Jede richtig beantwortete Aufgabe ergibt einen Punkt. "));
 
         MainWindow *mainWindow = teacher.app->mainWindow();
-        QCOMPARE(mainWindow->finishedLabel->text(), QStringLiteral("            fertig!"));
+        QCOMPARE(mainWindow->evaluationView()->finishedLabel->text(), QStringLiteral("            fertig!"));
         QVERIFY(mainWindow->singleChoiceBox->isChecked()); // the last file was a single-choice test
-        QVERIFY(!mainWindow->progressPanel->isVisible());
-        QCOMPARE(mainWindow->progressBar->value(), 0);
-        QCOMPARE(mainWindow->progressBar->maximum(), 20);
+        QVERIFY(!mainWindow->evaluationView()->progressPanel->isVisible());
+        QCOMPARE(mainWindow->evaluationView()->progressBar->value(), 0);
+        QCOMPARE(mainWindow->evaluationView()->progressBar->maximum(), 20);
         QVERIFY(!mainWindow->isVisible());
         QCOMPARE(teacher.watcher->closes, 1);
         QVERIFY(teacher.app->state.saved);
@@ -409,8 +411,8 @@ private slots:
         Teacher teacher(home.path());
         dialogs.queueOpenFiles(teacher.writeClass());
         dialogs.queueConfirm(true);
-        teacher.app->mainWindow()->printResultsBox->setChecked(true);
-        teacher.app->mainWindow()->openResultsBox->setChecked(true);
+        teacher.app->mainWindow()->evaluationView()->printResultsBox->setChecked(true);
+        teacher.app->mainWindow()->evaluationView()->openResultsBox->setChecked(true);
         teacher.evaluate();
         const QString list = QDir::toNativeSeparators(teacher.folder(1) + "/Ergebnisliste.html");
         QCOMPARE(shell.printed, QStringList{list});
@@ -427,7 +429,7 @@ private slots:
         Teacher teacher(home.path());
         dialogs.queueOpenFiles(teacher.writeClass());
         dialogs.queueConfirm(false);
-        teacher.app->mainWindow()->openResultsBox->setChecked(true);
+        teacher.app->mainWindow()->evaluationView()->openResultsBox->setChecked(true);
         teacher.evaluate();
         QCOMPARE(dialogs.messages(), QStringList{"Es ist ein Fehler aufgetreten, speichere als *.html"});
         QCOMPARE(teacher.watcher->closes, 1);
@@ -440,7 +442,7 @@ private slots:
         Teacher teacher(home.path());
         dialogs.queueOpenFiles(teacher.writeClass());
         dialogs.queueConfirm(false);
-        teacher.app->mainWindow()->feedbackBox->setChecked(false);
+        teacher.app->mainWindow()->evaluationView()->feedbackBox->setChecked(false);
         teacher.evaluate();
         QCOMPARE(dialogs.messages(), QStringList(4, QStringLiteral("kann Datei nicht erstellen")));
         QCOMPARE(fileNames(teacher.folder(1)),
@@ -658,7 +660,7 @@ private slots:
             QCOMPARE(AnswerFiles::readAll(file), before.value(file));
         QCOMPARE(QDir(teacher.project).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), files.size());
         QCOMPARE(teacher.watcher->closes, 0);
-        QVERIFY(!teacher.app->mainWindow()->progressPanel->isVisible());
+        QVERIFY(!teacher.app->mainWindow()->evaluationView()->progressPanel->isVisible());
         QVERIFY(teacher.app->gradeKeyWindow()->evaluationRun().results().isEmpty());
         QCOMPARE(QDir(teacher.app->state.currentFolder).absolutePath(), QDir(teacher.project).absolutePath());
     }

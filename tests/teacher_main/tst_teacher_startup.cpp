@@ -1,8 +1,11 @@
 // The teacher program's start, its views, the project folder, help and the close guard.
+#include "EvaluationView.h"
+#include "FolderChoicePage.h"
 #include "FullDisk.h"
 #include "MainWindow.h"
 #include "RecordingShell.h"
 #include "ScriptedDialogs.h"
+#include "StartPage.h"
 #include "TeacherApp.h"
 #include "TestHome.h"
 
@@ -63,6 +66,34 @@ class TestTeacherStartup : public QObject
     Q_OBJECT
 
 private slots:
+    // The views' controls that take the focus share one tab order over the whole window, in their design order.
+    void tabOrder_followsDesignAcrossViews()
+    {
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        TestHome home;
+        ScriptedDialogs dialogs;
+        ProgramFolder program(true);
+        TeacherApp app(environment(program.path()));
+        MainWindow *f = app.mainWindow();
+        const QStringList design = {
+            "questionEdit", "textAnswerBox", "answerEdit1", "answerEdit2", "answerEdit3", "answerEdit4",
+            "answerEdit5", "keyBox1", "keyBox2", "keyBox3", "keyBox4", "keyBox5", "choiceBox1", "choiceBox2",
+            "choiceBox3", "choiceBox4", "choiceBox5", "choiceModelNote", "choiceModelButton",
+            "singleChoiceBox", "backButton", "recordPlainButton", "recordButton", "createTestButton",
+            "projectFolderButton", "removeQuestionButton", "evaluateButton", "saveButton", "insertQuestionButton",
+            "helpButton", "printTestButton", "pictureButton", "endButton", "printKeyButton",
+            "mediaButton", "startRecordingButton", "stopRecordingButton", "playAgainButton",
+            "stopMediaButton", "feedbackBox", "printResultsBox", "openResultsBox", "reviewButton",
+            "loadAndEvaluateButton", "newFolderButton", "chooseTestButton"};
+        QStringList chain;
+        for (QWidget *w = f->nextInFocusChain(); w && w != f; w = w->nextInFocusChain()) {
+            if (w->focusPolicy() & Qt::TabFocus)
+                chain.append(w->objectName());
+        }
+        chain.removeIf([&design](const QString &name) { return !design.contains(name); });
+        QCOMPARE(chain, design);
+    }
+
     void start_createsBaseFolderAndShowsStartPage()
     {
         TestHome home;
@@ -87,17 +118,17 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(f));
         for (const char *name : {"createTestButton", "evaluateButton", "helpButton", "endButton", "startPanel"})
             QVERIFY2(f->findChild<QWidget *>(QString::fromLatin1(name))->isVisible(), name);
-        for (const char *name : {"folderChoicePanel", "recordPlainButton", "recordButton", "saveButton", "backButton", "projectFolderButton", "loadAndEvaluateButton", "choiceModelNote",
+        for (const char *name : {"folderChoicePage", "recordPlainButton", "recordButton", "saveButton", "backButton", "projectFolderButton", "loadAndEvaluateButton", "choiceModelNote",
                                  "feedbackBox", "choiceBox1", "mediaPlayer", "progressPanel", "choiceModelButton", "singleChoiceBox"})
             QVERIFY2(!f->findChild<QWidget *>(QString::fromLatin1(name))->isVisible(), name);
-        QCOMPARE(f->newFolderButton->text(), QStringLiteral("neuen Projektordner erstellen"));
+        QCOMPARE(f->folderChoicePage->newFolderButton->text(), QStringLiteral("neuen Projektordner erstellen"));
         QCOMPARE(f->recordButton->text(), QStringLiteral("Frage aufnehmen, weiter   "));
         QCOMPARE(f->startRecordingButton->text(), QStringLiteral("Sprachaufnahme über  Mikrofon starten"));
         QCOMPARE(f->removeQuestionButton->toolTip(), QStringLiteral("Die aktuelle Aufgabe wird gelöscht!"));
-        QVERIFY(f->feedbackBox->isChecked());
+        QVERIFY(f->evaluationView()->feedbackBox->isChecked());
         QVERIFY(f->variantAButton->isChecked());
         QCOMPARE(f->answerEdits[0]->geometry(), QRect(80, 128, 1097, 32));
-        QCOMPARE(f->loadAndEvaluateButton->geometry(), QRect(872, 629, 226, 25));
+        QCOMPARE(f->evaluationView()->loadAndEvaluateButton->geometry(), QRect(872, 629, 226, 25));
     }
 
     void start_choiceModelNoteHas26Lines()
@@ -172,31 +203,31 @@ private slots:
         MainWindow *f = app.mainWindow();
         f->showAtStart();
 
-        QTest::mouseClick(f->createTestButton, Qt::LeftButton);
-        for (QWidget *w : {f->folderChoicePanel, static_cast<QWidget *>(f->recordPlainButton), static_cast<QWidget *>(f->recordButton),
+        QTest::mouseClick(f->startPage()->createTestButton, Qt::LeftButton);
+        for (QWidget *w : {static_cast<QWidget *>(f->folderChoicePage), static_cast<QWidget *>(f->recordPlainButton), static_cast<QWidget *>(f->recordButton),
                            static_cast<QWidget *>(f->pictureButton), static_cast<QWidget *>(f->mediaButton),
                            static_cast<QWidget *>(f->removeQuestionButton), static_cast<QWidget *>(f->insertQuestionButton),
                            static_cast<QWidget *>(f->choiceModelButton), static_cast<QWidget *>(f->singleChoiceBox)})
             QVERIFY2(w->isVisible(), qPrintable(w->objectName()));
         QVERIFY(!f->removeQuestionButton->isEnabled());
-        for (QWidget *w : {f->startPanel, f->progressPanel, static_cast<QWidget *>(f->createTestButton), static_cast<QWidget *>(f->evaluateButton),
-                           static_cast<QWidget *>(f->loadAndEvaluateButton), static_cast<QWidget *>(f->feedbackBox)})
+        for (QWidget *w : {f->startPage()->startPanel, f->evaluationView()->progressPanel, static_cast<QWidget *>(f->startPage()->createTestButton), static_cast<QWidget *>(f->startPage()->evaluateButton),
+                           static_cast<QWidget *>(f->evaluationView()->loadAndEvaluateButton), static_cast<QWidget *>(f->evaluationView()->feedbackBox)})
             QVERIFY2(!w->isVisible(), qPrintable(w->objectName()));
 
         TeacherApp app2(environment(program.path()));
         MainWindow *g = app2.mainWindow();
         g->showAtStart();
-        QTest::mouseClick(g->evaluateButton, Qt::LeftButton);
-        for (QWidget *w : {static_cast<QWidget *>(g->feedbackBox), static_cast<QWidget *>(g->printResultsBox),
-                           static_cast<QWidget *>(g->openResultsBox), g->startPanel, g->printResultsPanel, g->feedbackPanel, g->openResultsPanel,
-                           static_cast<QWidget *>(g->loadAndEvaluateButton), static_cast<QWidget *>(g->reviewButton),
+        QTest::mouseClick(g->startPage()->evaluateButton, Qt::LeftButton);
+        for (QWidget *w : {static_cast<QWidget *>(g->evaluationView()->feedbackBox), static_cast<QWidget *>(g->evaluationView()->printResultsBox),
+                           static_cast<QWidget *>(g->evaluationView()->openResultsBox), g->startPage()->startPanel, g->evaluationView()->printResultsPanel, g->evaluationView()->feedbackPanel, g->evaluationView()->openResultsPanel,
+                           static_cast<QWidget *>(g->evaluationView()->loadAndEvaluateButton), static_cast<QWidget *>(g->evaluationView()->reviewButton),
                            static_cast<QWidget *>(g->choiceBoxes[0]), static_cast<QWidget *>(g->choiceBoxes[4]),
                            static_cast<QWidget *>(g->choiceModelButton), static_cast<QWidget *>(g->singleChoiceBox)})
             QVERIFY2(w->isVisible(), qPrintable(w->objectName()));
-        for (QWidget *w : {g->saveButton, g->backButton, g->createTestButton, g->evaluateButton, g->printTestButton, g->printKeyButton, g->pictureButton,
+        for (QWidget *w : {g->saveButton, g->backButton, g->startPage()->createTestButton, g->startPage()->evaluateButton, g->printTestButton, g->printKeyButton, g->pictureButton,
                            g->mediaButton})
             QVERIFY2(!w->isVisible(), qPrintable(w->objectName()));
-        QVERIFY(!g->folderChoicePanel->isVisible());
+        QVERIFY(!g->folderChoicePage->isVisible());
     }
 
     void choiceModelNote_toggles()
@@ -254,7 +285,7 @@ private slots:
         f->showAtStart();
         f->createTest();
         dialogs.queueInput(QStringLiteral("Bio 7b"));
-        QTest::mouseClick(f->newFolderButton, Qt::LeftButton);
+        QTest::mouseClick(f->folderChoicePage->newFolderButton, Qt::LeftButton);
 
         const QString projectFolder = project + QLatin1Char('/');
         QCOMPARE(app.state.projectFolder, projectFolder);
@@ -277,7 +308,7 @@ private slots:
         } else {
             QVERIFY(!QFileInfo::exists(target));
         }
-        QVERIFY(!f->folderChoicePanel->isVisible());
+        QVERIFY(!f->folderChoicePage->isVisible());
         QVERIFY(f->projectFolderButton->isVisible());
         QVERIFY(f->startRecordingButton->isVisible());
         QCOMPARE(f->statusText(0), QStringLiteral("Aktueller Projektordner: ") + projectFolder);
@@ -295,21 +326,21 @@ private slots:
         f->showAtStart();
         f->createTest();
         dialogs.queueInputCancel();
-        QTest::mouseClick(f->newFolderButton, Qt::LeftButton);
+        QTest::mouseClick(f->folderChoicePage->newFolderButton, Qt::LeftButton);
         QCOMPARE(dialogs.count(ScriptedDialogs::Kind::Input), 1);
         QCOMPARE(app.state.projectFolder, app.state.baseFolder);
         QCOMPARE(QDir(app.state.baseFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
-        QVERIFY(f->folderChoicePanel->isVisible());
+        QVERIFY(f->folderChoicePage->isVisible());
         QVERIFY(!f->projectFolderButton->isVisible());
         QVERIFY(!f->startRecordingButton->isVisible());
         QCOMPARE(f->statusText(0), QString());
         QVERIFY(dialogs.messages().isEmpty());
 
         dialogs.queueInput(QStringLiteral("Klasse8"));
-        QTest::mouseClick(f->newFolderButton, Qt::LeftButton);
+        QTest::mouseClick(f->folderChoicePage->newFolderButton, Qt::LeftButton);
         QCOMPARE(app.state.projectFolder, home.path() + QStringLiteral("/MultipleChoice/Klasse8/"));
         QVERIFY(QFileInfo(app.state.projectFolder).isDir());
-        QVERIFY(!f->folderChoicePanel->isVisible());
+        QVERIFY(!f->folderChoicePage->isVisible());
         QCOMPARE(dialogs.unexpected(), 0);
     }
 
@@ -334,7 +365,7 @@ private slots:
         f->showAtStart();
         QVERIFY(QTest::qWaitForWindowActive(f));
         f->createTest();
-        QPushButton *chosen = newFolder ? f->newFolderButton : f->chooseTestButton;
+        QPushButton *chosen = newFolder ? f->folderChoicePage->newFolderButton : f->folderChoicePage->chooseTestButton;
         chosen->setFocus();
         QCOMPARE(QApplication::focusWidget(), chosen);
 
@@ -348,7 +379,7 @@ private slots:
         else
             dialogs.queueOpenFile(QString()); // cancelled: an empty test is edited
         chosen->click();
-        QVERIFY(!f->folderChoicePanel->isVisible());
+        QVERIFY(!f->folderChoicePage->isVisible());
         QCOMPARE(f->focusWidget(), static_cast<QWidget *>(f->questionEdit));
         dialog.hide();
         f->activateWindow();
@@ -386,9 +417,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(f));
 
         // The start picture fills its scaled place, centred in the start picture panel.
-        QCOMPARE(f->startPicture->size(), QSize(qRound(900 * factor), qRound(449 * factor)));
-        QCOMPARE(f->startPicture->pixmap().size(), f->startPicture->size());
-        QVERIFY(qAbs(2 * f->startPicture->x() + f->startPicture->width() - f->startPanel->width()) <= 2);
+        QCOMPARE(f->startPage()->startPicture->size(), QSize(qRound(900 * factor), qRound(449 * factor)));
+        QCOMPARE(f->startPage()->startPicture->pixmap().size(), f->startPage()->startPicture->size());
+        QVERIFY(qAbs(2 * f->startPage()->startPicture->x() + f->startPage()->startPicture->width() - f->startPage()->startPanel->width()) <= 2);
 
         // The status bar's font and its first panel scale; the clock keeps its place beside it.
         f->setStatusText(0, QStringLiteral("Aktueller Projektordner: ") + app.state.baseFolder);
@@ -406,7 +437,7 @@ private slots:
 
         // Tick squares: the style's own size times the factor, inside their box.
         f->createTest();
-        f->folderChoicePanel->hide();
+        f->folderChoicePage->hide();
         QCheckBox plain;
         const int designSquare = plain.style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, &plain);
         for (QCheckBox *box : {f->keyBoxes[0], f->keyBoxes[4], f->textAnswerBox, f->singleChoiceBox}) {
@@ -540,7 +571,7 @@ private slots:
         QCOMPARE(dialogs.errors().size(), 1);
         QVERIFY2(dialogs.errors().first().contains(QStringLiteral("keinen Basisordner")), qPrintable(dialogs.errors().first()));
         QVERIFY(app.state.projectFolder.isEmpty());
-        QVERIFY(app.mainWindow()->folderChoicePanel->isVisible());
+        QVERIFY(app.mainWindow()->folderChoicePage->isVisible());
         QVERIFY(app.mainWindow()->statusText(0).isEmpty());
     }
 
@@ -587,7 +618,7 @@ private slots:
         QCOMPARE(dialogs.errors().size(), 1);
         QVERIFY(dialogs.errors().first().contains(QStringLiteral("Neu")));
         QCOMPARE(app.state.projectFolder, app.state.baseFolder);
-        QVERIFY(app.mainWindow()->folderChoicePanel->isVisible());
+        QVERIFY(app.mainWindow()->folderChoicePage->isVisible());
         QVERIFY(app.mainWindow()->statusText(0).isEmpty());
     }
 
@@ -611,7 +642,7 @@ private slots:
         QCOMPARE(QDir(home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{QStringLiteral("MultipleChoice")});
         QVERIFY(QDir(app.state.baseFolder).isEmpty());
         QVERIFY(dialogs.messages().isEmpty());
-        QVERIFY(!app.mainWindow()->folderChoicePanel->isVisible());
+        QVERIFY(!app.mainWindow()->folderChoicePage->isVisible());
         QVERIFY(app.mainWindow()->projectFolderButton->isVisibleTo(app.mainWindow()));
     }
 
@@ -638,7 +669,7 @@ private slots:
         TeacherApp app(environment(program.path()));
         const QString helpPath = program.path() + QStringLiteral("Ankrix.html");
 
-        QTest::mouseClick(app.mainWindow()->helpButton, Qt::LeftButton);
+        QTest::mouseClick(app.mainWindow()->startPage()->helpButton, Qt::LeftButton);
         QCOMPARE(shell.opened, QStringList{helpPath});
         QFile written(helpPath);
         QVERIFY(written.open(QIODevice::ReadOnly));
@@ -725,7 +756,7 @@ private slots:
                 dialogs.queueConfirm(false); // no variant
             }
         }
-        QTest::mouseClick(app.mainWindow()->endButton, Qt::LeftButton);
+        QTest::mouseClick(app.mainWindow()->startPage()->endButton, Qt::LeftButton);
         QCOMPARE(!app.mainWindow()->isVisible(), closes);
         const QStringList asked = dialogs.confirmations();
         QCOMPARE(asked.isEmpty(), saved);

@@ -2,10 +2,12 @@
 #include "AnswerFiles.h"
 #include "EvaluationFolder.h"
 #include "EvaluationRun.h"
+#include "EvaluationView.h"
 #include "FullDisk.h"
 #include "GradeKeyWindow.h"
 #include "MainWindow.h"
 #include "ScriptedDialogs.h"
+#include "StartPage.h"
 #include "TeacherApp.h"
 #include "TestHome.h"
 
@@ -96,8 +98,8 @@ private slots:
         const QString windowFolder = home.filePath(QStringLiteral("window"));
         dialogs.queueOpenFiles(writeClass(windowFolder));
         dialogs.queueConfirm(false);
-        app.mainWindow()->evaluateButton->click();
-        app.mainWindow()->loadAndEvaluateButton->click();
+        app.mainWindow()->startPage()->evaluateButton->click();
+        app.mainWindow()->evaluationView()->loadAndEvaluateButton->click();
         app.gradeKeyWindow()->continueButton->click();
         const QString windowResults = todaysFolder(windowFolder);
 

@@ -1,0 +1,38 @@
+// The evaluation view of the teacher's main window: the options of an evaluation, the review of text
+// answers, "Laden und Auswerten" and the run's progress.
+#pragma once
+
+class MainWindow;
+class QCheckBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QWidget;
+class TeacherApp;
+
+// The view's controls stand in the main window itself, between the editor's, so the window keeps
+// one stacking and tab order over all its views; the view owns their handlers.
+class EvaluationView
+{
+public:
+    EvaluationView(MainWindow &window, TeacherApp &app);
+
+    void openGradeKey(); // "Laden und Auswerten"
+    void openReview();   // "Textantwort korrigieren/ überprüfen"
+
+    QWidget *feedbackPanel = nullptr;
+    QCheckBox *feedbackBox = nullptr;          // "erzeuge  Rückmeldedatei/-en "
+    QWidget *printResultsPanel = nullptr;
+    QCheckBox *printResultsBox = nullptr;      // "drucke Ergebnisliste"
+    QWidget *openResultsPanel = nullptr;
+    QCheckBox *openResultsBox = nullptr;       // "öffne Ergebnisliste"
+    QPushButton *reviewButton = nullptr;       // "Textantwort korrigieren/ überprüfen"
+    QPushButton *loadAndEvaluateButton = nullptr; // "Laden und Auswerten"
+    QWidget *progressPanel = nullptr;
+    QProgressBar *progressBar = nullptr;
+    QLabel *finishedLabel = nullptr; // the large label the evaluation run marks "fertig!"
+
+private:
+    MainWindow &m_window;
+    TeacherApp &m_app;
+};

@@ -1,0 +1,24 @@
+// The start page's picture panel and buttons.
+#include "StartPage.h"
+
+#include "MainWindow.h"
+#include "StartPictures.h"
+#include "ViewControls.h"
+
+using namespace ViewControls;
+
+StartPage::StartPage(MainWindow &window, const QSize &designSize)
+{
+    // The start picture panel, aligned to the top, covers the question area.
+    startPanel = colourPanel(&window, "startPanel", QColor(0xFF, 0xFF, 0xE1), 0, 0, designSize.width(), 449);
+    startPanel->setVisible(true);
+    startPicture = new QLabel(startPanel);
+    startPicture->setObjectName(QStringLiteral("startPicture"));
+    const QSize pictureSize = StartPictures::startPictureSize();
+    startPicture->setGeometry((designSize.width() - pictureSize.width()) / 2, 0, pictureSize.width(), pictureSize.height());
+
+    createTestButton = button(&window, "createTestButton", QStringLiteral("MC erstellen"), 576, 493, 120, 25, true);
+    evaluateButton = button(&window, "evaluateButton", QStringLiteral("MC auswerten"), 576, 527, 120, 25, true);
+    helpButton = button(&window, "helpButton", QStringLiteral("Hilfe immer F1"), 576, 561, 120, 25, true);
+    endButton = button(&window, "endButton", QStringLiteral("Ende"), 576, 595, 120, 25, true);
+}
