@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,10 +31,20 @@ constexpr int FirstAnswerTop = 200;
 // The window's background: the active-caption colour of a standard Windows desktop.
 const QColor CaptionColour(153, 180, 209);
 
-QLabel *designLabel(QWidget *parent, const char *name, const QString &text, int x, int y, int pixels)
+// Lowers a label's font from its design size until its text fits the given width, so no German
+// caption is cut off whatever font the desktop offers.
+void fitLabelFont(QLabel *label, int width)
+{
+    for (int pixels = label->font().pixelSize(); pixels > 9 && QFontMetrics(label->font()).horizontalAdvance(label->text()) > width;)
+        label->setFont(pixelFont(--pixels));
+}
+
+// A label at its design place; its text ends before right.
+QLabel *designLabel(QWidget *parent, const char *name, const QString &text, int x, int y, int pixels, int right = DesignWidth - 8)
 {
     auto *label = new QLabel(text, parent);
     label->setFont(pixelFont(pixels));
+    fitLabelFont(label, right - x);
     return placed(label, name, x, y, 0, 0, true);
 }
 
@@ -98,6 +109,7 @@ void ReviewWindow::createControls()
     questionCaption = placed(new QLabel(QStringLiteral("  Frage, Rechenaufgabe, Vokabel oder Satzfragment: "), this),
                              "questionCaption", 24, 32, 572, 29, true);
     questionCaption->setFont(pixelFont(24));
+    fitLabelFont(questionCaption, questionCaption->width());
     questionCaption->setAlignment(Qt::AlignCenter);
 
     questionEdit = placed(new QLineEdit(this), "questionEdit", 24, 72, 1217, 32, true);

@@ -12,6 +12,7 @@
 #include "ScriptedDialogs.h"
 #include "StartPage.h"
 #include "TeacherApp.h"
+#include "TestDocument.h"
 #include "TestHome.h"
 #include "TestLayout.h"
 
@@ -302,15 +303,18 @@ private slots:
         ReviewWindow *w = teacher.review();
         QApplication::setActiveWindow(w);
         QVERIFY(QTest::qWaitForWindowActive(w));
+        // A button's accelerator presses it visibly: the click comes a moment later.
         QTest::keyClick(w, Qt::Key_T, Qt::AltModifier);
-        QCOMPARE(w->session().blockRow(), 7);
+        QTRY_COMPARE(w->session().blockRow(), 7);
         QTest::keyClick(w, Qt::Key_Z, Qt::AltModifier);
-        QCOMPARE(w->session().blockRow(), 1);
+        QTRY_COMPARE(w->session().blockRow(), 1);
         QTest::keyClick(w, Qt::Key_W, Qt::AltModifier); // "&weiter" is not offered here
+        QTest::qWait(300);
         QCOMPARE(w->session().blockRow(), 1);
         QTest::keyClick(w, Qt::Key_T, Qt::AltModifier);
+        QTRY_COMPARE(w->session().blockRow(), 7);
         QTest::keyClick(w, Qt::Key_W, Qt::AltModifier);
-        QCOMPARE(w->session().blockRow(), 13);
+        QTRY_COMPARE(w->session().blockRow(), 13);
 
         QTest::keyClick(w, Qt::Key_F1);
         QCOMPARE(teacher.shell.opened.size(), 1);
@@ -431,6 +435,9 @@ private slots:
         const QString testFile = teacher.project + QStringLiteral("Bio.test");
         QVERIFY(ReviewFiles::write(sampleGrid(), testFile));
         const QByteArray before = bytesOf(testFile);
+        // The test document's dialogs last named the test file, as after opening it.
+        teacher.app->testDocument()->openDialogFileName = testFile;
+        teacher.app->testDocument()->fileGrid = ReviewFiles::decoded(testFile);
         teacher.dialogs.queueOpenFile(QString()); // the teacher cancels the first dialog
         teacher.app->mainWindow()->evaluationView()->reviewButton->click();
         ReviewWindow *w = teacher.review();
