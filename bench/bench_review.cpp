@@ -134,7 +134,8 @@ void walkToTheEnd(benchmark::State &state, bool freeText)
         state.ResumeTiming();
         while (window.questionEdit->text() != endMarker()) {
             window.nextTextAnswerButton->click();
-            window.repaint();
+            // What the step changed is painted, as after a click on the screen.
+            QCoreApplication::processEvents();
         }
         state.PauseTiming();
         if (window.session().blockRow() != blockRow(MaxQuestions + 1))
