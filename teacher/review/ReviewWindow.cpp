@@ -15,11 +15,14 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
 #include <QSlider>
 #include <QStyle>
+
+#include <cmath>
 
 namespace {
 
@@ -55,24 +58,47 @@ QPushButton *designButton(QWidget *parent, const char *name, const QString &text
     return placed(button, name, x, y, w, h, visible);
 }
 
+// A tick the teacher reads but cannot change: no click or key reaches it, and it is not greyed
+// out, so the ticks beside each other stay easy to compare.
 QCheckBox *tickBox(QWidget *parent, const QString &name, int x, int y)
 {
     auto *box = new QCheckBox(parent);
     box->setObjectName(name);
-    box->setEnabled(false);
+    box->setAttribute(Qt::WA_TransparentForMouseEvents);
+    box->setFocusPolicy(Qt::NoFocus);
     box->adjustSize();
     box->move(x, y);
     return box;
 }
 
-// A caption set upright, one letter under the other, as a narrow label breaks it at its blanks.
+// A caption such as "P r ü f l  i n g" set upright: one letter under the other, blanks left out.
+class UprightLabel : public QLabel
+{
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setFont(font());
+        painter.setPen(palette().color(QPalette::WindowText));
+        const QFontMetrics metrics(font());
+        int top = 0;
+        for (const QChar letter : text()) {
+            if (letter.isSpace())
+                continue;
+            painter.drawText(QRect(0, top, width(), metrics.height()), Qt::AlignHCenter | Qt::AlignTop, letter);
+            top += metrics.height();
+        }
+    }
+};
+
 QLabel *uprightCaption(QWidget *parent, const char *name, const QString &text, int x, int y)
 {
-    auto *label = new QLabel(text, parent);
+    auto *label = new UprightLabel(text, parent);
     label->setFont(pixelFont(14, true));
-    label->setWordWrap(true);
-    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    return placed(label, name, x, y, 18, 230, true);
+    return placed(static_cast<QLabel *>(label), name, x, y, 18, 230, true);
 }
 
 } // namespace
@@ -92,6 +118,11 @@ ReviewWindow::ReviewWindow(TeacherApp &app)
     m_scale = mainWindowScaling(environment.screenSize.width(), environment.dotsPerInch).percent / 100.0;
     scaleWindow(this, m_scale);
     shrinkButtonFontsToFit(this);
+    // The one-letter marking buttons keep their 13 pixels: the letter fits their square.
+    for (int i = 0; i < 5; ++i) {
+        for (QPushButton *button : {wrongButtons[i], rightButtons[i]})
+            button->setFont(pixelFont(static_cast<int>(std::lround(13 * m_scale))));
+    }
     setAnswerSize(answerSizeBar->value());
     reminderSaveButton->raise();
 }

@@ -210,7 +210,7 @@ private slots:
         QCOMPARE(shownIn(control, w), shown);
         // Nothing stands outside the window, and every caption fits its control.
         QVERIFY(QRect(QPoint(), w->size()).contains(actual));
-        if (auto *label = qobject_cast<QLabel *>(control); label && !label->wordWrap())
+        if (auto *label = qobject_cast<QLabel *>(control); label && geometry.x() >= 0)
             QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= label->width());
     }
 
@@ -230,6 +230,10 @@ private slots:
             QCOMPARE(w->sizeLetters[i]->font().pixelSize(), letterPixels[i]);
         }
         QCOMPARE(w->palette().color(QPalette::Window), QColor(153, 180, 209));
+        for (int i = 0; i < 5; ++i) {
+            QCOMPARE(w->wrongButtons[i]->font().pixelSize(), 13);
+            QCOMPARE(w->rightButtons[i]->font().pixelSize(), 13);
+        }
 
         const QFont question = w->questionEdit->font();
         const double points[] = {14, 12, 10, 8};
