@@ -1,0 +1,60 @@
+// Loading a question's picture at the size it is shown at.
+#include "PictureLoader.h"
+
+#include "PictureFit.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImageIOHandler>
+#include <QImageReader>
+
+namespace {
+
+QString cannotLoad(const QString &path, const QString &reason)
+{
+    return QStringLiteral("Die Grafik „%1“ kann nicht geladen werden.\r%2").arg(QDir::toNativeSeparators(path), reason);
+}
+
+bool turnedSideways(QImageIOHandler::Transformations transformation)
+{
+    return transformation & QImageIOHandler::TransformationRotate90;
+}
+
+} // namespace
+
+LoadedPicture loadFittedPicture(const QString &path)
+{
+    LoadedPicture loaded;
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("emf") || suffix == QLatin1String("wmf")) {
+        loaded.error = cannotLoad(path, QStringLiteral("Grafiken vom Typ %1 können auf diesem Computer nicht angezeigt "
+                                                       "werden. Bitte speichere sie als JPG oder PNG.")
+                                            .arg(suffix.toUpper()));
+        return loaded;
+    }
+    if (!QFileInfo(path).isFile()) {
+        loaded.error = cannotLoad(path, QStringLiteral("Die Datei gibt es nicht."));
+        return loaded;
+    }
+
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    QSize stored = reader.size();
+    if (!reader.canRead() || !stored.isValid()) {
+        loaded.error = cannotLoad(path, QStringLiteral("Die Datei ist beschädigt oder keine Grafik, die dieses Programm "
+                                                       "kennt (JPG, PNG, BMP, ICO, GIF)."));
+        return loaded;
+    }
+    const bool sideways = turnedSideways(reader.transformation());
+    loaded.natural = sideways ? stored.transposed() : stored;
+    const QSize shown = fittedPictureSize(loaded.natural);
+    if (shown != loaded.natural)
+        reader.setScaledSize(sideways ? shown.transposed() : shown);
+    loaded.image = reader.read();
+    if (loaded.image.isNull()) {
+        loaded.error = cannotLoad(path, QStringLiteral("Die Datei ist beschädigt oder keine Grafik, die dieses Programm "
+                                                       "kennt (JPG, PNG, BMP, ICO, GIF)."));
+        loaded.natural = QSize();
+    }
+    return loaded;
+}
