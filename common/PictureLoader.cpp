@@ -39,21 +39,31 @@ LoadedPicture loadFittedPicture(const QString &path)
 
     QImageReader reader(path);
     reader.setAutoTransform(true);
-    QSize stored = reader.size();
-    if (!reader.canRead() || !stored.isValid()) {
-        loaded.error = cannotLoad(path, QStringLiteral("Die Datei ist beschädigt oder keine Grafik, die dieses Programm "
-                                                       "kennt (JPG, PNG, BMP, ICO, GIF)."));
+    const QString damaged = cannotLoad(path, QStringLiteral("Die Datei ist beschädigt oder keine Grafik, die dieses "
+                                                            "Programm kennt (JPG, PNG, BMP, ICO, GIF)."));
+    if (!reader.canRead()) {
+        loaded.error = damaged;
         return loaded;
     }
-    const bool sideways = turnedSideways(reader.transformation());
-    loaded.natural = sideways ? stored.transposed() : stored;
-    const QSize shown = fittedPictureSize(loaded.natural);
-    if (shown != loaded.natural)
-        reader.setScaledSize(sideways ? shown.transposed() : shown);
-    loaded.image = reader.read();
+    const QSize stored = reader.size();
+    if (stored.isValid()) {
+        // Decoded at the shown size: a phone's photo is never decoded whole only to be shrunk.
+        const bool sideways = turnedSideways(reader.transformation());
+        loaded.natural = sideways ? stored.transposed() : stored;
+        const QSize shown = fittedPictureSize(loaded.natural);
+        if (shown != loaded.natural)
+            reader.setScaledSize(sideways ? shown.transposed() : shown);
+        loaded.image = reader.read();
+    } else {
+        // A format that tells its size only when it is read (such as ICO).
+        loaded.image = reader.read();
+        loaded.natural = loaded.image.size();
+        const QSize shown = fittedPictureSize(loaded.natural);
+        if (!loaded.image.isNull() && shown != loaded.natural)
+            loaded.image = loaded.image.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
     if (loaded.image.isNull()) {
-        loaded.error = cannotLoad(path, QStringLiteral("Die Datei ist beschädigt oder keine Grafik, die dieses Programm "
-                                                       "kennt (JPG, PNG, BMP, ICO, GIF)."));
+        loaded.error = damaged;
         loaded.natural = QSize();
     }
     return loaded;

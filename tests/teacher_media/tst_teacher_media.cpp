@@ -1,6 +1,7 @@
 // The editor's attachments through the real windows: the picture window with "Suchen/Laden",
 // "Sound oder Film", the copy into the project folder, the red "X" panels and the microphone
 // recording (with a scripted recorder).
+#include "AttachmentCopy.h"
 #include "ClickPanel.h"
 #include "FolderChoicePage.h"
 #include "FullDisk.h"
@@ -148,6 +149,46 @@ private slots:
     void initTestCase()
     {
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    }
+
+    // --- the copy rule ---
+
+    void copy_intoTheProjectFolder_data()
+    {
+        QTest::addColumn<QString>("case_");
+        QTest::addColumn<bool>("replace");
+        QTest::addColumn<bool>("copied");
+        QTest::addColumn<QByteArray>("targetAfter");
+        QTest::newRow("new file") << "new" << false << true << QByteArray("neu");
+        QTest::newRow("existing target, not replaced") << "exists" << false << false << QByteArray("alt");
+        QTest::newRow("existing target, replaced") << "exists" << true << true << QByteArray("neu");
+        QTest::newRow("onto itself: unchanged") << "itself" << true << true << QByteArray("alt");
+        QTest::newRow("source missing") << "missing" << true << false << QByteArray();
+    }
+
+    void copy_intoTheProjectFolder()
+    {
+        QFETCH(QString, case_);
+        QFETCH(bool, replace);
+        QFETCH(bool, copied);
+        QFETCH(QByteArray, targetAfter);
+        QTemporaryDir dir;
+        const QString project = dir.filePath(QStringLiteral("Projekt")) + QLatin1Char('/');
+        QDir().mkpath(project);
+        const QString outside = dir.filePath(QStringLiteral("Ton.wav"));
+        if (case_ != QLatin1String("missing"))
+            QVERIFY(writeBytes(outside, QByteArray("neu")));
+        if (case_ == QLatin1String("exists") || case_ == QLatin1String("itself"))
+            QVERIFY(writeBytes(project + QStringLiteral("Ton.wav"), QByteArray("alt")));
+        const QString chosen = case_ == QLatin1String("itself") ? QStringLiteral("Ton.wav") : outside;
+        const QString target = AttachmentCopy::targetPath(project, chosen);
+        QCOMPARE(target, project + QStringLiteral("Ton.wav"));
+        QString error;
+        QCOMPARE(AttachmentCopy::copy(AttachmentCopy::sourcePath(project, chosen), target, replace, &error), copied);
+        QCOMPARE(readBytes(target), targetAfter);
+        QCOMPARE(error.isEmpty(), copied);
+        if (!copied)
+            QVERIFY2(error.contains(QStringLiteral("Ton.wav")), qPrintable(error));
     }
 
     // --- the picture window ---
