@@ -3,6 +3,8 @@
 
 #include "PictureFit.h"
 
+#include <QCache>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QImageIOHandler>
@@ -15,14 +17,52 @@ QString cannotLoad(const QString &path, const QString &reason)
     return QStringLiteral("Die Grafik „%1“ kann nicht geladen werden.\r%2").arg(QDir::toNativeSeparators(path), reason);
 }
 
+// Fitted pictures are at most 500 pixels wide: a few of them cost a few megabytes.
+constexpr int KeptPictures = 8;
+
+QCache<QString, LoadedPicture> &keptPictures()
+{
+    static QCache<QString, LoadedPicture> cache(KeptPictures);
+    return cache;
+}
+
+QString cacheKey(const QFileInfo &file)
+{
+    return file.absoluteFilePath() + QLatin1Char('|') + QString::number(file.size()) + QLatin1Char('|')
+           + QString::number(file.lastModified().toMSecsSinceEpoch());
+}
+
 bool turnedSideways(QImageIOHandler::Transformations transformation)
 {
     return transformation & QImageIOHandler::TransformationRotate90;
 }
 
+LoadedPicture readFittedPicture(const QString &path);
+
 } // namespace
 
+void clearPictureCache()
+{
+    keptPictures().clear();
+}
+
 LoadedPicture loadFittedPicture(const QString &path)
+{
+    const QFileInfo file(path);
+    if (!file.isFile())
+        return readFittedPicture(path);
+    const QString key = cacheKey(file);
+    if (const LoadedPicture *kept = keptPictures().object(key))
+        return *kept;
+    LoadedPicture loaded = readFittedPicture(path);
+    if (!loaded.isNull())
+        keptPictures().insert(key, new LoadedPicture(loaded));
+    return loaded;
+}
+
+namespace {
+
+LoadedPicture readFittedPicture(const QString &path)
 {
     LoadedPicture loaded;
     const QString suffix = QFileInfo(path).suffix().toLower();
@@ -68,3 +108,5 @@ LoadedPicture loadFittedPicture(const QString &path)
     }
     return loaded;
 }
+
+} // namespace

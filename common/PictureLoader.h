@@ -15,5 +15,9 @@ struct LoadedPicture
 
 // Reads the picture at path (JPEG, PNG, BMP, ICO, GIF) and decodes it at its fitted size
 // (fittedPictureSize), so a large photo is never decoded whole only to be shrunk. EMF and WMF
-// cannot be read on this platform: the error says so.
+// cannot be read on this platform: the error says so. The last few pictures shown are kept, so
+// showing one again (stepping back, "Zeig nochmal") decodes nothing; a file changed since is
+// read anew.
 LoadedPicture loadFittedPicture(const QString &path);
+// Forgets the kept pictures.
+void clearPictureCache();

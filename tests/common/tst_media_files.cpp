@@ -83,6 +83,28 @@ private slots:
         QCOMPARE(loaded.image.size(), QSize(500, 750));
     }
 
+    void loadFittedPicture_shownAgain_readsAFileReplacedMeanwhile()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("baum.png"));
+        QImage first(100, 50, QImage::Format_RGB32);
+        first.fill(Qt::red);
+        QVERIFY(first.save(path));
+        QCOMPARE(loadFittedPicture(path).image.pixelColor(0, 0), QColor(Qt::red));
+        QCOMPARE(loadFittedPicture(path).image.size(), QSize(100, 50));
+        // The teacher copies another picture of the same name over it ("Ja" to the overwrite question).
+        QImage second(100, 60, QImage::Format_RGB32);
+        second.fill(Qt::blue);
+        QVERIFY(second.save(path + QStringLiteral(".neu"), "PNG"));
+        QVERIFY(QFile::remove(path));
+        QVERIFY(QFile::rename(path + QStringLiteral(".neu"), path));
+        QCOMPARE(loadFittedPicture(path).image.pixelColor(0, 0), QColor(Qt::blue));
+        QCOMPARE(loadFittedPicture(path).image.size(), QSize(100, 60));
+        // A picture removed meanwhile is missing, not shown from memory.
+        QVERIFY(QFile::remove(path));
+        QVERIFY(loadFittedPicture(path).isNull());
+    }
+
     void loadFittedPicture_refusesWhatItCannotShow_data()
     {
         QTest::addColumn<QString>("name");
