@@ -4,6 +4,7 @@
 #include "AttachmentCopy.h"
 #include "ClickPanel.h"
 #include "Dialogs.h"
+#include "EditorView.h"
 #include "MainWindow.h"
 #include "PictureWindow.h"
 #include "Recorder.h"
@@ -55,7 +56,7 @@ MediaAttachments::MediaAttachments(TeacherApp &app)
 
 MediaAttachments::Controls MediaAttachments::controls() const
 {
-    MainWindow *editor = m_app.mainWindow();
+    EditorView *editor = m_app.mainWindow()->editorView();
     return {editor->pictureButton,      editor->mediaButton,          editor->removePicturePanel,
             editor->removeMediaPanel,   editor->startRecordingButton, editor->stopRecordingButton};
 }

@@ -3,6 +3,7 @@
 // recording (with a scripted recorder).
 #include "AttachmentCopy.h"
 #include "ClickPanel.h"
+#include "EditorView.h"
 #include "FolderChoicePage.h"
 #include "FullDisk.h"
 #include "Grid.h"
@@ -90,7 +91,8 @@ struct Teacher
     }
 
     // The editor's controls.
-    MainWindow *view() const { return app->mainWindow(); }
+    EditorView *view() const { return app->mainWindow()->editorView(); }
+    QWidget *window() const { return app->mainWindow(); }
     PictureWindow *picker() const { return app->pictureWindow(); }
     Grid &grid() const { return app->testDocument()->testGrid; }
     TeacherState &state() const { return app->state; }
@@ -211,7 +213,7 @@ private slots:
         t.view()->pictureButton->click();
         QVERIFY(picker->isVisible());
         QVERIFY(t.state().picturePending);
-        QVERIFY(t.view()->removePicturePanel->isVisibleTo(t.view()));
+        QVERIFY(t.view()->removePicturePanel->isVisibleTo(t.window()));
         QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
         QCoreApplication::sendEvent(picker, &f1);
         QCOMPARE(t.shell.opened.size(), 1);
@@ -436,7 +438,7 @@ private slots:
         const QString film = t.outside(QStringLiteral("Vulkan.wmv"));
         QVERIFY(writeBytes(film, QByteArray("film bytes")));
         t.attachMedia(film);
-        QVERIFY(t.view()->removeMediaPanel->isVisibleTo(t.view()));
+        QVERIFY(t.view()->removeMediaPanel->isVisibleTo(t.window()));
         QVERIFY(t.state().mediaPending);
         const ScriptedDialogs::Shown &dialog = t.dialogs.shown().first();
         QCOMPARE(dialog.request.filter, QStringLiteral("MP3- & WAV-Sound & WMV-Filme|*.mp3; *.WAV; *.WMV|alle Dateien|*.*"));
@@ -507,7 +509,7 @@ private slots:
         const QString name = QFileInfo(file).fileName();
         QCOMPARE(t.grid().cell(column, 1), name);
         ClickPanel *panel = isPicture ? t.view()->removePicturePanel : t.view()->removeMediaPanel;
-        QVERIFY(panel->isVisibleTo(t.view()));
+        QVERIFY(panel->isVisibleTo(t.window()));
         const QColor red = panel->palette().color(QPalette::Window);
         t.state().saved = true;
         t.dialogs.clearShown();
@@ -517,7 +519,7 @@ private slots:
         QCOMPARE(t.dialogs.messages(), QStringList{message});
         QCOMPARE(t.dialogs.coloursAtMessage, QList<QColor>{QColor(Qt::green)});
         QCOMPARE(panel->palette().color(QPalette::Window), red);
-        QVERIFY(!panel->isVisibleTo(t.view()));
+        QVERIFY(!panel->isVisibleTo(t.window()));
         QCOMPARE(t.grid().cell(column, 1), QString());
         QVERIFY(QFile::exists(t.inProject(name)));
         QVERIFY((isPicture ? t.state().chosenPictureFile : t.state().chosenMediaFile).isEmpty());
@@ -532,13 +534,13 @@ private slots:
     void recording_savedUnderItsNameInTheProjectFolder_whateverFolderWasShown()
     {
         Teacher t;
-        MainWindow *v = t.view();
-        QVERIFY(v->startRecordingButton->isVisibleTo(v));
+        EditorView *v = t.view();
+        QVERIFY(v->startRecordingButton->isVisibleTo(t.window()));
         QCOMPARE(v->startRecordingButton->text(), QStringLiteral("Sprachaufnahme über  Mikrofon starten"));
         v->startRecordingButton->click();
         QCOMPARE(v->startRecordingButton->text(), QStringLiteral("Aufnahme läuft"));
-        QVERIFY(v->stopRecordingButton->isVisibleTo(v));
-        QVERIFY(v->removeMediaPanel->isVisibleTo(v));
+        QVERIFY(v->stopRecordingButton->isVisibleTo(t.window()));
+        QVERIFY(v->removeMediaPanel->isVisibleTo(t.window()));
         QVERIFY(t.recorder.recording);
 
         t.dialogs.queueSaveFile(t.outside(QStringLiteral("Ansage.wav")));
@@ -553,7 +555,7 @@ private slots:
         QCOMPARE(dialog.request.initialFolder, t.state().projectFolder);
         QVERIFY(dialog.request.confirmOverwrite);
         QCOMPARE(v->startRecordingButton->text(), QStringLiteral("Sprachdatei über Mikrofon starten"));
-        QVERIFY(!v->stopRecordingButton->isVisibleTo(v));
+        QVERIFY(!v->stopRecordingButton->isVisibleTo(t.window()));
         t.record(QStringLiteral("Hör zu"));
         QCOMPARE(t.grid().cell(MediaColumn, 1), QStringLiteral("Ansage.wav"));
     }
@@ -589,21 +591,21 @@ private slots:
         QFETCH(QString, stopError);
         QFETCH(bool, cancelSave);
         Teacher t;
-        MainWindow *v = t.view();
+        EditorView *v = t.view();
         t.recorder.startError = startError;
         t.recorder.stopError = stopError;
         v->startRecordingButton->click();
         if (!startError.isEmpty()) {
             QCOMPARE(t.dialogs.messages(), QStringList{startError});
             QCOMPARE(v->startRecordingButton->text(), QStringLiteral("Sprachaufnahme über  Mikrofon starten"));
-            QVERIFY(!v->stopRecordingButton->isVisibleTo(v));
+            QVERIFY(!v->stopRecordingButton->isVisibleTo(t.window()));
         } else {
             if (cancelSave)
                 t.dialogs.queueSaveFile(QString());
             v->stopRecordingButton->click();
             QCOMPARE(t.dialogs.messages(), stopError.isEmpty() ? QStringList() : QStringList{stopError});
             QCOMPARE(v->startRecordingButton->text(), QStringLiteral("Sprachdatei über Mikrofon starten"));
-            QVERIFY(!v->stopRecordingButton->isVisibleTo(v));
+            QVERIFY(!v->stopRecordingButton->isVisibleTo(t.window()));
         }
         QVERIFY(t.recorder.saved.isEmpty());
         QVERIFY(!t.recorder.holdsRecording);

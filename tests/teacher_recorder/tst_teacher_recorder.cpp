@@ -3,6 +3,7 @@
 //
 // A test machine has no microphone. The test starts a PulseAudio server of its own (own runtime
 // folder and home) whose default input is a tone generator, and ends it afterwards.
+#include "EditorView.h"
 #include "FolderChoicePage.h"
 #include "MainWindow.h"
 #include "Recorder.h"
@@ -175,10 +176,11 @@ private slots:
         environment.screenSize = QSize(1366, 768);
         environment.dotsPerInch = 96;
         TeacherApp app(environment);
-        MainWindow *editor = app.mainWindow();
-        editor->startPage()->createTestButton->click();
+        MainWindow *window = app.mainWindow();
+        window->startPage()->createTestButton->click();
         dialogs.queueInput(QStringLiteral("Klasse7"));
-        editor->folderChoicePage->newFolderButton->click();
+        window->folderChoicePage->newFolderButton->click();
+        EditorView *editor = window->editorView();
         dialogs.clearShown();
 
         editor->startRecordingButton->click();
