@@ -68,7 +68,8 @@ public:
         m_daemon.setProcessEnvironment(environment);
         m_daemon.setProcessChannelMode(QProcess::MergedChannels);
         // Running as root needs no --system for a server of one's own: it only warns.
-        m_daemon.start(program, {QStringLiteral("-n"), QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
+        // It ends by itself 20 s after its last client left, should this test end without stopping it.
+        m_daemon.start(program, {QStringLiteral("-n"), QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=20"),
                                  QStringLiteral("--use-pid-file=no"), QStringLiteral("--disallow-exit"),
                                  QStringLiteral("-F"), script});
         if (!m_daemon.waitForStarted(5000)) {
