@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <map>
 #include <memory>
 
 namespace {
@@ -40,8 +41,9 @@ public:
     QString chooseFolder(const QString &, const QString &) override { return QString(); }
 };
 
-// A 4000 x 3000 photo with detail everywhere, so the JPEG is of a phone photo's size.
-QString writePhoto(const QString &folder)
+// A 4000 x 3000 photo: shapes scattered over a gradient. The more shapes, the more detail and the
+// larger the JPEG (8000 shapes: about 2.9 MB, 20000: about 5.3 MB), as photos from phones vary.
+QString writePhoto(const QString &folder, int shapes)
 {
     QImage photo(4000, 3000, QImage::Format_RGB32);
     QPainter painter(&photo);
@@ -50,7 +52,7 @@ QString writePhoto(const QString &folder)
     sky.setColorAt(1, QColor(0x3E, 0x7A, 0x22));
     painter.fillRect(photo.rect(), sky);
     QRandomGenerator random(4711);
-    for (int i = 0; i < 20000; ++i) {
+    for (int i = 0; i < shapes; ++i) {
         painter.setPen(QColor::fromRgb(random.generate() | 0xFF000000u));
         painter.drawEllipse(random.bounded(4000), random.bounded(3000), 5 + random.bounded(60), 5 + random.bounded(60));
     }
@@ -64,22 +66,35 @@ struct Photo
 {
     QTemporaryDir dir;
     QString folder = dir.path() + QLatin1Char('/');
-    QString path = writePhoto(folder);
+    QString path;
     QuietDialogs dialogs;
 
-    Photo() { Dialogs::install(&dialogs); }
-    ~Photo() { Dialogs::install(nullptr); }
+    explicit Photo(int shapes)
+        : path(writePhoto(folder, shapes))
+    {
+        Dialogs::install(&dialogs);
+    }
 };
 
-Photo &photo()
+std::map<int, std::unique_ptr<Photo>> &photos()
 {
-    static Photo *shared = new Photo;
-    return *shared;
+    static std::map<int, std::unique_ptr<Photo>> made;
+    return made;
+}
+
+// The photo of the benchmark's detail argument (shapes), made once.
+Photo &photo(int shapes = 20000)
+{
+    std::unique_ptr<Photo> &p = photos()[shapes];
+    if (!p)
+        p = std::make_unique<Photo>(shapes);
+    Dialogs::install(&p->dialogs);
+    return *p;
 }
 
 void BM_DecodeWholePhotoThenShrink(benchmark::State &state)
 {
-    const QString path = photo().path;
+    const QString path = photo(static_cast<int>(state.range(0))).path;
     for (auto _ : state) {
         QImageReader reader(path);
         const QImage whole = reader.read();
@@ -87,11 +102,12 @@ void BM_DecodeWholePhotoThenShrink(benchmark::State &state)
         benchmark::DoNotOptimize(shown.constBits());
     }
 }
-BENCHMARK(BM_DecodeWholePhotoThenShrink)->Unit(benchmark::kMillisecond);
+// Argument: the photo's detail (shapes).
+BENCHMARK(BM_DecodeWholePhotoThenShrink)->Arg(8000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 void BM_TeacherPictureWindow(benchmark::State &state)
 {
-    Photo &p = photo();
+    Photo &p = photo(static_cast<int>(state.range(1)));
     TeacherEnvironment environment;
     environment.programFolder = p.folder;
     environment.screenSize = QSize(1920, 1080);
@@ -115,12 +131,13 @@ void BM_TeacherPictureWindow(benchmark::State &state)
         state.ResumeTiming();
     }
 }
-// Argument 0: the photo is shown for the first time; 1: shown again (stepping back, the next showing).
-BENCHMARK(BM_TeacherPictureWindow)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+// Arguments: 0 the photo is shown for the first time, 1 shown again (stepping back, the next
+// showing); the photo's detail (shapes).
+BENCHMARK(BM_TeacherPictureWindow)->ArgsProduct({{0, 1}, {8000, 20000}})->Unit(benchmark::kMillisecond);
 
 void BM_ExamineePictureViewer(benchmark::State &state)
 {
-    Photo &p = photo();
+    Photo &p = photo(static_cast<int>(state.range(1)));
     Examinee::ExamineeEnvironment environment;
     environment.programFolder = p.folder;
     environment.screenHeight = 1080;
@@ -145,7 +162,7 @@ void BM_ExamineePictureViewer(benchmark::State &state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_ExamineePictureViewer)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExamineePictureViewer)->ArgsProduct({{0, 1}, {8000, 20000}})->Unit(benchmark::kMillisecond);
 
 // "Zeig nochmal" on a question with the photo: a forward and a backward step, the photo shown twice.
 void BM_ExamineeShowAgainWithPhoto(benchmark::State &state)
@@ -197,5 +214,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    Dialogs::install(nullptr);
+    photos().clear();
     return 0;
 }
