@@ -42,7 +42,7 @@ PictureViewer::PictureViewer(ExamineeApp &app)
 
     scaleWindow(this, heightScaleFactor(m_app.environment.screenHeight));
     m_programFolder = m_app.state.programFolder;
-    m_panelWidth = closeButton->geometry().right() + 3;
+    m_panelWidth = titlePanel->width();
     m_pictureTop = picture->y();
     connect(closeButton, &QPushButton::clicked, this, &PictureViewer::closeViewer);
 }
