@@ -362,8 +362,9 @@ private slots:
         QVERIFY2(QFileInfo(folder).isDir(), qPrintable(folder));
         QCOMPARE(fileNames(teacher.project), QStringList());
         QCOMPARE(fileNames(folder),
-                 QStringList({"Anna.done", "Ben.done", "Cem & <Co>.done", "Dana.done", "Ergebnisliste.html", "feedback_Anna.html",
-                              "feedback_Ben.html", "feedback_Cem & <Co>.html", "feedback_Dana.html"}));
+                 QStringList({"Anna.done", "Ben.done", "Cem & <Co>.done", "Dana.done", "Ergebnisliste.csv", "Ergebnisliste.html",
+                              "Notenspiegel.html", "feedback_Anna.html", "feedback_Ben.html", "feedback_Cem & <Co>.html",
+                              "feedback_Dana.html"}));
 
         const auto &request = dialogs.shown().first().request;
         QCOMPARE(request.title, QStringLiteral("Wähle alle Testdateien auf einmal!"));
@@ -416,7 +417,8 @@ private slots:
         teacher.evaluate();
         const QString list = QDir::toNativeSeparators(teacher.folder(1) + "/Ergebnisliste.html");
         QCOMPARE(shell.printed, QStringList{list});
-        QCOMPARE(shell.opened, QStringList{list});
+        // The class overview opens beside the result list.
+        QCOMPARE(shell.opened, QStringList({list, QDir::toNativeSeparators(teacher.folder(1) + "/Notenspiegel.html")}));
         QCOMPARE(shell.shownFolders, QStringList{QDir::toNativeSeparators(teacher.folder(1))});
         QCOMPARE(teacher.watcher->closes, 1);
     }
@@ -431,7 +433,10 @@ private slots:
         dialogs.queueConfirm(false);
         teacher.app->mainWindow()->evaluationView()->openResultsBox->setChecked(true);
         teacher.evaluate();
-        QCOMPARE(dialogs.messages(), QStringList{"Es ist ein Fehler aufgetreten, speichere als *.html"});
+        QCOMPARE(dialogs.messages(),
+                 QStringList({"Es ist ein Fehler aufgetreten, speichere als *.html",
+                              "Der Notenspiegel „" + QDir::toNativeSeparators(teacher.folder(1) + "/Notenspiegel.html")
+                                  + "“ konnte nicht geöffnet werden."}));
         QCOMPARE(teacher.watcher->closes, 1);
     }
 
@@ -446,7 +451,8 @@ private slots:
         teacher.evaluate();
         QCOMPARE(dialogs.messages(), QStringList(4, QStringLiteral("kann Datei nicht erstellen")));
         QCOMPARE(fileNames(teacher.folder(1)),
-                 QStringList({"Anna.done", "Ben.done", "Cem & <Co>.done", "Dana.done", "Ergebnisliste.html"}));
+                 QStringList({"Anna.done", "Ben.done", "Cem & <Co>.done", "Dana.done", "Ergebnisliste.csv", "Ergebnisliste.html",
+                              "Notenspiegel.html"}));
     }
 
     void run_everyRunOnOneDayGetsItsOwnFolder()
@@ -471,7 +477,7 @@ private slots:
         Teacher teacher(home.path());
         const QStringList pupils = {"Anna", "Ben", "Cem & <Co>", "Dana"};
         for (int run = 1; run <= 6; ++run) {
-            QStringList expected{"Ergebnisliste.html"};
+            QStringList expected{"Ergebnisliste.csv", "Ergebnisliste.html", "Notenspiegel.html"};
             for (const QString &pupil : pupils.mid(0, chosen(run)))
                 expected << pupil + ".done" << "feedback_" + pupil + ".html";
             expected.sort();
@@ -528,7 +534,7 @@ private slots:
         dialogs.queueOpenFiles({});
         dialogs.queueConfirm(false);
         teacher.evaluate();
-        QCOMPARE(fileNames(teacher.folder(1)), QStringList{"Ergebnisliste.html"});
+        QCOMPARE(fileNames(teacher.folder(1)), QStringList({"Ergebnisliste.csv", "Ergebnisliste.html", "Notenspiegel.html"}));
         QCOMPARE(AnswerFiles::readAll(teacher.folder(1) + "/Ergebnisliste.html"),
                  AnswerFiles::readAll(QStringLiteral(ANKRIX_TEST_DATA "/evaluation/resultlist_empty.html")));
         QCOMPARE(teacher.watcher->closes, 1);
@@ -622,7 +628,7 @@ private slots:
         QCOMPARE(QDir(working).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
         if (folderKnown) {
             QCOMPARE(dialogs.shown().first().request.initialFolder, QDir::toNativeSeparators(teacher.project));
-            QCOMPARE(fileNames(teacher.folder(1)), QStringList{"Ergebnisliste.html"});
+            QCOMPARE(fileNames(teacher.folder(1)), QStringList({"Ergebnisliste.csv", "Ergebnisliste.html", "Notenspiegel.html"}));
             QCOMPARE(teacher.watcher->closes, 1);
         } else {
             QCOMPARE(dialogs.messages(), QStringList{"Es ist kein Ordner für die Auswertung bekannt. Bitte wähle die "

@@ -104,7 +104,7 @@ private slots:
         const QString windowResults = todaysFolder(windowFolder);
 
         const QStringList names = entries(toolResults);
-        QCOMPARE(names.size(), 9);
+        QCOMPARE(names.size(), 11);
         QCOMPARE(entries(windowResults), names);
         for (const QString &name : names) {
             QCOMPARE(AnswerFiles::readAll(toolResults + QLatin1Char('/') + name),
@@ -135,7 +135,7 @@ private slots:
         const Result result = ankrix(options + QStringList{"--no-feedback", ben});
         QCOMPARE(result.err, QString());
         QCOMPARE(result.out, "Ben\t9 von 15 Pkt.  => 60,00%\t" + grade + "\n");
-        QCOMPARE(entries(todaysFolder(dir.path())), QStringList({"Ben.done", "Ergebnisliste.html"}));
+        QCOMPARE(entries(todaysFolder(dir.path())), QStringList({"Ben.done", "Ergebnisliste.csv", "Ergebnisliste.html", "Notenspiegel.html"}));
     }
 
     void evaluate_followsTheLocaleOfItsEnvironment_data()
@@ -158,7 +158,7 @@ private slots:
         const Result result = ankrix(QStringList{"--no-feedback", ben}, environment);
         QCOMPARE(result.err, QString());
         QCOMPARE(result.out, "Ben\t9 von 15 Pkt.  => " + percent + "\t  Ü 5\n");
-        QCOMPARE(entries(todaysFolder(dir.path(), 1, locale)), QStringList({"Ben.done", "Ergebnisliste.html"}));
+        QCOMPARE(entries(todaysFolder(dir.path(), 1, locale)), QStringList({"Ben.done", "Ergebnisliste.csv", "Ergebnisliste.html", "Notenspiegel.html"}));
     }
 
     void evaluate_refusesAndMovesNothing_data()
@@ -297,7 +297,7 @@ private slots:
             const Result result = ankrix(QStringList{"--no-feedback"} + chosen);
             QCOMPARE(result.err, QString());
             QCOMPARE(result.exitCode, 0);
-            QCOMPARE(entries(todaysFolder(dir.path(), run)).size(), chosen.size() + 1);
+            QCOMPARE(entries(todaysFolder(dir.path(), run)).size(), chosen.size() + 3);
             QVERIFY(!QFileInfo::exists(todaysFolder(dir.path(), run + 1)));
             for (const QString &file : chosen)
                 QVERIFY2(!QFileInfo::exists(file), qPrintable(file));
@@ -305,10 +305,12 @@ private slots:
                 QVERIFY(QFile::remove(dir.filePath(file)));
         }
         QCOMPARE(entries(todaysFolder(dir.path(), 1)),
-                 QStringList({"Anna.done", "Ben.done", "Cem & <Co>.done", "Dana.done", "Ergebnisliste.html", "feedback_Anna.html",
-                              "feedback_Ben.html", "feedback_Cem & <Co>.html", "feedback_Dana.html"}));
+                 QStringList({"Anna.done", "Ben.done", "Cem & <Co>.done", "Dana.done", "Ergebnisliste.csv", "Ergebnisliste.html",
+                              "Notenspiegel.html", "feedback_Anna.html", "feedback_Ben.html", "feedback_Cem & <Co>.html",
+                              "feedback_Dana.html"}));
         QCOMPARE(entries(todaysFolder(dir.path(), 2)),
-                 QStringList({"Anna.done", "Ben.done", "Cem & <Co>.done", "Ergebnisliste.html"}));
+                 QStringList({"Anna.done", "Ben.done", "Cem & <Co>.done", "Ergebnisliste.csv", "Ergebnisliste.html",
+                              "Notenspiegel.html"}));
     }
 
     // A full disk half-way through the pages: exit 1, nothing created, no answer file moved.
