@@ -672,6 +672,44 @@ private slots:
         QCOMPARE(QDir(teacher.app->state.currentFolder).absolutePath(), QDir(teacher.project).absolutePath());
     }
 
+    // The overview alone cannot be written: the teacher is told, and the evaluation stands.
+    void run_overviewThatCannotBeWritten_isToldAndTheRunStands()
+    {
+        TestHome home;
+        ScriptedDialogs dialogs;
+        RecordingShell shell;
+        Teacher teacher(home.path());
+        QStringList files = teacher.writeClass();
+        QList<AnswerFiles::Question> many;
+        for (int k = 0; k < 150; ++k) {
+            many << AnswerFiles::question(0b00101, k % 32);
+            many.last().text = QStringLiteral("Frage %1 mit einem Text, der den Notenspiegel lang macht").arg(k);
+        }
+        files << teacher.project + QStringLiteral("/Viele.done");
+        QVERIFY(AnswerFiles::writeAnswerFile(AnswerFiles::answerGrid(many), files.last()));
+        dialogs.queueOpenFiles(files);
+        dialogs.queueConfirm(false);
+        teacher.app->mainWindow()->evaluationView()->feedbackBox->setChecked(false);
+        teacher.app->mainWindow()->evaluationView()->openResultsBox->setChecked(true);
+        {
+            FileSizeLimit limit(20 * 1024);
+            teacher.evaluate();
+        }
+        QCOMPARE(dialogs.errors().size(), 1);
+        const QString error = dialogs.errors().first();
+        QVERIFY2(error.contains(QStringLiteral("Notenspiegel.html")) && error.contains(QStringLiteral("nicht genug Platz frei"))
+                     && error.contains(QStringLiteral("Die übrige Auswertung ist davon nicht betroffen")),
+                 qPrintable(error));
+        QCOMPARE(fileNames(teacher.folder(1)),
+                 QStringList({"Anna.done", "Ben.done", "Cem & <Co>.done", "Dana.done", "Ergebnisliste.csv", "Ergebnisliste.html",
+                              "Viele.done"}));
+        QCOMPARE(fileNames(teacher.project), QStringList());
+        // Only the result list opens: there is no overview to open beside it.
+        QCOMPARE(shell.opened, QStringList{QDir::toNativeSeparators(teacher.folder(1) + "/Ergebnisliste.html")});
+        QCOMPARE(dialogs.confirmations(), QStringList{DoneQuestion});
+        QCOMPARE(teacher.watcher->closes, 1);
+    }
+
     void run_unreadableFile_isMovedAndScoredZero()
     {
         TestHome home;
