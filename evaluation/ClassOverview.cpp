@@ -69,11 +69,45 @@ std::optional<int> gradeNumber(const QString &gradeName)
     return number;
 }
 
-QByteArray questionStem(QByteArrayView cell)
+namespace {
+
+bool isSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+QByteArrayView stemOf(QByteArrayView cell)
 {
     const qsizetype colon = cell.indexOf(':');
-    const QByteArrayView rest = colon < 0 ? cell : cell.sliced(colon + 1);
-    return rest.toByteArray().trimmed();
+    QByteArrayView rest = colon < 0 ? cell : cell.sliced(colon + 1);
+    while (!rest.isEmpty() && isSpace(rest.front()))
+        rest = rest.sliced(1);
+    while (!rest.isEmpty() && isSpace(rest.back()))
+        rest.chop(1);
+    return rest;
+}
+
+// True when joined (the answer texts, each after its length) holds exactly the answer cells of the block.
+bool sameAnswers(const QByteArray &joined, const AnswerSheet &sheet, int block)
+{
+    qsizetype at = 0;
+    for (int i = 1; i <= AnswerRows; ++i) {
+        const QByteArrayView text = sheet.cell(TextColumn, answerRow(block, i));
+        if (at + 4 > joined.size() || qFromLittleEndian<quint32>(joined.constData() + at) != quint32(text.size()))
+            return false;
+        at += 4;
+        if (QByteArrayView(joined.constData() + at, text.size()) != text)
+            return false;
+        at += text.size();
+    }
+    return at == joined.size();
+}
+
+} // namespace
+
+QByteArray questionStem(QByteArrayView cell)
+{
+    return stemOf(cell).toByteArray();
 }
 
 QString formatHundredths(qint64 numerator, qint64 denominator, const QLocale &locale)
@@ -117,10 +151,28 @@ void ClassOverview::add(const AnswerSheet &sheet, const FileResult &result)
     file.firstQuestion = static_cast<int>(m_questions.size());
     file.questionCount = result.score.questions;
 
+    if (m_recent.size() < static_cast<size_t>(result.score.questions))
+        m_recent.resize(static_cast<size_t>(result.score.questions));
     for (int question = 1; question <= result.score.questions; ++question) {
         const int block = blockRow(question);
+        // The files of a class mostly hold the same questions at the same places (two orders for a
+        // test and its variant): the questions last seen at this place are compared first, so most
+        // questions are known without building or hashing their texts.
+        Recent &recent = m_recent[static_cast<size_t>(question - 1)];
         FileQuestion entry;
-        entry.stem = intern(m_stemIds, m_stems, questionStem(sheet.cell(TextColumn, block)));
+        const QByteArrayView stem = stemOf(sheet.cell(TextColumn, block));
+        entry.stem = -1;
+        for (const int id : recent.stems) {
+            if (id >= 0 && m_stems.at(id) == stem) {
+                entry.stem = id;
+                break;
+            }
+        }
+        if (entry.stem < 0) {
+            entry.stem = intern(m_stemIds, m_stems, stem.toByteArray());
+            recent.stems[1] = recent.stems[0];
+            recent.stems[0] = entry.stem;
+        }
         const QuestionScore score = scoreQuestion(sheet, question);
         entry.fullyRight = score.fullyRight();
         // A single-choice test gives a point for a question fully right, as its score does.
@@ -136,6 +188,14 @@ void ClassOverview::add(const AnswerSheet &sheet, const FileResult &result)
         // The answer rows of a free-text question hold what the pupil wrote: they tell nothing about
         // which question it is.
         if (sheet.cell(PictureColumn, textMarkerRow(block)) != words().text) {
+            for (const int id : recent.answers) {
+                if (id >= 0 && sameAnswers(m_answerTexts.at(id), sheet, block)) {
+                    entry.answers = id;
+                    break;
+                }
+            }
+        }
+        if (entry.answers < 0 && sheet.cell(PictureColumn, textMarkerRow(block)) != words().text) {
             m_scratch.clear();
             for (int i = 1; i <= AnswerRows; ++i) {
                 const QByteArrayView text = sheet.cell(TextColumn, answerRow(block, i));
@@ -145,6 +205,8 @@ void ClassOverview::add(const AnswerSheet &sheet, const FileResult &result)
                 m_scratch.append(text);
             }
             entry.answers = intern(m_answerIds, m_answerTexts, m_scratch);
+            recent.answers[1] = recent.answers[0];
+            recent.answers[0] = entry.answers;
         }
         m_questions.push_back(entry);
     }

@@ -120,6 +120,13 @@ private:
         int questionCount = 0;
     };
 
+    // The texts last seen at one place of a file, most recent first (-1: none).
+    struct Recent
+    {
+        int stems[2] = {-1, -1};
+        int answers[2] = {-1, -1};
+    };
+
     int intern(QHash<QByteArray, int> &ids, QList<QByteArray> &texts, const QByteArray &text);
 
     std::vector<File> m_files;
@@ -129,6 +136,7 @@ private:
     QHash<QByteArray, int> m_answerIds;
     QList<QByteArray> m_answerTexts; // each the five answer texts, every one preceded by its length
     QByteArray m_scratch;
+    std::vector<Recent> m_recent; // by question number
 };
 
 } // namespace Evaluation
