@@ -187,7 +187,8 @@ void ClassOverview::add(const AnswerSheet &sheet, const FileResult &result)
         }
         // The answer rows of a free-text question hold what the pupil wrote: they tell nothing about
         // which question it is.
-        if (sheet.cell(PictureColumn, textMarkerRow(block)) != words().text) {
+        const bool freeText = sheet.cell(PictureColumn, textMarkerRow(block)) == words().text;
+        if (!freeText) {
             for (const int id : recent.answers) {
                 if (id >= 0 && sameAnswers(m_answerTexts.at(id), sheet, block)) {
                     entry.answers = id;
@@ -195,7 +196,7 @@ void ClassOverview::add(const AnswerSheet &sheet, const FileResult &result)
                 }
             }
         }
-        if (entry.answers < 0 && sheet.cell(PictureColumn, textMarkerRow(block)) != words().text) {
+        if (!freeText && entry.answers < 0) {
             m_scratch.clear();
             for (int i = 1; i <= AnswerRows; ++i) {
                 const QByteArrayView text = sheet.cell(TextColumn, answerRow(block, i));

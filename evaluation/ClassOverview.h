@@ -91,7 +91,6 @@ class ClassOverview
 {
 public:
     void add(const AnswerSheet &sheet, const FileResult &result);
-    int files() const { return static_cast<int>(m_files.size()); }
 
     ClassSummary summary(const GradeKey &key) const;
 
