@@ -213,8 +213,7 @@ bool ClassEvaluation::writeOverview(const GradeKey &key, const QLocale &locale, 
         return true;
     if (error) {
         *error = problems.join(QLatin1Char(' '))
-            + QStringLiteral(" Die übrige Auswertung ist davon nicht betroffen: Ergebnisliste, Rückmeldedateien und "
-                             "Antwortdateien sind vollständig gespeichert.");
+            + QStringLiteral(" Die übrige Auswertung ist davon nicht betroffen und vollständig gespeichert.");
     }
     return false;
 }
