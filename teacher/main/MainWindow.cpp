@@ -8,6 +8,7 @@
 #include "StartPage.h"
 #include "StartPictures.h"
 #include "TeacherApp.h"
+#include "TestDocument.h"
 #include "ViewControls.h"
 
 #include <QCheckBox>
@@ -233,6 +234,8 @@ void MainWindow::connectHandlers()
         connect(keyBoxes[i], &QCheckBox::clicked, this, [this, i] { keyBoxClick(i + 1); });
     connect(stopMediaButton, &QPushButton::clicked, this, &MainWindow::stopMedia);
     connect(playAgainButton, &QPushButton::clicked, this, &MainWindow::playAgain);
+    connect(printTestButton, &QPushButton::clicked, this, [this] { m_app.testDocument()->printTestSheet(); });
+    connect(printKeyButton, &QPushButton::clicked, this, [this] { m_app.testDocument()->printSolutionSheet(); });
 }
 
 void MainWindow::setStatusText(int panel, const QString &text)
