@@ -14,7 +14,7 @@
 
 SheetPrinter::SheetPrinter(TeacherApp &app)
     : m_app(app)
-    , m_factory([](const QString &title) { return std::make_unique<PreviewFormatter>(title); })
+    , m_factory([](const QString &title) { return std::make_shared<PreviewFormatter>(title); })
 {
 }
 
@@ -45,7 +45,7 @@ bool SheetPrinter::print(PrintSheet::Kind kind)
         return false;
     }
 
-    const std::unique_ptr<WordProcessor> formatter = m_factory(QFileInfo(chosen).fileName());
+    const std::shared_ptr<WordProcessor> formatter = m_factory(QFileInfo(chosen).fileName());
     if (!formatter || !formatter->start()) {
         dialogs.message(formatterMissingText());
         if (!Shell::instance().open(chosen))

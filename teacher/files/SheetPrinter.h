@@ -19,7 +19,7 @@ class SheetPrinter
 {
 public:
     // Makes the word processor for a sheet; the title names the print file.
-    using FormatterFactory = std::function<std::unique_ptr<WordProcessor>(const QString &title)>;
+    using FormatterFactory = std::function<std::shared_ptr<WordProcessor>(const QString &title)>;
 
     explicit SheetPrinter(TeacherApp &app);
 
