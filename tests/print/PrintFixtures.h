@@ -50,4 +50,12 @@ inline Grid sampleTest(int questions)
     return grid;
 }
 
+// The sample test as a test file can hold it: every character in Windows-1252.
+inline Grid sampleTestForFile(int questions)
+{
+    Grid grid = sampleTest(questions);
+    grid.setCell(TestLayout::TextColumn, TestLayout::answerRow(1, 2), QStringLiteral("Pfeil » rechts"));
+    return grid;
+}
+
 } // namespace PrintFixtures
