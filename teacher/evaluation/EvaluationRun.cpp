@@ -3,6 +3,7 @@
 
 #include "ClassEvaluation.h"
 #include "Dialogs.h"
+#include "EditorView.h"
 #include "EvaluationFolder.h"
 #include "EvaluationView.h"
 #include "MainWindow.h"
@@ -120,7 +121,7 @@ EvaluationRun::Outcome EvaluationRun::run(const Evaluation::GradeKey &key)
             undone(error);
             return Outcome::Ran;
         }
-        mainWindow->singleChoiceBox->setChecked(result.score.singleChoice);
+        mainWindow->editorView()->singleChoiceBox->setChecked(result.score.singleChoice);
         m_results << Evaluation::resultRowOf(result);
 
         mainWindow->evaluationView()->finishedLabel->setText(FinishedCaption);

@@ -2,6 +2,7 @@
 #include "TestDocument.h"
 
 #include "Dialogs.h"
+#include "EditorView.h"
 #include "GridFile.h"
 #include "MainWindow.h"
 #include "ProjectFolder.h"
@@ -85,13 +86,14 @@ bool TestDocument::openTest()
     Scrambler::decodeAll(fileGrid, testGrid);
     mainWindow->setWindowTitle(CaptionPrefix + QDir::toNativeSeparators(openDialogFileName));
 
+    EditorView *editor = mainWindow->editorView();
     const bool red = testGrid.cell(VariantColumn, VariantRow) == variantRed();
-    mainWindow->variantBButton->setChecked(red);
-    mainWindow->variantAButton->setChecked(!red);
+    editor->variantBButton->setChecked(red);
+    editor->variantAButton->setChecked(!red);
     if (testGrid.cell(PictureColumn, textMarkerRow(state.blockRow)) == textMarker())
-        mainWindow->textAnswerBox->setChecked(true);
+        editor->textAnswerBox->setChecked(true);
     if (testGrid.cell(SingleChoiceColumn, SingleChoiceRow) == singleChoiceMarker())
-        mainWindow->singleChoiceBox->setChecked(true);
+        editor->singleChoiceBox->setChecked(true);
 
     // A dialog cancelled before any test was opened names no folder: the folders stay as they
     // were, and nothing is copied (the bare separator would be the root of the file system).
@@ -156,7 +158,7 @@ bool TestDocument::saveTest()
 void TestDocument::saveShuffledVariant()
 {
     TeacherState &state = m_app.state;
-    const bool single = m_app.mainWindow()->singleChoiceBox->isChecked();
+    const bool single = m_app.mainWindow()->editorView()->singleChoiceBox->isChecked();
     testGrid.setCell(SingleChoiceColumn, SingleChoiceRow, single ? singleChoiceMarker() : QString());
 
     TestBlocks::ShuffleGenerator generator =
@@ -170,7 +172,7 @@ void TestDocument::saveShuffledVariant()
             testGrid.setCell(c, r, Scrambler::decode(variantGrid.cell(c, r)));
     }
     TestBlocks::renumberQuestions(testGrid);
-    m_app.mainWindow()->showVariantBlock();
+    m_app.mainWindow()->editorView()->showVariantBlock();
     // The test grid holds the variant now: it counts as saved once its file was written.
     state.saved = false;
     saveTest();
@@ -201,11 +203,11 @@ namespace {
 // Presses "Frage aufnehmen" until the end-marker block is shown. Every question on the way is
 // stored with its new number. Ends also at the grid's last row and when a step does not move
 // on, so a test without an end marker cannot hang the program.
-void recordUpToEndMarker(MainWindow &mainWindow, const TeacherState &state, const Grid &testGrid)
+void recordUpToEndMarker(EditorView &editor, const TeacherState &state, const Grid &testGrid)
 {
-    while (mainWindow.questionEdit->text() != endMarker() && state.blockRow + RowsPerBlock < testGrid.rowCount()) {
+    while (editor.questionEdit->text() != endMarker() && state.blockRow + RowsPerBlock < testGrid.rowCount()) {
         const int before = state.blockRow;
-        mainWindow.recordQuestion();
+        editor.recordQuestion();
         if (state.blockRow == before)
             break;
     }
@@ -216,26 +218,26 @@ void recordUpToEndMarker(MainWindow &mainWindow, const TeacherState &state, cons
 void TestDocument::removeQuestion()
 {
     const TeacherState &state = m_app.state;
-    MainWindow &mainWindow = *m_app.mainWindow();
+    EditorView &editor = *m_app.mainWindow()->editorView();
     TestBlocks::removeBlock(testGrid, state.questionNumber);
-    mainWindow.stepBack();
-    recordUpToEndMarker(mainWindow, state, testGrid);
+    editor.stepBack();
+    recordUpToEndMarker(editor, state, testGrid);
 }
 
 void TestDocument::insertQuestion()
 {
     const TeacherState &state = m_app.state;
-    MainWindow &mainWindow = *m_app.mainWindow();
+    EditorView &editor = *m_app.mainWindow()->editorView();
     if (questionCount() >= MaxQuestions) {
         Dialogs::instance().message(TooManyQuestions);
         return;
     }
     const int newBlockRow = state.blockRow + RowsPerBlock;
     TestBlocks::insertBlockAfter(testGrid, state.questionNumber);
-    recordUpToEndMarker(mainWindow, state, testGrid);
+    recordUpToEndMarker(editor, state, testGrid);
     while (state.blockRow > newBlockRow) {
         const int before = state.blockRow;
-        mainWindow.stepBack();
+        editor.stepBack();
         if (state.blockRow == before)
             break;
     }

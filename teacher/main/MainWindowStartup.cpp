@@ -2,6 +2,7 @@
 #include "MainWindow.h"
 
 #include "Dialogs.h"
+#include "EditorView.h"
 #include "EvaluationView.h"
 #include "FolderChoicePage.h"
 #include "ProjectFolder.h"
@@ -25,7 +26,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
@@ -72,7 +72,7 @@ void MainWindow::adaptToScreen()
     // The start picture is drawn for its scaled place, so it fills it, centred in its panel.
     m_startPage->startPicture->setPixmap(StartPictures::startPicture(m_startPage->startPicture->size()));
     // The choice-model note shows all its lines whole with this desktop's font.
-    fitTextBoxFont(choiceModelNote);
+    fitTextBoxFont(m_editorView->choiceModelNote);
 
     TeacherState &state = m_app.state;
     state.blockRow = 1;
@@ -109,35 +109,38 @@ void MainWindow::showAtStart()
 
 void MainWindow::createTest()
 {
+    EditorView &editor = *m_editorView;
     EvaluationView &evaluation = *m_evaluationView;
-    for (QWidget *w : {static_cast<QWidget *>(folderChoicePage), static_cast<QWidget *>(recordPlainButton), static_cast<QWidget *>(recordButton),
-                       static_cast<QWidget *>(pictureButton), static_cast<QWidget *>(mediaButton),
-                       static_cast<QWidget *>(removeQuestionButton), static_cast<QWidget *>(insertQuestionButton),
-                       static_cast<QWidget *>(choiceModelButton), static_cast<QWidget *>(singleChoiceBox)})
+    for (QWidget *w : {static_cast<QWidget *>(folderChoicePage), static_cast<QWidget *>(editor.recordPlainButton), static_cast<QWidget *>(editor.recordButton),
+                       static_cast<QWidget *>(editor.pictureButton), static_cast<QWidget *>(editor.mediaButton),
+                       static_cast<QWidget *>(editor.removeQuestionButton), static_cast<QWidget *>(editor.insertQuestionButton),
+                       static_cast<QWidget *>(editor.choiceModelButton), static_cast<QWidget *>(editor.singleChoiceBox)})
         w->show();
-    removeQuestionButton->setEnabled(false);
-    for (QWidget *w : {m_startPage->startPanel, evaluation.progressPanel, static_cast<QWidget *>(startRecordingButton), static_cast<QWidget *>(evaluation.loadAndEvaluateButton),
+    editor.removeQuestionButton->setEnabled(false);
+    for (QWidget *w : {m_startPage->startPanel, evaluation.progressPanel, static_cast<QWidget *>(editor.startRecordingButton), static_cast<QWidget *>(evaluation.loadAndEvaluateButton),
                        static_cast<QWidget *>(evaluation.feedbackBox), static_cast<QWidget *>(m_startPage->createTestButton),
                        static_cast<QWidget *>(m_startPage->evaluateButton)})
         w->hide();
     folderChoicePage->raise();
-    questionEdit->setFocus();
+    editor.questionEdit->setFocus();
 }
 
 void MainWindow::showEvaluationView()
 {
+    const EditorView &editor = *m_editorView;
     EvaluationView &evaluation = *m_evaluationView;
     for (QWidget *w : {static_cast<QWidget *>(evaluation.feedbackBox), static_cast<QWidget *>(evaluation.printResultsBox),
                        static_cast<QWidget *>(evaluation.openResultsBox), m_startPage->startPanel, evaluation.printResultsPanel, evaluation.feedbackPanel, evaluation.openResultsPanel,
                        static_cast<QWidget *>(evaluation.loadAndEvaluateButton), static_cast<QWidget *>(evaluation.reviewButton),
-                       static_cast<QWidget *>(choiceBoxes[0]), static_cast<QWidget *>(choiceBoxes[1]),
-                       static_cast<QWidget *>(choiceBoxes[2]), static_cast<QWidget *>(choiceBoxes[3]),
-                       static_cast<QWidget *>(choiceBoxes[4]), static_cast<QWidget *>(choiceModelButton),
-                       static_cast<QWidget *>(singleChoiceBox)})
+                       static_cast<QWidget *>(editor.choiceBoxes[0]), static_cast<QWidget *>(editor.choiceBoxes[1]),
+                       static_cast<QWidget *>(editor.choiceBoxes[2]), static_cast<QWidget *>(editor.choiceBoxes[3]),
+                       static_cast<QWidget *>(editor.choiceBoxes[4]), static_cast<QWidget *>(editor.choiceModelButton),
+                       static_cast<QWidget *>(editor.singleChoiceBox)})
         w->show();
     for (QCheckBox *c : {evaluation.feedbackBox, evaluation.printResultsBox, evaluation.openResultsBox})
         c->raise(); // the option boxes stand in front of their panels
-    for (QWidget *w : {saveButton, backButton, m_startPage->createTestButton, m_startPage->evaluateButton, printTestButton, printKeyButton, pictureButton, mediaButton})
+    for (QWidget *w : {editor.saveButton, editor.backButton, m_startPage->createTestButton, m_startPage->evaluateButton, editor.printTestButton, editor.printKeyButton,
+                       editor.pictureButton, editor.mediaButton})
         w->hide();
 }
 
@@ -193,8 +196,8 @@ void MainWindow::createProjectFolder()
         Dialogs::instance().message(FolderExistsText);
         provideExamineeProgram();
     }
-    projectFolderButton->show();
-    startRecordingButton->show();
+    m_editorView->projectFolderButton->show();
+    m_editorView->startRecordingButton->show();
     hideFolderChoice();
     setStatusText(0, QStringLiteral("Aktueller Projektordner: ") + state.projectFolder);
 }
@@ -204,23 +207,18 @@ void MainWindow::hideFolderChoice()
     folderChoicePage->hide();
     // The panel's buttons had the focus. Hidden while a dialog had the window, they would keep
     // it where the window system does not move it back, and the next keys would press them.
-    questionEdit->setFocus();
+    m_editorView->questionEdit->setFocus();
 }
 
 void MainWindow::chooseExistingTest()
 {
     hideFolderChoice();
-    openTestIntoEditor();
+    m_editorView->openTestIntoEditor();
     setStatusText(0, QStringLiteral("Aktueller Projektordner: ") + m_app.state.projectFolder);
-    projectFolderButton->show();
+    m_editorView->projectFolderButton->show();
     // Without an opened test there is no project folder to copy the examinee program into.
     if (!m_app.testDocument()->openDialogFileName.isEmpty())
         provideExamineeProgram();
-}
-
-void MainWindow::showProjectFolder()
-{
-    Shell::instance().showFolder(m_app.state.projectFolder);
 }
 
 void MainWindow::showHelp()
@@ -247,16 +245,6 @@ void MainWindow::showHelp()
         Dialogs::instance().message(QStringLiteral("Hilfedatei konnte nicht geladen werden !"));
 }
 
-void MainWindow::toggleChoiceModelNote()
-{
-    if (choiceModelNote->isVisible()) {
-        choiceModelNote->hide();
-    } else {
-        choiceModelNote->show();
-        choiceModelNote->raise();
-    }
-}
-
 QString clockText(const QTime &time, const QLocale &locale)
 {
     return locale.toString(time, QLocale::ShortFormat) + QStringLiteral(" Uhr   ");
@@ -279,7 +267,7 @@ bool MainWindow::confirmClose()
         return true;
     if (Dialogs::instance().confirm(QStringLiteral("Änderungen speichern?"))) {
         // A save that was cancelled or failed keeps the window open: nothing is lost unasked.
-        saveTest();
+        m_editorView->saveTest();
         return state.saved;
     }
     return true;

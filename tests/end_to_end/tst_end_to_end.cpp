@@ -2,6 +2,7 @@
 // program, and the class's answer file is evaluated by ankrix.
 #include "ExamineeApp.h"
 #include "AnswerDocument.h"
+#include "EditorView.h"
 #include "ExamineeWidgets.h"
 #include "ExamineeWindow.h"
 #include "FolderChoicePage.h"
@@ -42,20 +43,20 @@ Grid decodedFile(const QString &path)
 }
 
 // Types one question into the teacher's editor and records it.
-void recordQuestion(MainWindow *f, const QString &question, const QStringList &answers, const QList<int> &keys,
+void recordQuestion(EditorView *editor, const QString &question, const QStringList &answers, const QList<int> &keys,
                     bool freeText = false)
 {
-    if (f->textAnswerBox->isChecked() != freeText)
-        f->textAnswerBox->click();
-    f->questionEdit->setText(question);
-    QLineEdit *fields[] = {f->answerEdits[0], f->answerEdits[1], f->answerEdits[2], f->answerEdits[3], f->answerEdits[4]};
-    QCheckBox *keyBoxes[] = {f->keyBoxes[0], f->keyBoxes[1], f->keyBoxes[2], f->keyBoxes[3], f->keyBoxes[4]};
+    if (editor->textAnswerBox->isChecked() != freeText)
+        editor->textAnswerBox->click();
+    editor->questionEdit->setText(question);
+    QLineEdit *fields[] = {editor->answerEdits[0], editor->answerEdits[1], editor->answerEdits[2], editor->answerEdits[3], editor->answerEdits[4]};
+    QCheckBox *keyBoxes[] = {editor->keyBoxes[0], editor->keyBoxes[1], editor->keyBoxes[2], editor->keyBoxes[3], editor->keyBoxes[4]};
     for (int i = 0; i < 5; ++i) {
         fields[i]->setText(answers.value(i));
         if (keyBoxes[i]->isEnabled() && keyBoxes[i]->isChecked() != keys.contains(i + 1))
             keyBoxes[i]->click();
     }
-    f->recordButton->click();
+    editor->recordButton->click();
 }
 
 } // namespace
@@ -86,18 +87,19 @@ private slots:
             f->folderChoicePage->newFolderButton->click();
             project = teacher.state.projectFolder;
 
-            recordQuestion(f, QStringLiteral("Welche Tiere sind Säugetiere?"),
+            EditorView *editor = f->editorView();
+            recordQuestion(editor, QStringLiteral("Welche Tiere sind Säugetiere?"),
                            {QStringLiteral("Wal"), QStringLiteral("Hai"), QStringLiteral("Fledermaus"),
                             QStringLiteral("Pinguin"), QStringLiteral("Delfin")},
                            {1, 3, 5});
-            recordQuestion(f, QStringLiteral("Nenne die Hauptstadt von Frankreich."), {}, {}, true);
-            recordQuestion(f, QStringLiteral("3 + 4 = ?"),
+            recordQuestion(editor, QStringLiteral("Nenne die Hauptstadt von Frankreich."), {}, {}, true);
+            recordQuestion(editor, QStringLiteral("3 + 4 = ?"),
                            {QStringLiteral("7"), QStringLiteral("8"), QStringLiteral("34"), QStringLiteral("-1"),
                             QStringLiteral("12")},
                            {1});
             dialogs.queueSaveFile(project + QStringLiteral("Bio.test"));
             dialogs.queueConfirm(false); // no variant
-            f->saveButton->click();
+            editor->saveButton->click();
             QVERIFY(teacher.state.saved);
             QCOMPARE(dialogs.errors(), QStringList());
         }

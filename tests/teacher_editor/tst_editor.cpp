@@ -1,6 +1,7 @@
 // The question editor in the real main window: recording, stepping, opening, saving, variants,
 // removing and inserting questions, pictures and media of a question.
 #include "ClickPanel.h"
+#include "EditorView.h"
 #include "FolderChoicePage.h"
 #include "FullDisk.h"
 #include "GradeKeyWindow.h"
@@ -66,6 +67,7 @@ struct Editor
     QTemporaryDir programDir;
     std::unique_ptr<TeacherApp> app;
     MainWindow *f1 = nullptr;
+    EditorView *editor = nullptr;
     TestDocument *f2 = nullptr;
 
     Editor()
@@ -80,6 +82,7 @@ struct Editor
         environment.dotsPerInch = 96;
         app = std::make_unique<TeacherApp>(environment);
         f1 = app->mainWindow();
+        editor = f1->editorView();
         f2 = app->testDocument();
         f2->shuffleSeed = 20240611u;
     }
@@ -100,20 +103,20 @@ struct Editor
 
     QCheckBox *key(int i) const
     {
-        QCheckBox *keys[] = {f1->keyBoxes[0], f1->keyBoxes[1], f1->keyBoxes[2], f1->keyBoxes[3], f1->keyBoxes[4]};
+        QCheckBox *keys[] = {editor->keyBoxes[0], editor->keyBoxes[1], editor->keyBoxes[2], editor->keyBoxes[3], editor->keyBoxes[4]};
         return keys[i - 1];
     }
 
     QLineEdit *answer(int i) const
     {
-        QLineEdit *answers[] = {f1->answerEdits[0], f1->answerEdits[1], f1->answerEdits[2], f1->answerEdits[3], f1->answerEdits[4]};
+        QLineEdit *answers[] = {editor->answerEdits[0], editor->answerEdits[1], editor->answerEdits[2], editor->answerEdits[3], editor->answerEdits[4]};
         return answers[i - 1];
     }
 
     // Types into the fields and clicks the key boxes so that exactly keys are ticked.
     void type(const QString &question, const QStringList &answers, const QList<int> &keys)
     {
-        f1->questionEdit->setText(question);
+        editor->questionEdit->setText(question);
         for (int i = 1; i <= 5; ++i)
             answer(i)->setText(answers.value(i - 1));
         for (int i = 1; i <= 5; ++i) {
@@ -125,7 +128,7 @@ struct Editor
     void record(const QString &question, const QStringList &answers = {}, const QList<int> &keys = {1})
     {
         type(question, answers, keys);
-        f1->recordButton->click();
+        editor->recordButton->click();
     }
 
     // Records count questions "Frage n" with answers "A n.i" and key n % 5 + 1.
@@ -142,7 +145,7 @@ struct Editor
     void back(int times)
     {
         for (int i = 0; i < times; ++i)
-            f1->backButton->click();
+            editor->backButton->click();
     }
 
     QList<bool> keysTicked() const
@@ -249,13 +252,13 @@ private slots:
         QCOMPARE(g.cell(TextColumn, 7), QStringLiteral("Testende!"));
         QCOMPARE(g.cell(SingleChoiceColumn, 0), QString());
         QCOMPARE(g.cell(VariantColumn, VariantRow), QString());
-        QCOMPARE(e.f1->questionEdit->text(), QStringLiteral("Testende!"));
-        QCOMPARE(e.f1->questionEdit->selectedText(), QStringLiteral("Testende!"));
-        QCOMPARE(e.f1->questionNumberLabel->text(), QStringLiteral("2"));
-        QVERIFY(e.f1->backButton->isVisibleTo(e.f1));
-        QVERIFY(e.f1->saveButton->isVisibleTo(e.f1));
-        QVERIFY(!e.f1->removeQuestionButton->isEnabled());
-        QVERIFY(!e.f1->insertQuestionButton->isEnabled());
+        QCOMPARE(e.editor->questionEdit->text(), QStringLiteral("Testende!"));
+        QCOMPARE(e.editor->questionEdit->selectedText(), QStringLiteral("Testende!"));
+        QCOMPARE(e.editor->questionNumberLabel->text(), QStringLiteral("2"));
+        QVERIFY(e.editor->backButton->isVisibleTo(e.f1));
+        QVERIFY(e.editor->saveButton->isVisibleTo(e.f1));
+        QVERIFY(!e.editor->removeQuestionButton->isEnabled());
+        QVERIFY(!e.editor->insertQuestionButton->isEnabled());
         QVERIFY(!e.state().saved);
         QVERIFY(e.dialogs.messages().isEmpty());
     }
@@ -265,8 +268,8 @@ private slots:
         Editor e;
         e.newProject();
         e.recordQuestions(1);
-        e.f1->recordButton->click();
-        QCOMPARE(e.f1->questionNumberLabel->text(), QStringLiteral("2"));
+        e.editor->recordButton->click();
+        QCOMPARE(e.editor->questionNumberLabel->text(), QStringLiteral("2"));
         QCOMPARE(e.state().blockRow, 7);
         QCOMPARE(e.grid().cell(TextColumn, 13), QString());
     }
@@ -279,7 +282,7 @@ private slots:
         QCOMPARE(e.grid().cell(TextColumn, 13), QStringLiteral("Aufgabe 3: Frage 3"));
         QCOMPARE(e.grid().cell(TextColumn, 19), QStringLiteral("Testende!"));
         QCOMPARE(e.grid().cell(TextColumn, 7), QStringLiteral("Aufgabe 2: Frage 2"));
-        QCOMPARE(e.f1->questionNumberLabel->text(), QStringLiteral("4"));
+        QCOMPARE(e.editor->questionNumberLabel->text(), QStringLiteral("4"));
         QCOMPARE(e.state().blockRow, 19);
     }
 
@@ -289,16 +292,16 @@ private slots:
         e.newProject();
         e.recordQuestions(5);
         e.back(4);
-        QCOMPARE(e.f1->questionNumberLabel->text(), QStringLiteral("2"));
-        QCOMPARE(e.f1->questionEdit->text(), QStringLiteral("Aufgabe 2: Frage 2"));
+        QCOMPARE(e.editor->questionNumberLabel->text(), QStringLiteral("2"));
+        QCOMPARE(e.editor->questionEdit->text(), QStringLiteral("Aufgabe 2: Frage 2"));
         e.record(QStringLiteral("Aufgabe 2: Frage 2, neu gefasst"), {QStringLiteral("ja")}, {1});
         QCOMPARE(e.grid().cell(TextColumn, 7), QStringLiteral("Aufgabe 2: Frage 2, neu gefasst"));
-        QCOMPARE(e.f1->questionEdit->text(), QStringLiteral("Aufgabe 3: Frage 3"));
-        QCOMPARE(e.f1->questionNumberLabel->text(), QStringLiteral("3"));
+        QCOMPARE(e.editor->questionEdit->text(), QStringLiteral("Aufgabe 3: Frage 3"));
+        QCOMPARE(e.editor->questionNumberLabel->text(), QStringLiteral("3"));
         QCOMPARE(e.grid().cell(TextColumn, 31), QStringLiteral("Testende!"));
         QCOMPARE(e.grid().cell(TextColumn, 37), QString());
-        QVERIFY(e.f1->removeQuestionButton->isEnabled());
-        QVERIFY(e.f1->insertQuestionButton->isEnabled());
+        QVERIFY(e.editor->removeQuestionButton->isEnabled());
+        QVERIFY(e.editor->insertQuestionButton->isEnabled());
     }
 
     void noTick_warnsOnce_andStoresFalse()
@@ -316,24 +319,24 @@ private slots:
         Editor e;
         e.newProject();
         e.type(QStringLiteral("Erkläre die Photosynthese."), {}, {2});
-        QVERIFY(!e.f1->textAnswerBox->isEnabled()); // a ticked key locks the text-answer box
+        QVERIFY(!e.editor->textAnswerBox->isEnabled()); // a ticked key locks the text-answer box
         e.key(2)->click();
-        QVERIFY(e.f1->textAnswerBox->isEnabled());
-        e.f1->textAnswerBox->click();
+        QVERIFY(e.editor->textAnswerBox->isEnabled());
+        e.editor->textAnswerBox->click();
         QCOMPARE(e.grid().cell(PictureColumn, 5), QStringLiteral("Text"));
         for (int i = 1; i <= 5; ++i) {
             QVERIFY(!e.key(i)->isChecked());
             QVERIFY(!e.key(i)->isEnabled());
         }
-        e.f1->recordButton->click();
+        e.editor->recordButton->click();
         QVERIFY(e.dialogs.messages().isEmpty());
         QCOMPARE(column(e.grid(), KeyColumn, 2, 6), QStringList(5, QStringLiteral("falsch")));
-        QVERIFY(!e.f1->textAnswerBox->isChecked()); // the next block is no text question
+        QVERIFY(!e.editor->textAnswerBox->isChecked()); // the next block is no text question
         QVERIFY(e.key(1)->isEnabled());
 
         e.back(1);
-        QVERIFY(e.f1->textAnswerBox->isChecked());
-        e.f1->textAnswerBox->click();
+        QVERIFY(e.editor->textAnswerBox->isChecked());
+        e.editor->textAnswerBox->click();
         QCOMPARE(e.grid().cell(PictureColumn, 5), QString());
         QVERIFY(e.key(1)->isEnabled());
     }
@@ -342,12 +345,12 @@ private slots:
     {
         Editor e;
         e.newProject();
-        e.f1->singleChoiceBox->click();
+        e.editor->singleChoiceBox->click();
         e.key(4)->click();
         e.key(2)->click();
         QCOMPARE(e.keysTicked(), (QList<bool>{false, true, false, false, false}));
-        e.f1->questionEdit->setText(QStringLiteral("Eine richtige Antwort"));
-        e.f1->recordButton->click();
+        e.editor->questionEdit->setText(QStringLiteral("Eine richtige Antwort"));
+        e.editor->recordButton->click();
         QCOMPARE(e.grid().cell(SingleChoiceColumn, 0), QStringLiteral("Single"));
         QCOMPARE(e.grid().cell(KeyColumn, 3), QStringLiteral("wahr"));
         QCOMPARE(e.grid().cell(KeyColumn, 5), QStringLiteral("falsch"));
@@ -359,13 +362,13 @@ private slots:
         e.newProject();
         e.recordQuestions(2);
         e.back(3);
-        QCOMPARE(e.f1->questionNumberLabel->text(), QStringLiteral("1"));
+        QCOMPARE(e.editor->questionNumberLabel->text(), QStringLiteral("1"));
         QCOMPARE(e.state().blockRow, 1);
-        QCOMPARE(e.f1->questionEdit->text(), QStringLiteral("Aufgabe 1: Frage 1"));
-        QCOMPARE(e.f1->answerEdits[0]->text(), QStringLiteral("A 1.1"));
-        QVERIFY(!e.f1->removeQuestionButton->isEnabled());
-        e.f1->removeQuestionButton->setEnabled(true);
-        e.f1->removeQuestionButton->click();
+        QCOMPARE(e.editor->questionEdit->text(), QStringLiteral("Aufgabe 1: Frage 1"));
+        QCOMPARE(e.editor->answerEdits[0]->text(), QStringLiteral("A 1.1"));
+        QVERIFY(!e.editor->removeQuestionButton->isEnabled());
+        e.editor->removeQuestionButton->setEnabled(true);
+        e.editor->removeQuestionButton->click();
         QCOMPARE(e.dialogs.messages(),
                  QStringList{QStringLiteral("Aufgabe 1 kann leider nicht komplett gelöscht werden, sie muss "
                                             "umformuliert werden oder bleiben")});
@@ -378,7 +381,7 @@ private slots:
         e.newProject();
         e.recordQuestions(2);
         e.back(1);
-        e.f1->questionEdit->setText(QStringLiteral("Aufgabe 2: verworfen"));
+        e.editor->questionEdit->setText(QStringLiteral("Aufgabe 2: verworfen"));
         e.back(1);
         QCOMPARE(e.grid().cell(TextColumn, 7), QStringLiteral("Aufgabe 2: Frage 2"));
     }
@@ -392,7 +395,7 @@ private slots:
             e.grid().setCell(KeyColumn, row, QString());
         e.back(2);
         QCOMPARE(e.keysTicked(), (QList<bool>{false, true, true, true, true}));
-        QVERIFY(!e.f1->textAnswerBox->isEnabled());
+        QVERIFY(!e.editor->textAnswerBox->isEnabled());
     }
 
     // "speichern" leaves the shown tick boxes as they are: recording the shown question again
@@ -406,11 +409,11 @@ private slots:
         QCOMPARE(e.keysTicked(), (QList<bool>{false, true, false, false, false}));
         e.dialogs.queueSaveFile(e.inProject(QStringLiteral("a.test")));
         e.dialogs.queueConfirm(false);
-        e.f1->saveButton->click();
+        e.editor->saveButton->click();
         QVERIFY(e.state().saved);
         QCOMPARE(e.keysTicked(), (QList<bool>{false, true, false, false, false}));
-        QVERIFY(!e.f1->textAnswerBox->isEnabled()); // a key is ticked
-        e.f1->recordButton->click();
+        QVERIFY(!e.editor->textAnswerBox->isEnabled()); // a key is ticked
+        e.editor->recordButton->click();
         QCOMPARE(column(e.grid(), KeyColumn, 2, 6),
                  (QStringList{QStringLiteral("falsch"), QStringLiteral("wahr"), QStringLiteral("falsch"),
                               QStringLiteral("falsch"), QStringLiteral("falsch")}));
@@ -428,9 +431,9 @@ private slots:
         e.record(QStringLiteral("Verhältnis 1:2 oder 2:1?"));
         QCOMPARE(e.grid().cell(TextColumn, 1), QStringLiteral("Aufgabe 1: Was ergibt 6:3?"));
         e.back(2);
-        QCOMPARE(e.f1->questionEdit->text(), QStringLiteral("Aufgabe 1: Was ergibt 6:3?"));
-        e.f1->recordButton->click();
-        QCOMPARE(e.f1->questionEdit->text(), QStringLiteral("Aufgabe 2: Verhältnis 1:2 oder 2:1?"));
+        QCOMPARE(e.editor->questionEdit->text(), QStringLiteral("Aufgabe 1: Was ergibt 6:3?"));
+        e.editor->recordButton->click();
+        QCOMPARE(e.editor->questionEdit->text(), QStringLiteral("Aufgabe 2: Verhältnis 1:2 oder 2:1?"));
         QCOMPARE(e.grid().cell(TextColumn, 1), QStringLiteral("Aufgabe 1: Was ergibt 6:3?"));
     }
 
@@ -438,7 +441,7 @@ private slots:
     {
         Editor e;
         e.newProject();
-        e.f1->variantBButton->setChecked(true);
+        e.editor->variantBButton->setChecked(true);
         e.recordQuestions(2);
         QCOMPARE(e.grid().cell(PictureColumn, 3), QStringLiteral("red"));
         QCOMPARE(e.grid().cell(PictureColumn, 9), QStringLiteral("red"));
@@ -466,7 +469,7 @@ private slots:
         QVERIFY(e.dialogs.messages().first().startsWith(QStringLiteral("Das Zeichen ")));
         QCOMPARE(e.grid().cell(TextColumn, 1), QString());
         QCOMPARE(e.grid().cell(TextColumn, 2), QString());
-        QCOMPARE(e.f1->questionNumberLabel->text(), QStringLiteral("1"));
+        QCOMPARE(e.editor->questionNumberLabel->text(), QStringLiteral("1"));
         QVERIFY(e.state().saved);
     }
 
@@ -488,7 +491,7 @@ private slots:
         // The last question that fits can still be edited.
         e.dialogs.clearShown();
         e.back(1);
-        e.f1->recordButton->click();
+        e.editor->recordButton->click();
         QVERIFY(e.dialogs.messages().isEmpty());
         QCOMPARE(e.state().blockRow, 1195);
     }
@@ -503,7 +506,7 @@ private slots:
         const QString first = e.inProject(QStringLiteral("erster.test"));
         e.dialogs.queueSaveFile(first);
         e.dialogs.queueConfirm(false);
-        e.f1->saveButton->click();
+        e.editor->saveButton->click();
         QCOMPARE(e.dialogs.confirmations(), QStringList{VariantQuestion});
         const Grid saved = decodeFile(first);
         QCOMPARE(saved.rowCount(), 1201);
@@ -516,7 +519,7 @@ private slots:
 
         const QString second = e.inProject(QStringLiteral("zweiter.test"));
         e.dialogs.queueSaveFile(second);
-        e.f1->saveButton->click();
+        e.editor->saveButton->click();
         QCOMPARE(e.dialogs.confirmations().size(), 1);
         QCOMPARE(decodeFile(second).cell(VariantColumn, VariantRow), QString());
         QCOMPARE(e.f2->saveCounter, 2);
@@ -534,9 +537,9 @@ private slots:
         Editor e;
         e.newProject();
         e.record(QStringLiteral("Erste: mit Doppelpunkt"), {QStringLiteral("a1")}, {1});
-        e.f1->questionEdit->setText(QStringLiteral("Zweite"));
-        e.f1->textAnswerBox->click();
-        e.f1->recordButton->click();
+        e.editor->questionEdit->setText(QStringLiteral("Zweite"));
+        e.editor->textAnswerBox->click();
+        e.editor->recordButton->click();
         e.record(QStringLiteral("Dritte"), {QStringLiteral("c1"), QStringLiteral("c2")}, {2});
         const Grid original = e.grid();
 
@@ -545,7 +548,7 @@ private slots:
         e.dialogs.queueSaveFile(a);
         e.dialogs.queueConfirm(true);
         e.dialogs.queueSaveFile(b);
-        e.f1->saveButton->click();
+        e.editor->saveButton->click();
         QCOMPARE(e.dialogs.confirmations(), QStringList{VariantQuestion});
         QCOMPARE(e.dialogs.unexpected(), 0);
 
@@ -596,8 +599,8 @@ private slots:
                 for (int c = 0; c < 5; ++c)
                     QCOMPARE(reopened.grid().cell(c, r), saved.cell(c, r));
             }
-            QCOMPARE(reopened.f1->variantBButton->isChecked(), path == b);
-            QCOMPARE(reopened.f1->questionEdit->text(), saved.cell(TextColumn, 1));
+            QCOMPARE(reopened.editor->variantBButton->isChecked(), path == b);
+            QCOMPARE(reopened.editor->questionEdit->text(), saved.cell(TextColumn, 1));
         }
     }
 
@@ -618,7 +621,7 @@ private slots:
         e.recordQuestions(2);
         // Whatever the grid held before, the box decides.
         e.grid().setCell(SingleChoiceColumn, 0, singleBox ? QString() : QStringLiteral("Single"));
-        e.f1->singleChoiceBox->setChecked(singleBox);
+        e.editor->singleChoiceBox->setChecked(singleBox);
         const QString b = e.inProject(QStringLiteral("b.test"));
         e.f2->saveCounter = 1;
         e.dialogs.queueSaveFile(b);
@@ -636,7 +639,7 @@ private slots:
         e.dialogs.queueConfirm(true);
         e.dialogs.queueSaveFile(QString());
         e.dialogs.queueConfirm(false);
-        e.f1->saveButton->click();
+        e.editor->saveButton->click();
         QCOMPARE(e.dialogs.confirmations(), (QStringList{VariantQuestion, VariantQuestion}));
         QCOMPARE(e.grid().cell(VariantColumn, VariantRow), QStringLiteral("red"));
         QCOMPARE(e.f2->saveCounter, 1);
@@ -653,25 +656,25 @@ private slots:
         e.newProject();
         e.recordQuestions(4);
         e.back(3);
-        QCOMPARE(e.f1->questionEdit->text(), QStringLiteral("Aufgabe 2: Frage 2"));
+        QCOMPARE(e.editor->questionEdit->text(), QStringLiteral("Aufgabe 2: Frage 2"));
         e.dialogs.queueSaveFile(e.inProject(QStringLiteral("gerade.test")));
         e.dialogs.queueConfirm(true);
         e.dialogs.queueSaveFile(e.inProject(QStringLiteral("ungerade.test")));
-        e.f1->saveButton->click();
+        e.editor->saveButton->click();
         QCOMPARE(e.state().questionNumber, 2);
         const int r = blockRow(2);
         QVERIFY2(e.grid().cell(TextColumn, r) != QStringLiteral("Aufgabe 2: Frage 2"), "the seeded shuffle moves question 2");
-        QCOMPARE(e.f1->questionEdit->text(), e.grid().cell(TextColumn, r));
+        QCOMPARE(e.editor->questionEdit->text(), e.grid().cell(TextColumn, r));
         for (int i = 1; i <= 5; ++i) {
             QCOMPARE(e.answer(i)->text(), e.grid().cell(TextColumn, r + i));
             QCOMPARE(e.key(i)->isChecked(), e.grid().cell(KeyColumn, r + i) == QStringLiteral("wahr"));
         }
 
-        e.f1->recordButton->click();
+        e.editor->recordButton->click();
         const QString path = e.inProject(QStringLiteral("weiter.test"));
         e.dialogs.queueSaveFile(path);
         e.dialogs.queueConfirm(false);
-        e.f1->saveButton->click();
+        e.editor->saveButton->click();
         const Grid saved = decodeFile(path);
         QSet<QString> questions;
         for (int q = 1; q <= 4; ++q) {
@@ -698,17 +701,17 @@ private slots:
         Editor e;
         e.newProject();
         e.recordQuestions(3);
-        e.f1->questionEdit->setText(QStringLiteral("Warum?"));
+        e.editor->questionEdit->setText(QStringLiteral("Warum?"));
         e.answer(1)->setText(QStringLiteral("Weil"));
-        e.f1->textAnswerBox->click();
+        e.editor->textAnswerBox->click();
         e.dialogs.queueSaveFile(e.inProject(QStringLiteral("a.test")));
         e.dialogs.queueConfirm(true);
         e.dialogs.queueSaveFile(e.inProject(QStringLiteral("b.test")));
-        e.f1->saveButton->click();
-        QCOMPARE(e.f1->questionEdit->text(), QStringLiteral("Warum?"));
+        e.editor->saveButton->click();
+        QCOMPARE(e.editor->questionEdit->text(), QStringLiteral("Warum?"));
         QCOMPARE(e.answer(1)->text(), QStringLiteral("Weil"));
-        QVERIFY(e.f1->textAnswerBox->isChecked());
-        e.f1->recordButton->click();
+        QVERIFY(e.editor->textAnswerBox->isChecked());
+        e.editor->recordButton->click();
         QCOMPARE(e.grid().cell(TextColumn, blockRow(4)), QStringLiteral("Aufgabe 4: Warum?"));
         QCOMPARE(e.grid().cell(PictureColumn, textMarkerRow(blockRow(4))), QStringLiteral("Text"));
         QCOMPARE(e.grid().cell(TextColumn, blockRow(5)), QStringLiteral("Testende!"));
@@ -735,7 +738,7 @@ private slots:
         e.dialogs.queueSaveFile(variantFile.isEmpty() ? QString() : e.inProject(variantFile));
         if (variantFile.isEmpty())
             e.dialogs.queueConfirm(false); // the variant question comes again
-        e.f1->saveButton->click();
+        e.editor->saveButton->click();
         QCOMPARE(e.grid().cell(VariantColumn, VariantRow), QStringLiteral("red"));
         QVERIFY(!e.state().saved);
 
@@ -775,14 +778,14 @@ private slots:
         if (savedBefore) {
             e.dialogs.queueSaveFile(e.inProject(QStringLiteral("gut.test")));
             e.dialogs.queueConfirm(false);
-            e.f1->saveButton->click();
+            e.editor->saveButton->click();
             e.dialogs.clearShown();
         }
         const int counter = e.f2->saveCounter;
         const QString caption = e.f1->windowTitle();
         const QString bad = e.inProject(QStringLiteral("fehlt/ordner/a.test"));
         e.dialogs.queueSaveFile(bad);
-        e.f1->saveButton->click();
+        e.editor->saveButton->click();
         QCOMPARE(e.dialogs.messages().size(), 1);
         QVERIFY(e.dialogs.messages().first().startsWith(QStringLiteral("Der Test wurde NICHT gespeichert: „")
                                                         + QDir::toNativeSeparators(bad) + QStringLiteral("“\r")));
@@ -817,16 +820,16 @@ private slots:
             }
         };
         e.type(QString(), {}, {2});
-        paste(e.f1->questionEdit, QStringLiteral("Hauptstadt\r\nvon Frankreich?"));
+        paste(e.editor->questionEdit, QStringLiteral("Hauptstadt\r\nvon Frankreich?"));
         paste(e.answer(1), QStringLiteral("Lyon\r"));
         paste(e.answer(2), QStringLiteral("Pa") + QChar(0x1A) + QStringLiteral("ris\x01"));
-        QCOMPARE(e.f1->questionEdit->text(), QStringLiteral("Hauptstadt von Frankreich?"));
+        QCOMPARE(e.editor->questionEdit->text(), QStringLiteral("Hauptstadt von Frankreich?"));
         QCOMPARE(e.answer(1)->text(), QStringLiteral("Lyon "));
         QCOMPARE(e.answer(2)->text(), QStringLiteral("Paris"));
-        e.f1->recordButton->click();
+        e.editor->recordButton->click();
         e.dialogs.queueSaveFile(e.inProject(QStringLiteral("a.test")));
         e.dialogs.queueConfirm(false);
-        e.f1->saveButton->click();
+        e.editor->saveButton->click();
         QCOMPARE(e.dialogs.errors(), QStringList());
         const Grid saved = decodeFile(e.inProject(QStringLiteral("a.test")));
         QVERIFY2(saved.cell(TextColumn, 1).endsWith(QStringLiteral("Hauptstadt von Frankreich?")),
@@ -871,7 +874,7 @@ private slots:
         e.dialogs.queueSaveFile(path);
         {
             FileSizeLimit stickFull(100);
-            e.f1->saveButton->click();
+            e.editor->saveButton->click();
         }
         QCOMPARE(e.dialogs.messages().size(), 1);
         const QString message = e.dialogs.messages().first();
@@ -895,7 +898,7 @@ private slots:
         const QString path = e.inProject(QStringLiteral("lang.test"));
         e.dialogs.queueSaveFile(path);
         e.dialogs.queueConfirm(false);
-        e.f1->saveButton->click();
+        e.editor->saveButton->click();
         const Grid saved = decodeFile(path);
         QCOMPARE(saved.rowCount(), 32);
         QCOMPARE(saved.cell(TextColumn, 25), QStringLiteral("Aufgabe 5: Frage 5"));
@@ -946,18 +949,18 @@ private slots:
         QCOMPARE(e.f1->statusText(0), QStringLiteral("Aktueller Projektordner: ") + folder + QLatin1Char('/'));
         QCOMPARE(e.f1->windowTitle(), QStringLiteral("Ankrix - Lehrkraft Modul - ") + path);
         QVERIFY(QFile::exists(folder + QLatin1Char('/') + TeacherApp::examineeProgramName()));
-        QVERIFY(e.f1->variantBButton->isChecked());
-        QVERIFY(!e.f1->variantAButton->isChecked());
-        QVERIFY(e.f1->singleChoiceBox->isChecked());
-        QVERIFY(e.f1->textAnswerBox->isChecked());
-        QCOMPARE(e.f1->questionEdit->text(), QStringLiteral("Aufgabe 1: Frage 1"));
-        QCOMPARE(e.f1->answerEdits[4]->text(), QStringLiteral("A 1.5"));
+        QVERIFY(e.editor->variantBButton->isChecked());
+        QVERIFY(!e.editor->variantAButton->isChecked());
+        QVERIFY(e.editor->singleChoiceBox->isChecked());
+        QVERIFY(e.editor->textAnswerBox->isChecked());
+        QCOMPARE(e.editor->questionEdit->text(), QStringLiteral("Aufgabe 1: Frage 1"));
+        QCOMPARE(e.editor->answerEdits[4]->text(), QStringLiteral("A 1.5"));
         QCOMPARE(e.keysTicked(), (QList<bool>{true, false, true, false, false}));
-        QCOMPARE(e.f1->questionNumberLabel->text(), QStringLiteral("1"));
-        QVERIFY(!e.f1->backButton->isVisibleTo(e.f1));
-        QVERIFY(!e.f1->saveButton->isVisibleTo(e.f1));
-        QVERIFY(e.f1->recordButton->isVisibleTo(e.f1));
-        QVERIFY(e.f1->startRecordingButton->isVisibleTo(e.f1));
+        QCOMPARE(e.editor->questionNumberLabel->text(), QStringLiteral("1"));
+        QVERIFY(!e.editor->backButton->isVisibleTo(e.f1));
+        QVERIFY(!e.editor->saveButton->isVisibleTo(e.f1));
+        QVERIFY(e.editor->recordButton->isVisibleTo(e.f1));
+        QVERIFY(e.editor->startRecordingButton->isVisibleTo(e.f1));
         QVERIFY(!e.state().saved);
         QCOMPARE(e.grid().cell(TextColumn, 19), QStringLiteral("Testende!"));
         const FileDialogRequest request = e.dialogs.shown().first().request;
@@ -986,9 +989,9 @@ private slots:
         const QString path = e.inProject(QStringLiteral("v.test"));
         QVERIFY(writeTest(plain, path));
         e.dialogs.queueOpenFile(path);
-        e.f1->openTestIntoEditor();
-        QCOMPARE(e.f1->variantBButton->isChecked(), versionB);
-        QCOMPARE(e.f1->variantAButton->isChecked(), !versionB);
+        e.editor->openTestIntoEditor();
+        QCOMPARE(e.editor->variantBButton->isChecked(), versionB);
+        QCOMPARE(e.editor->variantAButton->isChecked(), !versionB);
     }
 
     void openUnreadableFile_reportsError_changesNothing()
@@ -1020,8 +1023,8 @@ private slots:
         e.newProject();
         e.recordQuestions(5);
         e.back(3);
-        QCOMPARE(e.f1->questionNumberLabel->text(), QStringLiteral("3"));
-        e.f1->removeQuestionButton->click();
+        QCOMPARE(e.editor->questionNumberLabel->text(), QStringLiteral("3"));
+        e.editor->removeQuestionButton->click();
         const Grid &g = e.grid();
         QCOMPARE(g.rowCount(), 1195);
         QCOMPARE(g.cell(TextColumn, 1), QStringLiteral("Aufgabe 1: Frage 1"));
@@ -1031,8 +1034,8 @@ private slots:
         QCOMPARE(g.cell(TextColumn, 19), QStringLiteral("Aufgabe 4: Frage 5"));
         QCOMPARE(g.cell(TextColumn, 25), QStringLiteral("Testende!"));
         QCOMPARE(g.cell(TextColumn, 31), QString());
-        QCOMPARE(e.f1->questionEdit->text(), QStringLiteral("Testende!"));
-        QCOMPARE(e.f1->questionNumberLabel->text(), QStringLiteral("5"));
+        QCOMPARE(e.editor->questionEdit->text(), QStringLiteral("Testende!"));
+        QCOMPARE(e.editor->questionNumberLabel->text(), QStringLiteral("5"));
         // The walk stored each question again: the keys ticked by the teacher are kept.
         QCOMPARE(g.cell(KeyColumn, 14 + 4 % 5), QStringLiteral("wahr"));
     }
@@ -1042,14 +1045,14 @@ private slots:
         Editor e;
         e.newProject();
         e.recordQuestions(2);
-        e.f1->questionEdit->setText(QStringLiteral("Erkläre"));
-        e.f1->textAnswerBox->click();
-        e.f1->recordButton->click();
+        e.editor->questionEdit->setText(QStringLiteral("Erkläre"));
+        e.editor->textAnswerBox->click();
+        e.editor->recordButton->click();
         e.recordQuestions(1);
         e.grid().setCell(TextColumn, 19, QStringLiteral("Aufgabe 4: Letzte"));
         e.back(3);
-        QCOMPARE(e.f1->questionNumberLabel->text(), QStringLiteral("2"));
-        e.f1->removeQuestionButton->click();
+        QCOMPARE(e.editor->questionNumberLabel->text(), QStringLiteral("2"));
+        e.editor->removeQuestionButton->click();
         QCOMPARE(e.grid().cell(TextColumn, 7), QStringLiteral("Aufgabe 2: Erkläre"));
         QCOMPARE(e.grid().cell(TextColumn, 13), QStringLiteral("Aufgabe 3: Letzte"));
         QCOMPARE(e.grid().cell(TextColumn, 19), QStringLiteral("Testende!"));
@@ -1069,9 +1072,9 @@ private slots:
             }
         }
         e.back(1); // shows block 1 of the grid as it is
-        e.f1->recordButton->click();
-        QCOMPARE(e.f1->questionNumberLabel->text(), QStringLiteral("2"));
-        e.f1->removeQuestionButton->click();
+        e.editor->recordButton->click();
+        QCOMPARE(e.editor->questionNumberLabel->text(), QStringLiteral("2"));
+        e.editor->removeQuestionButton->click();
         QVERIFY(e.state().blockRow + 6 >= e.grid().rowCount());
         QVERIFY(e.state().blockRow <= blockRow(MaxQuestions + 1));
     }
@@ -1082,9 +1085,9 @@ private slots:
         e.newProject();
         e.recordQuestions(5);
         e.back(4);
-        QCOMPARE(e.f1->questionNumberLabel->text(), QStringLiteral("2"));
+        QCOMPARE(e.editor->questionNumberLabel->text(), QStringLiteral("2"));
         e.dialogs.clearShown();
-        e.f1->insertQuestionButton->click();
+        e.editor->insertQuestionButton->click();
         const Grid &g = e.grid();
         QCOMPARE(g.rowCount(), 1207);
         QCOMPARE(g.cell(TextColumn, 13), QStringLiteral("Aufgabe 3:"));
@@ -1093,8 +1096,8 @@ private slots:
         QCOMPARE(g.cell(TextColumn, 19), QStringLiteral("Aufgabe 4: Frage 3"));
         QCOMPARE(g.cell(TextColumn, 31), QStringLiteral("Aufgabe 6: Frage 5"));
         QCOMPARE(g.cell(TextColumn, 37), QStringLiteral("Testende!"));
-        QCOMPARE(e.f1->questionEdit->text(), QStringLiteral("Aufgabe 3:"));
-        QCOMPARE(e.f1->questionNumberLabel->text(), QStringLiteral("3"));
+        QCOMPARE(e.editor->questionEdit->text(), QStringLiteral("Aufgabe 3:"));
+        QCOMPARE(e.editor->questionNumberLabel->text(), QStringLiteral("3"));
         QCOMPARE(e.state().blockRow, 13);
         // Recording the new empty question on the walk warns about the missing tick.
         QCOMPARE(e.dialogs.messages(), QStringList{NoTickWarning});
@@ -1105,8 +1108,8 @@ private slots:
         Editor e;
         e.newProject();
         e.grid() = plainTest(MaxQuestions);
-        e.f1->insertQuestionButton->setEnabled(true);
-        e.f1->insertQuestionButton->click();
+        e.editor->insertQuestionButton->setEnabled(true);
+        e.editor->insertQuestionButton->click();
         QCOMPARE(e.dialogs.messages(),
                  QStringList{QStringLiteral("Ein Test kann höchstens 199 Aufgaben enthalten.\r"
                                             "Eine weitere Aufgabe passt nicht mehr in die Testdatei.")});
@@ -1133,7 +1136,7 @@ private slots:
         const QString path = e.inProject(QStringLiteral("bilder.test"));
         QVERIFY(writeTest(plain, path));
         e.dialogs.queueOpenFile(path);
-        e.f1->openTestIntoEditor();
+        e.editor->openTestIntoEditor();
 
         PictureWindow *pictureWindow = e.app->pictureWindow();
         QVERIFY(pictureWindow->isVisible());
@@ -1141,28 +1144,28 @@ private slots:
         QCOMPARE(pictureWindow->windowTitle(), QStringLiteral("Ankrix-Grafik        Zum Verschieben greif mich (((hier)))."));
         QCOMPARE(pictureWindow->pictureLabel->size(), QSize(500, 300));
         QVERIFY(!pictureWindow->autoSize());
-        QVERIFY(e.f1->removePicturePanel->isVisibleTo(e.f1));
+        QVERIFY(e.editor->removePicturePanel->isVisibleTo(e.f1));
         QCOMPARE(e.media.played, QStringList{e.inProject(QStringLiteral("vogel.wav"))});
-        QVERIFY(e.f1->removeMediaPanel->isVisibleTo(e.f1));
-        QVERIFY(e.f1->stopMediaButton->isVisibleTo(e.f1));
-        QVERIFY(e.f1->playAgainButton->isVisibleTo(e.f1));
+        QVERIFY(e.editor->removeMediaPanel->isVisibleTo(e.f1));
+        QVERIFY(e.editor->stopMediaButton->isVisibleTo(e.f1));
+        QVERIFY(e.editor->playAgainButton->isVisibleTo(e.f1));
         QCOMPARE(e.state().shownPictureName, QStringLiteral("baum.png"));
 
-        e.f1->stopMediaButton->click();
+        e.editor->stopMediaButton->click();
         QCOMPARE(e.media.stops, 1);
-        e.f1->playAgainButton->click();
+        e.editor->playAgainButton->click();
         QCOMPARE(e.media.played.size(), 2);
 
         const int closes = e.media.closes;
-        e.f1->recordButton->click();
+        e.editor->recordButton->click();
         QVERIFY(e.media.closes > closes);
         QVERIFY(!e.media.playing);
         QVERIFY(pictureWindow->isVisible());
         QCOMPARE(pictureWindow->pictureLabel->size(), QSize(200, 100));
         QVERIFY(pictureWindow->autoSize());
-        QVERIFY(!e.f1->removeMediaPanel->isVisibleTo(e.f1));
+        QVERIFY(!e.editor->removeMediaPanel->isVisibleTo(e.f1));
 
-        e.f1->recordButton->click();
+        e.editor->recordButton->click();
         QVERIFY(!pictureWindow->isVisible());
         QVERIFY(e.dialogs.messages().isEmpty());
     }
@@ -1201,7 +1204,7 @@ private slots:
         QVERIFY(e.media.played.isEmpty());
         QVERIFY(!e.app->pictureWindow()->isVisible());
         QCOMPARE(e.grid().cell(column, 1), name);
-        QCOMPARE(e.f1->questionEdit->text(), QStringLiteral("Aufgabe 1: Frage 1"));
+        QCOMPARE(e.editor->questionEdit->text(), QStringLiteral("Aufgabe 1: Frage 1"));
     }
 
     void pictureWindow_buttonsCloseIt_hintHasFourteenLines()

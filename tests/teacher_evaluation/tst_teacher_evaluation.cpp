@@ -1,5 +1,6 @@
 // The grade key window and the evaluation run in the real teacher windows, offscreen.
 #include "AnswerFiles.h"
+#include "EditorView.h"
 #include "EvaluationFolder.h"
 #include "EvaluationHtml.h"
 #include "EvaluationRun.h"
@@ -389,7 +390,7 @@ private slots:
 
         MainWindow *mainWindow = teacher.app->mainWindow();
         QCOMPARE(mainWindow->evaluationView()->finishedLabel->text(), QStringLiteral("            fertig!"));
-        QVERIFY(mainWindow->singleChoiceBox->isChecked()); // the last file was a single-choice test
+        QVERIFY(mainWindow->editorView()->singleChoiceBox->isChecked()); // the last file was a single-choice test
         QVERIFY(!mainWindow->evaluationView()->progressPanel->isVisible());
         QCOMPARE(mainWindow->evaluationView()->progressBar->value(), 0);
         QCOMPARE(mainWindow->evaluationView()->progressBar->maximum(), 20);

@@ -1,6 +1,7 @@
 // "Test ausdrucken" and "Lösung drucken" in the real main window: the print file, the formatter or
 // the browser, and a test that stays as it was.
 #include "DocumentFormatter.h"
+#include "EditorView.h"
 #include "FullDisk.h"
 #include "MainWindow.h"
 #include "PreviewFormatter.h"
@@ -68,14 +69,14 @@ struct Printing
             titles << title;
             return recorder;
         });
-        app->mainWindow()->printTestButton->show();
-        app->mainWindow()->printKeyButton->show();
+        app->mainWindow()->editorView()->printTestButton->show();
+        app->mainWindow()->editorView()->printKeyButton->show();
     }
 
     TestDocument *document() const { return app->testDocument(); }
     QPushButton *button(bool solution) const
     {
-        return solution ? app->mainWindow()->printKeyButton : app->mainWindow()->printTestButton;
+        return solution ? app->mainWindow()->editorView()->printKeyButton : app->mainWindow()->editorView()->printTestButton;
     }
     QString file(const QString &name) const { return home.filePath(name); }
     bool testUnchanged() const { return document()->testGrid == before && document()->testGrid.rowCount() == Grid::DefaultRows; }

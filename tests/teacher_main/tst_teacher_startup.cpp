@@ -1,4 +1,5 @@
 // The teacher program's start, its views, the project folder, help and the close guard.
+#include "EditorView.h"
 #include "EvaluationView.h"
 #include "FolderChoicePage.h"
 #include "FullDisk.h"
@@ -122,12 +123,12 @@ private slots:
                                  "feedbackBox", "choiceBox1", "mediaPlayer", "progressPanel", "choiceModelButton", "singleChoiceBox"})
             QVERIFY2(!f->findChild<QWidget *>(QString::fromLatin1(name))->isVisible(), name);
         QCOMPARE(f->folderChoicePage->newFolderButton->text(), QStringLiteral("neuen Projektordner erstellen"));
-        QCOMPARE(f->recordButton->text(), QStringLiteral("Frage aufnehmen, weiter   "));
-        QCOMPARE(f->startRecordingButton->text(), QStringLiteral("Sprachaufnahme über  Mikrofon starten"));
-        QCOMPARE(f->removeQuestionButton->toolTip(), QStringLiteral("Die aktuelle Aufgabe wird gelöscht!"));
+        QCOMPARE(f->editorView()->recordButton->text(), QStringLiteral("Frage aufnehmen, weiter   "));
+        QCOMPARE(f->editorView()->startRecordingButton->text(), QStringLiteral("Sprachaufnahme über  Mikrofon starten"));
+        QCOMPARE(f->editorView()->removeQuestionButton->toolTip(), QStringLiteral("Die aktuelle Aufgabe wird gelöscht!"));
         QVERIFY(f->evaluationView()->feedbackBox->isChecked());
-        QVERIFY(f->variantAButton->isChecked());
-        QCOMPARE(f->answerEdits[0]->geometry(), QRect(80, 128, 1097, 32));
+        QVERIFY(f->editorView()->variantAButton->isChecked());
+        QCOMPARE(f->editorView()->answerEdits[0]->geometry(), QRect(80, 128, 1097, 32));
         QCOMPARE(f->evaluationView()->loadAndEvaluateButton->geometry(), QRect(872, 629, 226, 25));
     }
 
@@ -137,7 +138,7 @@ private slots:
         ScriptedDialogs dialogs;
         ProgramFolder program(true);
         TeacherApp app(environment(program.path()));
-        const QStringList lines = app.mainWindow()->choiceModelNote->toPlainText().split(QLatin1Char('\n'));
+        const QStringList lines = app.mainWindow()->editorView()->choiceModelNote->toPlainText().split(QLatin1Char('\n'));
         QCOMPARE(lines.size(), 26);
         QCOMPARE(lines.at(1), QStringLiteral("   Single- oder Multiple-Choice?"));
         QCOMPARE(lines.at(19), QStringLiteral("   Zum Schließen dieser Erklärung nochmal auf das blaue i tippen!"));
@@ -204,12 +205,12 @@ private slots:
         f->showAtStart();
 
         QTest::mouseClick(f->startPage()->createTestButton, Qt::LeftButton);
-        for (QWidget *w : {static_cast<QWidget *>(f->folderChoicePage), static_cast<QWidget *>(f->recordPlainButton), static_cast<QWidget *>(f->recordButton),
-                           static_cast<QWidget *>(f->pictureButton), static_cast<QWidget *>(f->mediaButton),
-                           static_cast<QWidget *>(f->removeQuestionButton), static_cast<QWidget *>(f->insertQuestionButton),
-                           static_cast<QWidget *>(f->choiceModelButton), static_cast<QWidget *>(f->singleChoiceBox)})
+        for (QWidget *w : {static_cast<QWidget *>(f->folderChoicePage), static_cast<QWidget *>(f->editorView()->recordPlainButton), static_cast<QWidget *>(f->editorView()->recordButton),
+                           static_cast<QWidget *>(f->editorView()->pictureButton), static_cast<QWidget *>(f->editorView()->mediaButton),
+                           static_cast<QWidget *>(f->editorView()->removeQuestionButton), static_cast<QWidget *>(f->editorView()->insertQuestionButton),
+                           static_cast<QWidget *>(f->editorView()->choiceModelButton), static_cast<QWidget *>(f->editorView()->singleChoiceBox)})
             QVERIFY2(w->isVisible(), qPrintable(w->objectName()));
-        QVERIFY(!f->removeQuestionButton->isEnabled());
+        QVERIFY(!f->editorView()->removeQuestionButton->isEnabled());
         for (QWidget *w : {f->startPage()->startPanel, f->evaluationView()->progressPanel, static_cast<QWidget *>(f->startPage()->createTestButton), static_cast<QWidget *>(f->startPage()->evaluateButton),
                            static_cast<QWidget *>(f->evaluationView()->loadAndEvaluateButton), static_cast<QWidget *>(f->evaluationView()->feedbackBox)})
             QVERIFY2(!w->isVisible(), qPrintable(w->objectName()));
@@ -221,11 +222,12 @@ private slots:
         for (QWidget *w : {static_cast<QWidget *>(g->evaluationView()->feedbackBox), static_cast<QWidget *>(g->evaluationView()->printResultsBox),
                            static_cast<QWidget *>(g->evaluationView()->openResultsBox), g->startPage()->startPanel, g->evaluationView()->printResultsPanel, g->evaluationView()->feedbackPanel, g->evaluationView()->openResultsPanel,
                            static_cast<QWidget *>(g->evaluationView()->loadAndEvaluateButton), static_cast<QWidget *>(g->evaluationView()->reviewButton),
-                           static_cast<QWidget *>(g->choiceBoxes[0]), static_cast<QWidget *>(g->choiceBoxes[4]),
-                           static_cast<QWidget *>(g->choiceModelButton), static_cast<QWidget *>(g->singleChoiceBox)})
+                           static_cast<QWidget *>(g->editorView()->choiceBoxes[0]), static_cast<QWidget *>(g->editorView()->choiceBoxes[4]),
+                           static_cast<QWidget *>(g->editorView()->choiceModelButton), static_cast<QWidget *>(g->editorView()->singleChoiceBox)})
             QVERIFY2(w->isVisible(), qPrintable(w->objectName()));
-        for (QWidget *w : {g->saveButton, g->backButton, g->startPage()->createTestButton, g->startPage()->evaluateButton, g->printTestButton, g->printKeyButton, g->pictureButton,
-                           g->mediaButton})
+        const EditorView *editor = g->editorView();
+        for (QWidget *w : {editor->saveButton, editor->backButton, g->startPage()->createTestButton, g->startPage()->evaluateButton, editor->printTestButton,
+                           editor->printKeyButton, editor->pictureButton, editor->mediaButton})
             QVERIFY2(!w->isVisible(), qPrintable(w->objectName()));
         QVERIFY(!g->folderChoicePage->isVisible());
     }
@@ -239,10 +241,10 @@ private slots:
         MainWindow *f = app.mainWindow();
         f->showAtStart();
         f->createTest();
-        QTest::mouseClick(f->choiceModelButton, Qt::LeftButton);
-        QVERIFY(f->choiceModelNote->isVisible());
-        QTest::mouseClick(f->choiceModelButton, Qt::LeftButton);
-        QVERIFY(!f->choiceModelNote->isVisible());
+        QTest::mouseClick(f->editorView()->choiceModelButton, Qt::LeftButton);
+        QVERIFY(f->editorView()->choiceModelNote->isVisible());
+        QTest::mouseClick(f->editorView()->choiceModelButton, Qt::LeftButton);
+        QVERIFY(!f->editorView()->choiceModelNote->isVisible());
     }
 
     void createProjectFolder_data()
@@ -309,8 +311,8 @@ private slots:
             QVERIFY(!QFileInfo::exists(target));
         }
         QVERIFY(!f->folderChoicePage->isVisible());
-        QVERIFY(f->projectFolderButton->isVisible());
-        QVERIFY(f->startRecordingButton->isVisible());
+        QVERIFY(f->editorView()->projectFolderButton->isVisible());
+        QVERIFY(f->editorView()->startRecordingButton->isVisible());
         QCOMPARE(f->statusText(0), QStringLiteral("Aktueller Projektordner: ") + projectFolder);
     }
 
@@ -331,8 +333,8 @@ private slots:
         QCOMPARE(app.state.projectFolder, app.state.baseFolder);
         QCOMPARE(QDir(app.state.baseFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
         QVERIFY(f->folderChoicePage->isVisible());
-        QVERIFY(!f->projectFolderButton->isVisible());
-        QVERIFY(!f->startRecordingButton->isVisible());
+        QVERIFY(!f->editorView()->projectFolderButton->isVisible());
+        QVERIFY(!f->editorView()->startRecordingButton->isVisible());
         QCOMPARE(f->statusText(0), QString());
         QVERIFY(dialogs.messages().isEmpty());
 
@@ -380,13 +382,13 @@ private slots:
             dialogs.queueOpenFile(QString()); // cancelled: an empty test is edited
         chosen->click();
         QVERIFY(!f->folderChoicePage->isVisible());
-        QCOMPARE(f->focusWidget(), static_cast<QWidget *>(f->questionEdit));
+        QCOMPARE(f->focusWidget(), static_cast<QWidget *>(f->editorView()->questionEdit));
         dialog.hide();
         f->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(f));
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f->questionEdit));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f->editorView()->questionEdit));
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Wie heißt die Hauptstadt?"));
-        QCOMPARE(f->questionEdit->text(), QStringLiteral("Wie heißt die Hauptstadt?"));
+        QCOMPARE(f->editorView()->questionEdit->text(), QStringLiteral("Wie heißt die Hauptstadt?"));
         QCOMPARE(dialogs.count(ScriptedDialogs::Kind::Input), newFolder ? 1 : 0);
         QCOMPARE(dialogs.unexpected(), 0);
     }
@@ -440,7 +442,7 @@ private slots:
         f->folderChoicePage->hide();
         QCheckBox plain;
         const int designSquare = plain.style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, &plain);
-        for (QCheckBox *box : {f->keyBoxes[0], f->keyBoxes[4], f->textAnswerBox, f->singleChoiceBox}) {
+        for (QCheckBox *box : {f->editorView()->keyBoxes[0], f->editorView()->keyBoxes[4], f->editorView()->textAnswerBox, f->editorView()->singleChoiceBox}) {
             QStyleOptionButton option;
             option.initFrom(box);
             const QRect square = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
@@ -449,11 +451,11 @@ private slots:
             QVERIFY2(box->rect().contains(square), qPrintable(box->objectName()));
         }
         // A key box takes a click anywhere on its area.
-        for (const QPoint corner : {QPoint(f->keyBoxes[1]->width() - 1, f->keyBoxes[1]->height() - 1),
-                                    QPoint(f->keyBoxes[1]->width() - 1, 0)}) {
-            const bool before = f->keyBoxes[1]->isChecked();
-            QTest::mouseClick(f->keyBoxes[1], Qt::LeftButton, {}, corner);
-            QCOMPARE(f->keyBoxes[1]->isChecked(), !before);
+        QCheckBox *keyBox = f->editorView()->keyBoxes[1];
+        for (const QPoint corner : {QPoint(keyBox->width() - 1, keyBox->height() - 1), QPoint(keyBox->width() - 1, 0)}) {
+            const bool before = keyBox->isChecked();
+            QTest::mouseClick(keyBox, Qt::LeftButton, {}, corner);
+            QCOMPARE(keyBox->isChecked(), !before);
         }
     }
 
@@ -481,8 +483,8 @@ private slots:
         f->showAtStart();
         QVERIFY(QTest::qWaitForWindowExposed(f));
         f->createTest();
-        QTest::mouseClick(f->choiceModelButton, Qt::LeftButton);
-        QPlainTextEdit *note = f->choiceModelNote;
+        QTest::mouseClick(f->editorView()->choiceModelButton, Qt::LeftButton);
+        QPlainTextEdit *note = f->editorView()->choiceModelNote;
         QVERIFY(note->isVisible());
         QCOMPARE(note->geometry(), QRect(qRound(200 * f->scalePercent() / 100.0), qRound(8 * f->scalePercent() / 100.0),
                                          qRound(953 * f->scalePercent() / 100.0), qRound(441 * f->scalePercent() / 100.0)));
@@ -643,7 +645,7 @@ private slots:
         QVERIFY(QDir(app.state.baseFolder).isEmpty());
         QVERIFY(dialogs.messages().isEmpty());
         QVERIFY(!app.mainWindow()->folderChoicePage->isVisible());
-        QVERIFY(app.mainWindow()->projectFolderButton->isVisibleTo(app.mainWindow()));
+        QVERIFY(app.mainWindow()->editorView()->projectFolderButton->isVisibleTo(app.mainWindow()));
     }
 
     void showProjectFolder_asksTheShell()
@@ -656,7 +658,7 @@ private slots:
         app.mainWindow()->createTest();
         dialogs.queueInput(QStringLiteral("Physik"));
         app.mainWindow()->createProjectFolder();
-        app.mainWindow()->showProjectFolder();
+        app.mainWindow()->editorView()->showProjectFolder();
         QCOMPARE(shell.shownFolders, QStringList{app.state.projectFolder});
     }
 

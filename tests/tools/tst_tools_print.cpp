@@ -1,4 +1,5 @@
 // `ankrix print` on a test file, against "Test ausdrucken" and "Lösung drucken" in the teacher program.
+#include "EditorView.h"
 #include "FullDisk.h"
 #include "GridFile.h"
 #include "MainWindow.h"
@@ -116,7 +117,7 @@ private slots:
         app.testDocument()->openTest();
         const QString windowSheet = home.filePath(QStringLiteral("Fenster.doc"));
         dialogs.queueSaveFile(windowSheet);
-        (solution ? app.mainWindow()->printKeyButton : app.mainWindow()->printTestButton)->click();
+        (solution ? app.mainWindow()->editorView()->printKeyButton : app.mainWindow()->editorView()->printTestButton)->click();
         QVERIFY(recorder->started);
         QCOMPARE(readAll(toolSheet), readAll(windowSheet));
         QVERIFY(readAll(toolSheet).contains("Aufgabe 10: Frage 10"));

@@ -1,25 +1,35 @@
-// The main window's question editor: recording, stepping, opening, saving, removing and inserting questions.
-#include "MainWindow.h"
+// The question editor's controls and its handlers: recording, stepping, opening, saving, removing and
+// inserting questions, and the media of a question.
+#include "EditorView.h"
 
 #include "ClickPanel.h"
 #include "Cp1252.h"
+#include "DesignLayout.h"
 #include "Dialogs.h"
+#include "MainWindow.h"
 #include "Media.h"
 #include "PictureWindow.h"
 #include "SafePath.h"
+#include "Shell.h"
+#include "StartPictures.h"
 #include "TeacherApp.h"
 #include "TestBlocks.h"
 #include "TestDocument.h"
 #include "TestLayout.h"
+#include "ViewControls.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QToolButton>
 
 using namespace TestLayout;
+using namespace ViewControls;
 
 namespace {
 
@@ -46,11 +56,157 @@ QString existingFileInFolder(const QString &folder, const QString &name)
     return !path.isEmpty() && QFileInfo(path).isFile() ? path : QString();
 }
 
+const QStringList &choiceModelNoteLines()
+{
+    static const QStringList lines = {
+        QString(),
+        QStringLiteral("   Single- oder Multiple-Choice?"),
+        QString(),
+        QStringLiteral("   Entscheidend für die Bewertung ist es, ob es sich um einen Single-Choice- oder um einen Multiple-Choice-Test handelt."),
+        QString(),
+        QStringLiteral("   Beim Single-Choice ist nur eine Antwort richtig. Für die komplette Frage gibt es maximal einen Punkt oder eben keinen Punkt."),
+        QString(),
+        QStringLiteral("   Bei Multiple-Choice werden Fehlerpunkte von der Anzahl der Antwortmöglichkeiten abgezogen. Das ergibt dann die Punktzahl."),
+        QStringLiteral("   Es sei denn, es gibt mehr falsche als richtige Antworten, dann ist die Punktzahl 0. Negative Punktzahlen gibt es nicht."),
+        QString(),
+        QStringLiteral("   Dies ist ein Multiple-Choice-Programm. Die Bewertung erfolgt nach dem oben beschriebenen Modell. Wichtig, dass sich richtige"),
+        QStringLiteral("   und falsche Antworten die Waage halten, ansonsten würde ohne ein Kreuz zu setzen, eine 3 oder besser erreicht. Auch zu viele"),
+        QStringLiteral("   Scherzantworten/ sehr leichte Antworten verfälschen das Ergebnis zu überdurchschnittlich guten Noten. Fällt es dir schwer,"),
+        QStringLiteral("   immer 5 gleichwertige Antworten zu bieten, dann wähle lieber einen Single-Choice Test."),
+        QString(),
+        QStringLiteral("   Soll ein Single-Choice-Test erstellt werden, bitte die Option anzuklicken."),
+        QString(),
+        QString(),
+        QStringLiteral("   PS"),
+        QStringLiteral("   Zum Schließen dieser Erklärung nochmal auf das blaue i tippen!"),
+        QStringLiteral(" "), QStringLiteral(" "), QStringLiteral(" "),
+        QStringLiteral(" "), QStringLiteral(" "), QStringLiteral(" "),
+    };
+    return lines;
+}
+
 } // namespace
+
+EditorView::EditorView(MainWindow &window, TeacherApp &app)
+    : m_window(window)
+    , m_app(app)
+{
+    questionCaption = label(&window, "questionCaption", QStringLiteral("  Frage, Rechenaufgabe, Vokabel oder Satzfragment: "), 80, 8, 24);
+    questionNumberLabel = label(&window, "questionNumberLabel", QStringLiteral("1"), 24, 48, 24);
+    questionEdit = edit(&window, "questionEdit", 80, 48, 1117, 32);
+    textAnswerBox = checkBox(&window, "textAnswerBox", QString(), 80, 96, true);
+    textAnswerNote = placed(new QLabel(QStringLiteral("Die Frage soll per Text beantwortet werden, Nacharbeit durch "
+                                                       "Lehrkraft erforderlich! (siehe Hilfe)"),
+                                        &window),
+                             "textAnswerNote", 104, 96, 889, 25, true);
+    textAnswerNote->setFont(pixelFont(13));
+    textAnswerNote->setAttribute(Qt::WA_TranslucentBackground);
+    keyCaption = label(&window, "keyCaption", QStringLiteral(" Lösung anklicken "), 1128, 96, 19);
+    const int answerTops[] = {128, 200, 272, 344, 416};
+    for (int i = 0; i < 5; ++i)
+        answerEdits[i] = edit(&window, QByteArray("answerEdit").append(QByteArray::number(i + 1)).constData(), 80, answerTops[i], 1097, 32);
+    const int keyTops[] = {136, 208, 280, 356, 423};
+    for (int i = 0; i < 5; ++i)
+        keyBoxes[i] = checkBox(&window, QByteArray("keyBox").append(QByteArray::number(i + 1)).constData(), QString(), 1184, keyTops[i], true);
+    const int choiceLefts[] = {1212, 1212, 1212, 1208, 1208};
+    const int choiceTops[] = {128, 200, 272, 348, 415};
+    for (int i = 0; i < 5; ++i) {
+        choiceBoxes[i] = checkBox(&window, QByteArray("choiceBox").append(QByteArray::number(i + 1)).constData(), QString(), choiceLefts[i], choiceTops[i], false);
+        choiceBoxes[i]->setEnabled(false);
+    }
+
+    QObject::connect(textAnswerBox, &QCheckBox::clicked, &window, [this] { toggleTextAnswer(); });
+    for (int i = 0; i < 5; ++i)
+        QObject::connect(keyBoxes[i], &QCheckBox::clicked, &window, [this, i] { keyBoxClick(i + 1); });
+}
+
+void EditorView::createButtons()
+{
+    MainWindow *window = &m_window;
+    choiceModelNote = new QPlainTextEdit(window);
+    choiceModelNote->setFont(pixelFont(16));
+    choiceModelNote->setPlainText(choiceModelNoteLines().join(QLatin1Char('\n')));
+    choiceModelNote->setReadOnly(true);
+    placed(choiceModelNote, "choiceModelNote", 200, 8, 953, 441, false);
+
+    mediaPlayer = placed(new QWidget(window), "mediaPlayer", 888, 16, 253, 30, false);
+    {
+        auto *bar = new QHBoxLayout(mediaPlayer);
+        bar->setContentsMargins(0, 0, 0, 0);
+        bar->setSpacing(1);
+        const QStringList symbols = {QStringLiteral("▶"), QStringLiteral("❚❚"), QStringLiteral("■"),
+                                     QStringLiteral("⏭"), QStringLiteral("⏮"), QStringLiteral("⏩"),
+                                     QStringLiteral("⏪")};
+        const QStringList names = {QStringLiteral("Play"), QStringLiteral("Pause"), QStringLiteral("Stop"),
+                                   QStringLiteral("Next"), QStringLiteral("Prev"), QStringLiteral("Step"),
+                                   QStringLiteral("Back")};
+        for (int i = 0; i < symbols.size(); ++i) {
+            auto *tool = new QToolButton(mediaPlayer);
+            tool->setObjectName(QStringLiteral("mediaPlayer") + names.at(i));
+            tool->setText(symbols.at(i));
+            tool->setEnabled(false);
+            tool->setCursor(Qt::PointingHandCursor);
+            bar->addWidget(tool);
+        }
+    }
+
+    choiceModelButton = button(window, "choiceModelButton", QString(), 699, 452, 33, 33, false);
+    choiceModelButton->setIcon(StartPictures::infoIcon());
+    choiceModelButton->setIconSize(QSize(24, 24));
+    singleChoiceBox = checkBox(window, "singleChoiceBox", QStringLiteral("Single Choice"), 576, 459, false);
+    backButton = button(window, "backButton", QStringLiteral("zurück"), 48, 467, 120, 25, false);
+    recordPlainButton = button(window, "recordPlainButton", QStringLiteral("Frage aufnehmen"), 200, 467, 145, 25, false, QStringLiteral("weiter"));
+    recordButton = button(window, "recordButton", QStringLiteral("Frage aufnehmen, weiter   "), 200, 467, 209, 25, false);
+    recordButton->setIcon(StartPictures::forwardIcon());
+    recordButton->setLayoutDirection(Qt::RightToLeft); // picture right of the text
+    projectFolderButton = button(window, "projectFolderButton", QStringLiteral("zum Projektordner"), 48, 500, 120, 25, false);
+    removeQuestionButton = button(window, "removeQuestionButton", QStringLiteral("Aufgabe löschen"), 200, 500, 145, 25, false,
+                      QStringLiteral("Die aktuelle Aufgabe wird gelöscht!"));
+    saveButton = button(window, "saveButton", QStringLiteral("speichern"), 48, 533, 120, 25, false);
+    insertQuestionButton = button(window, "insertQuestionButton", QStringLiteral("Aufgabe einfügen"), 200, 533, 145, 25, false,
+                      QStringLiteral("Fügt freie Zeilen für eine neue Aufgabe in bestehenden Test ein."));
+    const QString printHint = QStringLiteral("Es ensteht zunächst ein Dokument, drucke nur beschriebene Seiten, X von 30");
+    printTestButton = button(window, "printTestButton", QStringLiteral("Test ausdrucken"), 48, 566, 120, 25, false, printHint);
+    pictureButton = button(window, "pictureButton", QStringLiteral("Grafik einbinden"), 200, 566, 145, 25, false);
+    removePicturePanel = redPanel(window, "removePicturePanel", 344, 565, QStringLiteral("Grafik löschen"));
+    printKeyButton = button(window, "printKeyButton", QStringLiteral("Lösung drucken"), 48, 598, 120, 25, false, printHint);
+    mediaButton = button(window, "mediaButton", QStringLiteral("Sound oder Film"), 200, 599, 145, 25, false,
+                      QStringLiteral("Unterstützt MP3, WAV und WMV, andere Formate mit z.B. Format Factory umwandeln"));
+    removeMediaPanel = redPanel(window, "removeMediaPanel", 344, 599, QStringLiteral("Film, Sound oder Mikroaufnahme löschen"));
+    startRecordingButton = button(window, "startRecordingButton", QStringLiteral("Sprachaufnahme über  Mikrofon starten"), 48, 632, 297, 25, false);
+    stopRecordingButton = button(window, "stopRecordingButton", QStringLiteral("Mikrofonaufnahme stoppen"), 48, 664, 297, 25, false);
+    playAgainButton = button(window, "playAgainButton", QStringLiteral("Play again"), 1136, 552, 120, 25, false);
+    stopMediaButton = button(window, "stopMediaButton", QStringLiteral("Stop Media"), 1136, 584, 120, 25, false);
+
+    QObject::connect(choiceModelButton, &QPushButton::clicked, window, [this] { toggleChoiceModelNote(); });
+    QObject::connect(singleChoiceBox, &QCheckBox::clicked, window, [this] { toggleSingleChoice(); });
+    QObject::connect(backButton, &QPushButton::clicked, window, [this] { stepBack(); });
+    QObject::connect(recordPlainButton, &QPushButton::clicked, window, [this] { recordQuestion(); });
+    QObject::connect(recordButton, &QPushButton::clicked, window, [this] { recordQuestion(); });
+    QObject::connect(projectFolderButton, &QPushButton::clicked, window, [this] { showProjectFolder(); });
+    QObject::connect(removeQuestionButton, &QPushButton::clicked, window, [this] { removeQuestion(); });
+    QObject::connect(saveButton, &QPushButton::clicked, window, [this] { saveTest(); });
+    QObject::connect(insertQuestionButton, &QPushButton::clicked, window, [this] { insertQuestion(); });
+    QObject::connect(playAgainButton, &QPushButton::clicked, window, [this] { playAgain(); });
+    QObject::connect(stopMediaButton, &QPushButton::clicked, window, [this] { stopMedia(); });
+    QObject::connect(printTestButton, &QPushButton::clicked, window, [this] { m_app.testDocument()->printTestSheet(); });
+    QObject::connect(printKeyButton, &QPushButton::clicked, window, [this] { m_app.testDocument()->printSolutionSheet(); });
+}
+
+void EditorView::createVariantChoice()
+{
+    variantAButton = new QRadioButton(QStringLiteral("A-Version - gelber Testhintergrund"), &m_window);
+    variantAButton->setObjectName(QStringLiteral("variantAButton"));
+    variantAButton->setChecked(true);
+    variantAButton->hide();
+    variantBButton = new QRadioButton(QStringLiteral("B-Version - roter Testhintergrund"), &m_window);
+    variantBButton->setObjectName(QStringLiteral("variantBButton"));
+    variantBButton->hide();
+}
 
 // --- helpers of the showing steps ---
 
-void MainWindow::setAllTicks(bool ticked)
+void EditorView::setAllTicks(bool ticked)
 {
     for (QCheckBox *box : choiceBoxes)
         box->setChecked(ticked);
@@ -58,7 +214,7 @@ void MainWindow::setAllTicks(bool ticked)
         box->setChecked(ticked);
 }
 
-void MainWindow::updateTickEnabling()
+void EditorView::updateTickEnabling()
 {
     bool anyKey = false;
     for (QCheckBox *key : keyBoxes) {
@@ -68,7 +224,7 @@ void MainWindow::updateTickEnabling()
     textAnswerBox->setEnabled(!anyKey);
 }
 
-void MainWindow::presentPictureAndMedia()
+void EditorView::presentPictureAndMedia()
 {
     TeacherState &state = m_app.state;
     const Grid &grid = m_app.testDocument()->testGrid;
@@ -106,7 +262,7 @@ void MainWindow::presentPictureAndMedia()
     }
 }
 
-void MainWindow::showBlockForward()
+void EditorView::showBlockForward()
 {
     const TeacherState &state = m_app.state;
     Grid &grid = m_app.testDocument()->testGrid;
@@ -131,7 +287,7 @@ void MainWindow::showBlockForward()
     presentPictureAndMedia();
 }
 
-void MainWindow::showBlockAsStored()
+void EditorView::showBlockAsStored()
 {
     const Grid &grid = m_app.testDocument()->testGrid;
     const int r = m_app.state.blockRow;
@@ -146,7 +302,7 @@ void MainWindow::showBlockAsStored()
     updateTickEnabling();
 }
 
-void MainWindow::focusAfterStep()
+void EditorView::focusAfterStep()
 {
     const TeacherState &state = m_app.state;
     const Grid &grid = m_app.testDocument()->testGrid;
@@ -166,7 +322,7 @@ void MainWindow::focusAfterStep()
 
 // --- the teacher's operations ---
 
-void MainWindow::recordQuestion()
+void EditorView::recordQuestion()
 {
     if (questionEdit->text() == endMarker())
         return;
@@ -246,7 +402,7 @@ void MainWindow::recordQuestion()
     focusAfterStep();
 }
 
-void MainWindow::showStoredBlock()
+void EditorView::showStoredBlock()
 {
     const Grid &grid = m_app.testDocument()->testGrid;
     removePicturePanel->hide();
@@ -259,7 +415,7 @@ void MainWindow::showStoredBlock()
     showBlockAsStored();
 }
 
-void MainWindow::showVariantBlock()
+void EditorView::showVariantBlock()
 {
     Grid &grid = m_app.testDocument()->testGrid;
     const int r = m_app.state.blockRow;
@@ -275,7 +431,7 @@ void MainWindow::showVariantBlock()
     focusAfterStep();
 }
 
-void MainWindow::stepBack()
+void EditorView::stepBack()
 {
     TeacherState &state = m_app.state;
     if (state.blockRow > 5)
@@ -295,7 +451,7 @@ void MainWindow::stepBack()
     }
 }
 
-void MainWindow::openTestIntoEditor()
+void EditorView::openTestIntoEditor()
 {
     TeacherState &state = m_app.state;
     m_app.pictureWindow()->clearPicture();
@@ -310,7 +466,7 @@ void MainWindow::openTestIntoEditor()
     state.saved = false;
 }
 
-void MainWindow::toggleTextAnswer()
+void EditorView::toggleTextAnswer()
 {
     Grid &grid = m_app.testDocument()->testGrid;
     const int row = textMarkerRow(m_app.state.blockRow);
@@ -323,7 +479,7 @@ void MainWindow::toggleTextAnswer()
     }
 }
 
-void MainWindow::keyBoxClick(int answer)
+void EditorView::keyBoxClick(int answer)
 {
     QCheckBox *clicked = keyBoxes[answer - 1];
     textAnswerBox->setEnabled(!clicked->isChecked());
@@ -336,9 +492,9 @@ void MainWindow::keyBoxClick(int answer)
 }
 
 // The single-choice box has no rule of its own: recording and saving read it.
-void MainWindow::toggleSingleChoice() {}
+void EditorView::toggleSingleChoice() {}
 
-void MainWindow::saveTest()
+void EditorView::saveTest()
 {
     // The shown tick boxes stay as they are: saving does not change the grid, so recording the
     // shown question afterwards keeps its key.
@@ -349,7 +505,7 @@ void MainWindow::saveTest()
     m_app.testDocument()->saveTest();
 }
 
-void MainWindow::removeQuestion()
+void EditorView::removeQuestion()
 {
     if (m_app.state.blockRow < 5) {
         Dialogs::instance().message(FirstQuestionRefusal);
@@ -358,17 +514,32 @@ void MainWindow::removeQuestion()
     m_app.testDocument()->removeQuestion();
 }
 
-void MainWindow::insertQuestion()
+void EditorView::insertQuestion()
 {
     m_app.testDocument()->insertQuestion();
 }
 
-void MainWindow::stopMedia()
+void EditorView::stopMedia()
 {
     Media::instance().stop();
 }
 
-void MainWindow::playAgain()
+void EditorView::playAgain()
 {
     Media::instance().playAgain();
+}
+
+void EditorView::toggleChoiceModelNote()
+{
+    if (choiceModelNote->isVisible()) {
+        choiceModelNote->hide();
+    } else {
+        choiceModelNote->show();
+        choiceModelNote->raise();
+    }
+}
+
+void EditorView::showProjectFolder()
+{
+    Shell::instance().showFolder(m_app.state.projectFolder);
 }

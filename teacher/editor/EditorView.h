@@ -1,0 +1,91 @@
+// The question editor of the teacher's main window: the question area, the editor's buttons, the
+// media controls, and recording, stepping, opening, saving, removing and inserting questions.
+#pragma once
+
+class ClickPanel;
+class MainWindow;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QWidget;
+class TeacherApp;
+
+// The view's controls stand in the main window itself, around the start page's and between them and
+// the evaluation view's, so the window keeps one stacking and tab order over all its views; the view
+// owns their handlers. It is built in three steps so that every control keeps its place in that order.
+class EditorView
+{
+public:
+    // The question area, which the start page's picture panel covers at start.
+    EditorView(MainWindow &window, TeacherApp &app);
+    // The choice-model note, the media player and the editor's buttons, in front of the start page.
+    void createButtons();
+    // The variant choice, after the evaluation view's controls.
+    void createVariantChoice();
+
+    void openTestIntoEditor();
+    void recordQuestion();        // "Frage aufnehmen"
+    void stepBack();              // "zurück"
+    void saveTest();              // "speichern"
+    // After a variant replaced the test grid: shows the variant's question at the shown number.
+    void showVariantBlock();
+    void removeQuestion();        // "Aufgabe löschen"
+    void insertQuestion();        // "Aufgabe einfügen"
+    void toggleTextAnswer();      // the box before "Die Frage soll per Text beantwortet werden …"
+    void toggleSingleChoice();    // "Single Choice"
+    void toggleChoiceModelNote(); // the blue "i": the choice-model note
+    void showProjectFolder();     // "zum Projektordner"
+    void stopMedia();             // "Stop Media"
+    void playAgain();             // "Play again"
+
+    // Controls; objectName is the member name (array elements: name without "s", numbered from 1).
+    QLabel *questionCaption = nullptr;     // "Frage, Rechenaufgabe, Vokabel oder Satzfragment:"
+    QLabel *questionNumberLabel = nullptr; // the shown question number
+    QLineEdit *questionEdit = nullptr;
+    QCheckBox *textAnswerBox = nullptr;
+    QLabel *textAnswerNote = nullptr;      // "Die Frage soll per Text beantwortet werden, …"
+    QLabel *keyCaption = nullptr;          // " Lösung anklicken "
+    QLineEdit *answerEdits[5] = {};        // the five answers
+    QCheckBox *keyBoxes[5] = {};           // the key: which answers are right
+    QCheckBox *choiceBoxes[5] = {};        // disabled, beside the key boxes
+    QPlainTextEdit *choiceModelNote = nullptr; // "Single- oder Multiple-Choice?"
+    QWidget *mediaPlayer = nullptr;
+    QPushButton *choiceModelButton = nullptr;  // the blue "i"
+    QCheckBox *singleChoiceBox = nullptr;      // "Single Choice"
+    QPushButton *backButton = nullptr;         // "zurück"
+    QPushButton *recordPlainButton = nullptr;  // "Frage aufnehmen", under recordButton
+    QPushButton *recordButton = nullptr;       // "Frage aufnehmen, weiter"
+    QPushButton *projectFolderButton = nullptr; // "zum Projektordner"
+    QPushButton *removeQuestionButton = nullptr; // "Aufgabe löschen"
+    QPushButton *saveButton = nullptr;         // "speichern"
+    QPushButton *insertQuestionButton = nullptr; // "Aufgabe einfügen"
+    QPushButton *printTestButton = nullptr;    // "Test ausdrucken"
+    QPushButton *pictureButton = nullptr;      // "Grafik einbinden"
+    ClickPanel *removePicturePanel = nullptr;  // red "X": "Grafik löschen"
+    QPushButton *printKeyButton = nullptr;     // "Lösung drucken"
+    QPushButton *mediaButton = nullptr;        // "Sound oder Film"
+    ClickPanel *removeMediaPanel = nullptr;    // red "X": "Film, Sound oder Mikroaufnahme löschen"
+    QPushButton *startRecordingButton = nullptr; // "Sprachaufnahme über  Mikrofon starten"
+    QPushButton *stopRecordingButton = nullptr;  // "Mikrofonaufnahme stoppen"
+    QPushButton *playAgainButton = nullptr;    // "Play again"
+    QPushButton *stopMediaButton = nullptr;    // "Stop Media"
+    // The variant choice: never shown, only its state is used.
+    QRadioButton *variantBButton = nullptr; // "B-Version - roter Testhintergrund"
+    QRadioButton *variantAButton = nullptr; // "A-Version - gelber Testhintergrund"
+
+private:
+    void keyBoxClick(int answer);
+    void showBlockForward();
+    void showBlockAsStored();
+    void showStoredBlock();
+    void presentPictureAndMedia();
+    void focusAfterStep();
+    void updateTickEnabling();
+    void setAllTicks(bool ticked);
+
+    MainWindow &m_window;
+    TeacherApp &m_app;
+};
