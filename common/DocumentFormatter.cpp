@@ -278,6 +278,11 @@ bool DocumentFormatter::insertBreak(BreakType type)
         return true;
     }
     const int moved = table->rows() - from;
+    // The rows as one piece: a selection of whole rows copies as a table of its own.
+    QTextCursor rows(m_document.get());
+    rows.setPosition(table->cellAt(from, 0).firstPosition());
+    rows.setPosition(table->cellAt(table->rows() - 1, table->columns() - 1).lastPosition(), QTextCursor::KeepAnchor);
+    const QTextDocumentFragment piece = rows.selection();
     QTextCursor after(m_document.get());
     after.setPosition(table->lastPosition() + 1);
     // The paragraph between the two tables takes no room.
@@ -289,20 +294,17 @@ bool DocumentFormatter::insertBreak(BreakType type)
     tiny.setFontPointSize(1);
     after.insertBlock(gap, tiny);
     after.movePosition(QTextCursor::PreviousBlock);
-    QTextTable *rest = after.insertTable(moved, table->columns(), format);
-    for (int row = 0; row < moved; ++row) {
-        for (int column = 0; column < table->columns(); ++column) {
-            const QTextTableCell source = table->cellAt(from + row, column);
-            QTextTableCell target = rest->cellAt(row, column);
-            target.setFormat(source.format());
-            QTextCursor content = source.firstCursorPosition();
-            content.setPosition(source.lastCursorPosition().position(), QTextCursor::KeepAnchor);
-            QTextCursor into = target.firstCursorPosition();
-            into.setBlockFormat(source.firstCursorPosition().blockFormat());
-            into.setBlockCharFormat(source.firstCursorPosition().blockCharFormat());
-            into.insertFragment(content.selection());
+    after.insertFragment(piece);
+    QTextTable *rest = nullptr;
+    for (QTextFrame *frame : m_document->rootFrame()->childFrames()) {
+        if (frame->firstPosition() > table->lastPosition()) {
+            rest = qobject_cast<QTextTable *>(frame);
+            break;
         }
     }
+    if (!rest || rest->rows() != moved)
+        return fail(QStringLiteral("Die Tabelle konnte nicht geteilt werden."));
+    rest->setFormat(format);
     table->removeRows(from, moved);
     m_selection = QTextCursor();
     m_selectedRow = m_selectedColumn = 0;
@@ -339,7 +341,10 @@ void DocumentFormatter::printDocument(QTextDocument &document, const QPageLayout
     // The document's pages are the area between the margins, in the document's pixels;
     // printing scales them onto the device's pages.
     const QSizeF points = pageLayout.paintRect(QPageLayout::Point).size();
-    document.setPageSize(points * (documentDotsPerInch() / 72.0));
+    const QSizeF pageSize = points * (documentDotsPerInch() / 72.0);
+    // A new page size lays the whole document out again; the same one keeps the layout.
+    if (document.pageSize() != pageSize)
+        document.setPageSize(pageSize);
     document.print(&device);
 }
 
