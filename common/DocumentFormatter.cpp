@@ -130,6 +130,7 @@ bool DocumentFormatter::openDocument(const QString &fileName)
     table->setFormat(format);
 
     m_document = std::move(document);
+    m_fileName = fileName;
     m_table = table;
     m_selection = QTextCursor();
     m_selectedRow = m_selectedColumn = 0;

@@ -41,6 +41,8 @@ public:
     QTextTable *table() const { return m_table; }
     QPageLayout pageLayout() const { return m_pageLayout; }
     bool isVisible() const { return m_visible; }
+    // The file the document was opened from.
+    QString fileName() const { return m_fileName; }
 
     // Prints a document on a paged device (a PDF writer, a printer) with the page layout, the
     // pages exactly as laid out: no margins or page numbers of its own.
@@ -66,5 +68,6 @@ private:
     int m_selectedColumn = 0;
     QPageLayout m_pageLayout;
     bool m_visible = false;
+    QString m_fileName;
     QString m_error;
 };

@@ -12,11 +12,11 @@ namespace HtmlPrinting {
 // True where the program can print through Qt Print Support.
 bool available();
 
-// The file the print dialog offers where no printer exists: the page's name with ".pdf".
+// The file the print dialog offers where no printer exists: the file's name with ".pdf" beside it.
 QString pdfFileFor(const QString &htmlFile);
 
-// Readies a printer for the page: the default printer where one exists, otherwise a PDF file
-// beside the page. False without Qt Print Support.
+// Readies a printer for a page or sheet file: the default printer where one exists, otherwise a
+// PDF file beside it. False without Qt Print Support.
 bool preparePrinter(QPrinter &printer, const QString &htmlFile);
 
 // Renders the page (Windows-1252 HTML) onto a paged device; false with a German reason when the

@@ -1,6 +1,8 @@
 // The document formatter of the teacher program: "visible" opens the sheet's print preview.
 #include "PreviewFormatter.h"
 
+#include "HtmlPrinting.h"
+
 #include <QApplication>
 #include <QPointer>
 #include <QScreen>
@@ -48,6 +50,8 @@ bool PreviewFormatter::show()
     QTextDocument *document = owned.release();
     document->setParent(preview);
     const QPageLayout layout = pageLayout();
+    // The default printer, or a PDF beside the print file where no printer exists.
+    HtmlPrinting::preparePrinter(*preview->printer(), fileName());
     preview->printer()->setPageLayout(layout);
     preview->printer()->setDocName(m_title);
     QObject::connect(preview, &QPrintPreviewDialog::paintRequested, document,

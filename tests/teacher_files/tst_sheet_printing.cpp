@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QTest>
 #include <QTextDocument>
@@ -241,6 +242,11 @@ private slots:
         QCOMPARE(preview->windowTitle(), QStringLiteral("Druckvorschau – Lösung.doc"));
         QCOMPARE(preview->printer()->pageLayout().pageSize().id(), QPageSize::A4);
         QCOMPARE(preview->printer()->pageLayout().margins(QPageLayout::Point), QMarginsF(30, 35, 10, 10));
+        // The default printer is preselected; where none exists, a PDF beside the print file.
+        if (QPrinterInfo::availablePrinterNames().isEmpty())
+            QCOMPARE(preview->printer()->outputFileName(), printing.file(QStringLiteral("Lösung.pdf")));
+        else
+            QCOMPARE(preview->printer()->outputFormat(), QPrinter::NativeFormat);
         auto *document = preview->findChild<QTextDocument *>();
         QVERIFY(document);
         QVERIFY(document->toPlainText().contains(QStringLiteral("Aufgabe 10: Frage 10")));
