@@ -59,7 +59,7 @@ public:
     // True when the window may close; warns once while the answers are unsaved.
     bool confirmClose();
 
-    // --- pictures and media (shown by the media display) ---
+    // --- pictures and media ---
     void stopMedia(); // "Stop Media"
     void playAgain(); // "Play again"
 
@@ -123,6 +123,10 @@ private:
     // Hand-overs to the picture and media display.
     void closePictureAndMedia();
     void showMedia(ShowStep step);
+    void presentPicture(ShowStep step);
+    void presentMedia(ShowStep step);
+    // The path of a picture or sound the test names, empty when it is not in the test's folder.
+    QString attachedFile(const QString &name) const;
     void focusPictureViewer();
 
     ExamineeApp &m_app;

@@ -7,6 +7,8 @@
 #include "AnswerDocument.h"
 #include "PictureViewer.h"
 #include "ExamineeWidgets.h"
+#include "Media.h"
+#include "MediaMessages.h"
 #include "TestLayout.h"
 
 #include <QCloseEvent>
@@ -265,26 +267,70 @@ void ExamineeWindow::closeEvent(QCloseEvent *event)
     }
     m_closing = true;
     event->accept();
-    // Closing the main window ends the program, also while the picture viewer is open.
+    // Closing the main window ends the program, also while the picture viewer is open or a sound plays.
     m_app.pictureViewer()->hide();
+    Media::instance().close();
     QTimer::singleShot(0, qApp, &QCoreApplication::quit);
 }
 
-// --- pictures and media: names are taken here; showing and playing come with the media display ---
+// --- pictures and media ---
 
 void ExamineeWindow::closePictureAndMedia()
 {
     m_app.pictureViewer()->clearPicture();
     m_app.pictureViewer()->hide();
+    Media::instance().close();
 }
 
 void ExamineeWindow::showMedia(ShowStep step)
 {
-    Q_UNUSED(step);
     const Grid &grid = m_app.answerDocument()->testGrid;
     const int row = m_app.state.blockRow;
     m_app.state.pictureName = grid.cell(TestLayout::PictureColumn, row);
     m_app.state.mediaName = grid.cell(TestLayout::MediaColumn, row);
+    presentPicture(step);
+    presentMedia(step);
+}
+
+QString ExamineeWindow::attachedFile(const QString &name) const
+{
+    const ExamineeState &state = m_app.state;
+    const QString path = attachmentPath(testFilesFolder(state.programFolder, state.openedTestFile), name);
+    return !path.isEmpty() && QFileInfo(path).isFile() ? path : QString();
+}
+
+void ExamineeWindow::presentPicture(ShowStep step)
+{
+    const QString &name = m_app.state.pictureName;
+    if (name.isEmpty())
+        return;
+    const QString path = attachedFile(name);
+    if (path.isEmpty()) {
+        Dialogs::instance().message(missingPictureMessage(step, name));
+        return;
+    }
+    // A damaged picture is reported and the question goes on without it.
+    QString error;
+    if (!m_app.pictureViewer()->showPicture(path, &error)) {
+        Dialogs::instance().message(error);
+        return;
+    }
+    showAgainButton->setVisible(true);
+}
+
+void ExamineeWindow::presentMedia(ShowStep step)
+{
+    const QString &name = m_app.state.mediaName;
+    if (name.isEmpty())
+        return;
+    const QString path = attachedFile(name);
+    if (path.isEmpty()) {
+        Dialogs::instance().message(missingMediaMessage(step));
+        return;
+    }
+    stopMediaButton->setVisible(true);
+    playAgainButton->setVisible(true);
+    Media::instance().play(path);
 }
 
 void ExamineeWindow::focusPictureViewer()
@@ -292,17 +338,18 @@ void ExamineeWindow::focusPictureViewer()
     const ExamineeState &state = m_app.state;
     if (!state.mediaName.isEmpty())
         return;
-    const QString path = attachmentPath(testFilesFolder(state.programFolder, state.openedTestFile), state.pictureName);
-    if (!path.isEmpty() && QFileInfo::exists(path) && m_app.pictureViewer()->isVisible())
+    if (!attachedFile(state.pictureName).isEmpty() && m_app.pictureViewer()->isVisible())
         m_app.pictureViewer()->setFocus();
 }
 
 void ExamineeWindow::stopMedia()
 {
+    Media::instance().stop();
 }
 
 void ExamineeWindow::playAgain()
 {
+    Media::instance().playAgain();
 }
 
 } // namespace Examinee

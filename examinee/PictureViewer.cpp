@@ -2,11 +2,17 @@
 #include "PictureViewer.h"
 
 #include "ExamineeApp.h"
+#include "ExamineeWindow.h"
+#include "PictureLoader.h"
 #include "Scaling.h"
 #include "WindowScaling.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+
+#include <algorithm>
 
 namespace Examinee {
 
@@ -16,6 +22,8 @@ PictureViewer::PictureViewer(ExamineeApp &app)
 {
     setObjectName(QStringLiteral("PictureViewer"));
     setWindowTitle(QStringLiteral("Ankrix-Grafik        Zum Verschieben greif mich (((hier)))."));
+    // Shown above everything, but the pupil's keys stay with the test window.
+    setAttribute(Qt::WA_ShowWithoutActivating);
     QFont font;
     font.setPixelSize(11);
     setFont(font);
@@ -34,12 +42,72 @@ PictureViewer::PictureViewer(ExamineeApp &app)
 
     scaleWindow(this, heightScaleFactor(m_app.environment.screenHeight));
     m_programFolder = m_app.state.programFolder;
-    connect(closeButton, &QPushButton::clicked, this, &QWidget::hide);
+    m_panelWidth = titlePanel->width();
+    m_pictureTop = picture->y();
+    connect(closeButton, &QPushButton::clicked, this, &PictureViewer::closeViewer);
 }
 
 void PictureViewer::clearPicture()
 {
     picture->clear();
+}
+
+void PictureViewer::closeViewer()
+{
+    clearPicture();
+    m_autoSize = true;
+    hide();
+}
+
+bool PictureViewer::showPicture(const QString &path, QString *error)
+{
+    const LoadedPicture loaded = loadFittedPicture(path);
+    if (loaded.isNull()) {
+        if (error)
+            *error = loaded.error;
+        return false;
+    }
+    const bool wide = loaded.image.size() != loaded.natural;
+    m_autoSize = !wide;
+    picture->setPixmap(QPixmap::fromImage(loaded.image));
+    picture->resize(loaded.image.size());
+    fitToContent();
+    show();
+    raise();
+    if (wide)
+        centreOnDesktop();
+    return true;
+}
+
+void PictureViewer::fitToContent()
+{
+    // The viewer takes the size of its content: the strip with the close button above the picture.
+    const int w = std::max(m_panelWidth, picture->width());
+    titlePanel->resize(w, titlePanel->height());
+    resize(w, m_pictureTop + picture->height());
+}
+
+void PictureViewer::centreOnDesktop()
+{
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+}
+
+void PictureViewer::showEvent(QShowEvent *event)
+{
+    // The first time it opens in the middle of the test window; later where the pupil put it.
+    if (!m_shownBefore) {
+        m_shownBefore = true;
+        if (const QWidget *main = m_app.examineeWindow()) {
+            QRect frame = frameGeometry();
+            frame.moveCenter(main->frameGeometry().center());
+            move(frame.topLeft());
+        }
+    }
+    QWidget::showEvent(event);
 }
 
 } // namespace Examinee

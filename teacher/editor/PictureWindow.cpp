@@ -5,14 +5,13 @@
 
 #include "Dialogs.h"
 #include "MainWindow.h"
-#include "PictureFit.h"
+#include "PictureLoader.h"
 #include "Scaling.h"
 #include "TeacherApp.h"
 #include "WindowScaling.h"
 
 #include <QDir>
 #include <QGuiApplication>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -40,6 +39,8 @@ PictureWindow::PictureWindow(TeacherApp &app)
 {
     setObjectName(QStringLiteral("PictureWindow"));
     setWindowTitle(QStringLiteral("Ankrix-Grafik        Zum Verschieben greif mich (((hier)))."));
+    // Above every other window whenever it is shown, without taking the keys from the editor.
+    setAttribute(Qt::WA_ShowWithoutActivating);
     resize(DesignWidth, DesignHeight);
 
     toolPanel = new QWidget(this);
@@ -82,25 +83,20 @@ void PictureWindow::closePicker()
 
 bool PictureWindow::showPicture(const QString &path)
 {
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    const QImage picture = reader.read();
-    if (picture.isNull()) {
-        Dialogs::instance().error(QStringLiteral("Die Grafik „%1“ kann nicht geladen werden: %2")
-                                      .arg(QDir::toNativeSeparators(path), reader.errorString()));
+    const LoadedPicture loaded = loadFittedPicture(path);
+    if (loaded.isNull()) {
+        Dialogs::instance().error(loaded.error);
         return false;
     }
-    const QSize shown = fittedPictureSize(picture.size());
-    const bool wide = shown != picture.size();
+    const bool wide = loaded.image.size() != loaded.natural;
     m_autoSize = !wide;
-    pictureLabel->setPixmap(QPixmap::fromImage(picture));
-    pictureLabel->resize(shown);
+    pictureLabel->setPixmap(QPixmap::fromImage(loaded.image));
+    pictureLabel->resize(loaded.image.size());
     fitToContent();
     show();
     if (wide)
         centreOnScreen();
     raise();
-    activateWindow();
     return true;
 }
 

@@ -17,13 +17,14 @@ public:
     void clearPicture();
     // Hides the window (it is never destroyed).
     void closePicker();
-    // Loads the picture at path, fits it and shows the window; a picture wider than
-    // 500 pixels centres the window on the desktop. False, after an error message
-    // naming the file, when the picture cannot be loaded.
+    // Loads the picture at path at its fitted size and shows the window without activating it;
+    // a picture wider than 500 pixels centres the window on the desktop. False, after an error
+    // message naming the file, when the picture cannot be loaded.
     bool showPicture(const QString &path);
 
     // Whether the image takes the picture's natural size (pictures up to 500 pixels wide).
     bool autoSize() const { return m_autoSize; }
+    void setAutoSize(bool on) { m_autoSize = on; }
 
     void acceptPicture();     // "OK"
     void cancelPicture();     // "Abbruch"

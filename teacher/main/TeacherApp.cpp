@@ -3,6 +3,7 @@
 
 #include "GradeKeyWindow.h"
 #include "MainWindow.h"
+#include "MediaAttachments.h"
 #include "PictureWindow.h"
 #include "ReviewWindow.h"
 #include "SingleLineFields.h"
@@ -35,6 +36,7 @@ TeacherApp::TeacherApp(const TeacherEnvironment &environment)
     m_gradeKeyWindow = std::make_unique<GradeKeyWindow>(*this);
     m_pictureWindow = std::make_unique<PictureWindow>(*this);
     m_reviewWindow = std::make_unique<ReviewWindow>(*this);
+    m_mediaAttachments = std::make_unique<MediaAttachments>(*this);
     // A cell holds one line: what the teacher pastes into any field is made one line at once.
     for (QWidget *window : std::initializer_list<QWidget *>{m_mainWindow.get(), m_gradeKeyWindow.get(),
                                                             m_pictureWindow.get(), m_reviewWindow.get()})

@@ -10,6 +10,7 @@
 class MainWindow;
 class TestDocument;
 class GradeKeyWindow;
+class MediaAttachments;
 class PictureWindow;
 class ReviewWindow;
 
@@ -38,6 +39,8 @@ public:
     GradeKeyWindow *gradeKeyWindow() const { return m_gradeKeyWindow.get(); }
     PictureWindow *pictureWindow() const { return m_pictureWindow.get(); }
     ReviewWindow *reviewWindow() const { return m_reviewWindow.get(); }
+    // The editor's pictures, sounds, films and microphone recordings.
+    MediaAttachments *mediaAttachments() const { return m_mediaAttachments.get(); }
 
     // The examinee program's file name: "Pupitra" here, "Pupitra.exe" on Windows.
     static QString examineeProgramName();
@@ -48,4 +51,5 @@ private:
     std::unique_ptr<GradeKeyWindow> m_gradeKeyWindow;
     std::unique_ptr<PictureWindow> m_pictureWindow;
     std::unique_ptr<ReviewWindow> m_reviewWindow;
+    std::unique_ptr<MediaAttachments> m_mediaAttachments;
 };

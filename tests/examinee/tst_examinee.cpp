@@ -991,6 +991,9 @@ private slots:
         makeTextQuestion(test, 2);
         test.setCell(PictureColumn, 1, QStringLiteral("bild.png"));
         run.open(test);
+        // The picture is not in the folder: said once at opening, and the answers are still saved.
+        QCOMPARE(run.dialogs.messages().size(), 1);
+        run.dialogs.clearShown();
         Examinee::ExamineeWindow &form = run.examineeWindow();
         clickTick(form, 2);
         click(form, "nextButton");

@@ -1,0 +1,266 @@
+// The editor's attachments: pictures, sounds and films, microphone recordings, unlinking.
+#include "MediaAttachments.h"
+
+#include "AttachmentCopy.h"
+#include "ClickPanel.h"
+#include "Dialogs.h"
+#include "EditorView.h"
+#include "MainWindow.h"
+#include "PictureWindow.h"
+#include "Recorder.h"
+#include "SafePath.h"
+#include "TeacherApp.h"
+#include "TestDocument.h"
+#include "TestLayout.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPalette>
+#include <QPushButton>
+
+namespace {
+
+const QString OverwriteQuestion = QStringLiteral(
+    "Eine Datei mit diesem Namen gibt es im Projektordner schon! Soll ich sie wirklich überschreiben?");
+const QString RenameFirst = QStringLiteral("Bitte erst die zweite Datei umbenennen und dann laden!");
+const QString PictureFilter = QStringLiteral(
+    "jpg + bmp + emf + wmf + ico + png|*.jpg;*.png; *.bmp; *.emf; *.wmf; *.ico|alle Dateien| *.*");
+const QString MediaFilter = QStringLiteral("MP3- & WAV-Sound & WMV-Filme|*.mp3; *.WAV; *.WMV|alle Dateien|*.*");
+const QString RecordingFilter = QStringLiteral("Aufnahme im Projektordner als *.wav speichern| *.wav");
+const QString RecordingRunning = QStringLiteral("Aufnahme läuft");
+const QString RecordingIdle = QStringLiteral("Sprachdatei über Mikrofon starten");
+
+void setPanelColour(ClickPanel *panel, const QColor &colour)
+{
+    QPalette palette = panel->palette();
+    palette.setColor(QPalette::Window, colour);
+    panel->setPalette(palette);
+    panel->repaint();
+}
+
+} // namespace
+
+MediaAttachments::MediaAttachments(TeacherApp &app)
+    : QObject(nullptr)
+    , m_app(app)
+{
+    const Controls c = controls();
+    connect(c.pictureButton, &QPushButton::clicked, this, &MediaAttachments::attachPicture);
+    connect(c.mediaButton, &QPushButton::clicked, this, &MediaAttachments::attachMedia);
+    connect(c.startRecordingButton, &QPushButton::clicked, this, &MediaAttachments::startRecording);
+    connect(c.stopRecordingButton, &QPushButton::clicked, this, &MediaAttachments::stopRecording);
+    connect(c.removePicturePanel, &ClickPanel::clicked, this, &MediaAttachments::unlinkPicture);
+    connect(c.removeMediaPanel, &ClickPanel::clicked, this, &MediaAttachments::unlinkMedia);
+    connect(m_app.pictureWindow()->searchButton, &QPushButton::clicked, this, &MediaAttachments::loadPicture);
+}
+
+MediaAttachments::Controls MediaAttachments::controls() const
+{
+    EditorView *editor = m_app.mainWindow()->editorView();
+    return {editor->pictureButton,      editor->mediaButton,          editor->removePicturePanel,
+            editor->removeMediaPanel,   editor->startRecordingButton, editor->stopRecordingButton};
+}
+
+// --- pictures ---
+
+void MediaAttachments::attachPicture()
+{
+    ClickPanel *panel = controls().removePicturePanel;
+    panel->show();
+    panel->raise();
+    PictureWindow *picker = m_app.pictureWindow();
+    picker->setAutoSize(false);
+    picker->show();
+    picker->raise();
+    m_app.state.picturePending = true;
+}
+
+void MediaAttachments::loadPicture()
+{
+    TeacherState &state = m_app.state;
+    PictureWindow *picker = m_app.pictureWindow();
+    picker->setAutoSize(false);
+
+    FileDialogRequest request;
+    request.title = QStringLiteral("Grafik laden");
+    request.initialFolder = state.projectFolder;
+    request.defaultExtension = QStringLiteral(".jpeg");
+    request.filter = PictureFilter;
+    const QStringList files = Dialogs::instance().openFiles(request);
+    const QString previous = state.chosenPictureFile;
+    if (!files.isEmpty())
+        state.chosenPictureFile = files.first();
+    // A cancelled dialog works with the picture chosen before; without one there is nothing to do.
+    if (state.chosenPictureFile.isEmpty())
+        return;
+
+    // A picture that was neither shown nor copied must not be written into the question: it counts
+    // as not chosen, and the question keeps the picture it had.
+    const auto dropChoice = [&] {
+        picker->clearPicture();
+        state.chosenPictureFile = previous == state.chosenPictureFile ? QString() : previous;
+        state.picturePending = false;
+    };
+    if (!picker->showPicture(AttachmentCopy::sourcePath(state.projectFolder, state.chosenPictureFile))) {
+        dropChoice();
+        return;
+    }
+    if (picker->autoSize())
+        picker->activateWindow();
+    if (!copyIntoProject(state.chosenPictureFile))
+        dropChoice();
+}
+
+void MediaAttachments::unlinkPicture()
+{
+    TeacherState &state = m_app.state;
+    m_app.pictureWindow()->clearPicture();
+    state.chosenPictureFile.clear();
+    m_app.testDocument()->testGrid.setCell(TestLayout::PictureColumn, state.blockRow, QString());
+    state.saved = false;
+    flashAndHide(controls().removePicturePanel, QStringLiteral("Einbindung der Grafkdatei entfernt, Datei bleibt erhalten!"));
+}
+
+// --- sounds and films ---
+
+void MediaAttachments::attachMedia()
+{
+    TeacherState &state = m_app.state;
+    ClickPanel *panel = controls().removeMediaPanel;
+    panel->show();
+    panel->raise();
+    state.mediaPending = true;
+
+    FileDialogRequest request;
+    request.title = QStringLiteral("Sound oder Film laden");
+    request.initialFolder = state.projectFolder;
+    request.filter = MediaFilter;
+    const QStringList files = Dialogs::instance().openFiles(request);
+    const QString previous = state.chosenMediaFile;
+    if (!files.isEmpty())
+        state.chosenMediaFile = files.first();
+    if (state.chosenMediaFile.isEmpty())
+        return;
+    if (!copyIntoProject(state.chosenMediaFile)) {
+        state.chosenMediaFile = previous == state.chosenMediaFile ? QString() : previous;
+        state.mediaPending = false;
+    }
+}
+
+void MediaAttachments::unlinkMedia()
+{
+    TeacherState &state = m_app.state;
+    state.chosenMediaFile.clear();
+    m_app.testDocument()->testGrid.setCell(TestLayout::MediaColumn, state.blockRow, QString());
+    state.saved = false;
+    flashAndHide(controls().removeMediaPanel, QStringLiteral("Einbindung der Datei entfernt, Datei bleibt erhalten!"));
+}
+
+bool MediaAttachments::copyIntoProject(const QString &chosen)
+{
+    const QString folder = m_app.state.projectFolder;
+    const QString target = AttachmentCopy::targetPath(folder, chosen);
+    if (target.isEmpty())
+        return true;
+    bool replace = false;
+    if (QFileInfo::exists(target)) {
+        if (!Dialogs::instance().confirm(OverwriteQuestion)) {
+            Dialogs::instance().message(RenameFirst);
+            return true;
+        }
+        replace = true;
+    }
+    QString error;
+    if (!AttachmentCopy::copy(AttachmentCopy::sourcePath(folder, chosen), target, replace, &error)) {
+        Dialogs::instance().message(error);
+        return false;
+    }
+    return true;
+}
+
+void MediaAttachments::flashAndHide(ClickPanel *panel, const QString &message)
+{
+    const QColor red = panel->palette().color(QPalette::Window);
+    setPanelColour(panel, Qt::green);
+    Dialogs::instance().message(message);
+    setPanelColour(panel, red);
+    panel->hide();
+}
+
+// --- microphone recording ---
+
+void MediaAttachments::startRecording()
+{
+    Recorder &recorder = Recorder::instance();
+    if (recorder.isRecording())
+        return;
+    QString error;
+    if (!recorder.start(&error)) {
+        Dialogs::instance().message(error);
+        return;
+    }
+    const Controls c = controls();
+    c.removeMediaPanel->show();
+    c.removeMediaPanel->raise();
+    c.startRecordingButton->setText(RecordingRunning);
+    c.stopRecordingButton->show();
+}
+
+void MediaAttachments::stopRecording()
+{
+    TeacherState &state = m_app.state;
+    QString error;
+    if (Recorder::instance().stop(&error)) {
+        const QString name = saveRecording();
+        if (!name.isEmpty()) {
+            state.chosenMediaFile = name;
+            state.mediaPending = true;
+        }
+    } else {
+        Dialogs::instance().message(error);
+    }
+    const Controls c = controls();
+    c.startRecordingButton->setText(RecordingIdle);
+    c.stopRecordingButton->hide();
+}
+
+QString MediaAttachments::saveRecording()
+{
+    Recorder &recorder = Recorder::instance();
+    const QString folder = m_app.state.projectFolder;
+    FileDialogRequest request;
+    request.title = QStringLiteral("Aufnahme speichern");
+    request.initialFolder = folder;
+    request.defaultExtension = QStringLiteral(".wav");
+    request.filter = RecordingFilter;
+    request.confirmOverwrite = true;
+    for (;;) {
+        const QString chosen = Dialogs::instance().saveFile(request);
+        if (chosen.isEmpty()) {
+            recorder.discard();
+            return QString();
+        }
+        // Only the name counts: the recording always goes into the project folder.
+        const QString name = QFileInfo(QDir::fromNativeSeparators(chosen)).completeBaseName() + QStringLiteral(".wav");
+        const QString problem = SafePath::fileNameProblem(name);
+        if (name == QStringLiteral(".wav") || !problem.isEmpty()) {
+            Dialogs::instance().message(QStringLiteral("Unter dem Namen „%1“ kann die Aufnahme nicht gespeichert werden. %2")
+                                            .arg(name, problem));
+            continue;
+        }
+        const QString target = SafePath::join(folder, name);
+        // The dialog asked already when it showed the project folder; a name chosen in another
+        // folder must not replace a file of the project folder unasked.
+        if (QFileInfo::exists(target) && !AttachmentCopy::sameFile(chosen, target)
+            && !Dialogs::instance().confirm(OverwriteQuestion))
+            continue;
+        QString error;
+        if (!recorder.save(target, &error)) {
+            Dialogs::instance().message(error + QStringLiteral("\rWähle einen anderen Namen oder brich ab; "
+                                                               "dann wird die Aufnahme verworfen."));
+            continue;
+        }
+        recorder.discard();
+        return name;
+    }
+}

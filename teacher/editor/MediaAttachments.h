@@ -1,0 +1,49 @@
+// The editor's attachments: a picture through the picture window, a sound or film, a microphone
+// recording, and the red "X" panels that take them off the shown question again.
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class ClickPanel;
+class QPushButton;
+class TeacherApp;
+
+class MediaAttachments : public QObject
+{
+    Q_OBJECT
+public:
+    // Connects the editor's attachment controls and the picture window's "Suchen/Laden".
+    explicit MediaAttachments(TeacherApp &app);
+
+    void attachPicture();  // "Grafik einbinden"
+    void loadPicture();    // picture window: "Suchen/Laden"
+    void attachMedia();    // "Sound oder Film"
+    void startRecording(); // "Sprachaufnahme über  Mikrofon starten"
+    void stopRecording();  // "Mikrofonaufnahme stoppen"
+    void unlinkPicture();  // the red "X" beside "Grafik einbinden"
+    void unlinkMedia();    // the red "X" beside "Sound oder Film"
+
+private:
+    // The editor's controls this class works with.
+    struct Controls
+    {
+        QPushButton *pictureButton;
+        QPushButton *mediaButton;
+        ClickPanel *removePicturePanel;
+        ClickPanel *removeMediaPanel;
+        QPushButton *startRecordingButton;
+        QPushButton *stopRecordingButton;
+    };
+    Controls controls() const;
+
+    // Copies the chosen file into the project folder, asking before it replaces a file there.
+    // False after a message when the copy failed.
+    bool copyIntoProject(const QString &chosen);
+    // Asks for the recording's name and saves it into the project folder; the name saved under
+    // (with ".wav"), or empty when the teacher cancelled and the recording was discarded.
+    QString saveRecording();
+    void flashAndHide(ClickPanel *panel, const QString &message);
+
+    TeacherApp &m_app;
+};

@@ -1,0 +1,405 @@
+// Pupitra's pictures and media: the picture viewer, the missing-file messages of each step,
+// "Zeig nochmal", "Stop Media", "Play again", and real playback of a sound and a film.
+#include "ExamineeFixture.h"
+
+#include "ExamineeWindow.h"
+#include "FilmFixture.h"
+#include "Media.h"
+#include "PictureViewer.h"
+#include "RecordingMedia.h"
+#include "TestLayout.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+
+using namespace ExamineeFixture;
+using namespace TestLayout;
+
+namespace {
+
+enum class Caller { Opening, Forward, Backward };
+
+bool savePicture(const QString &path, QSize size)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(QColor(0x33, 0x99, 0x66));
+    return picture.save(path);
+}
+
+// A test of three questions whose question `question` names picture and media.
+Grid testWith(int question, const QString &picture, const QString &media)
+{
+    Grid test = makeTest(3);
+    test.setCell(PictureColumn, blockRow(question), picture);
+    test.setCell(MediaColumn, blockRow(question), media);
+    return test;
+}
+
+// Opens the test and shows question 1 (opening), 2 (forward step) or 1 again (backward step),
+// with the messages of the steps before forgotten.
+void reach(Run &run, const Grid &test, Caller caller)
+{
+    run.open(test);
+    Examinee::ExamineeWindow &form = run.examineeWindow();
+    if (caller == Caller::Forward) {
+        run.dialogs.clearShown();
+        form.nextButton->click();
+    } else if (caller == Caller::Backward) {
+        form.nextButton->click();
+        run.dialogs.clearShown();
+        form.backButton->click();
+    }
+}
+
+int questionFor(Caller caller)
+{
+    return caller == Caller::Forward ? 2 : 1;
+}
+
+} // namespace
+
+class TestExamineeMedia : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    }
+
+    void picture_fittedAndShownAboveTheTest_data()
+    {
+        QTest::addColumn<QSize>("natural");
+        QTest::addColumn<QSize>("shown");
+        QTest::newRow("800 x 600 is shown 500 x 375") << QSize(800, 600) << QSize(500, 375);
+        QTest::newRow("400 x 300 at its natural size") << QSize(400, 300) << QSize(400, 300);
+        QTest::newRow("1000 x 333: 166.5 rounds to the even 166") << QSize(1000, 333) << QSize(500, 166);
+        QTest::newRow("1000 x 335: 167.5 rounds to the even 168") << QSize(1000, 335) << QSize(500, 168);
+        QTest::newRow("exactly 500 wide at its natural size") << QSize(500, 20) << QSize(500, 20);
+    }
+
+    void picture_fittedAndShownAboveTheTest()
+    {
+        QFETCH(QSize, natural);
+        QFETCH(QSize, shown);
+        Run run;
+        RecordingMedia media;
+        QVERIFY(savePicture(run.projectFolder + QStringLiteral("bild.png"), natural));
+        run.open(testWith(1, QStringLiteral("bild.png"), QString()));
+
+        Examinee::PictureViewer *viewer = run.app->pictureViewer();
+        Examinee::ExamineeWindow &form = run.examineeWindow();
+        QVERIFY(viewer->isVisible());
+        QCOMPARE(viewer->picture->size(), shown);
+        QCOMPARE(viewer->autoSize(), natural.width() <= 500);
+        // The viewer follows its picture: the strip with the button above it.
+        QCOMPARE(viewer->height(), viewer->picture->y() + shown.height());
+        QVERIFY(viewer->width() >= shown.width());
+        QVERIFY(viewer->width() >= viewer->closeButton->geometry().right());
+        QVERIFY(!form.showAgainButton->isHidden());
+        QVERIFY(run.dialogs.messages().isEmpty());
+        if (natural.width() > 500) {
+            const QScreen *screen = QGuiApplication::primaryScreen();
+            const QPoint offset = viewer->frameGeometry().center() - screen->availableGeometry().center();
+            QVERIFY2(offset.manhattanLength() <= 2, qPrintable(QStringLiteral("%1, %2").arg(offset.x()).arg(offset.y())));
+        }
+    }
+
+    void viewer_windowOfItsOwn_aboveEverything_withoutTitleButtons()
+    {
+        Run run;
+        RecordingMedia media;
+        QVERIFY(savePicture(run.projectFolder + QStringLiteral("bild.png"), QSize(300, 200)));
+        Examinee::ExamineeWindow &form = run.examineeWindow();
+        form.showAtStart();
+        run.open(testWith(1, QStringLiteral("bild.png"), QString()));
+        Examinee::PictureViewer *viewer = run.app->pictureViewer();
+
+        QCOMPARE(viewer->windowTitle(), QStringLiteral("Ankrix-Grafik        Zum Verschieben greif mich (((hier)))."));
+        QVERIFY(viewer->isWindow());
+        const Qt::WindowFlags flags = viewer->windowFlags();
+        QVERIFY(flags & Qt::WindowStaysOnTopHint);
+        QVERIFY(flags & Qt::CustomizeWindowHint);
+        QVERIFY(!(flags & (Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint)));
+        QVERIFY(viewer->testAttribute(Qt::WA_ShowWithoutActivating));
+        QCOMPARE(viewer->closeButton->text(), QStringLiteral("genug gesehen, schließen"));
+        // The first time the viewer opens it stands in the middle of the test window.
+        const QPoint offset = viewer->frameGeometry().center() - form.frameGeometry().center();
+        QVERIFY2(offset.manhattanLength() <= 2, qPrintable(QStringLiteral("%1, %2").arg(offset.x()).arg(offset.y())));
+
+        // Later it opens where the pupil put it.
+        viewer->move(40, 30);
+        form.nextButton->click();
+        QVERIFY(!viewer->isVisible());
+        form.backButton->click();
+        QVERIFY(viewer->isVisible());
+        QCOMPARE(viewer->pos(), QPoint(40, 30));
+
+        viewer->closeButton->click();
+        QVERIFY(!viewer->isVisible());
+        QVERIFY(viewer->picture->pixmap().isNull());
+        QVERIFY(viewer->autoSize());
+    }
+
+    void viewer_scaledByScreenHeight()
+    {
+        Run run(720);
+        QCOMPARE(run.app->pictureViewer()->closeButton->geometry(), QRect(110, 1, 155, 22));
+    }
+
+    void viewer_staysAboveThePacingCover()
+    {
+        Run run;
+        RecordingMedia media;
+        QVERIFY(savePicture(run.projectFolder + QStringLiteral("bild.png"), QSize(300, 200)));
+        Grid test = makeTest(8);
+        for (int k = 1; k <= 8; ++k)
+            test.setCell(PictureColumn, blockRow(k), QStringLiteral("bild.png"));
+        run.open(test);
+        Examinee::ExamineeWindow &form = run.examineeWindow();
+        form.onPacingTick();
+        for (int i = 0; i < 5; ++i)
+            form.nextButton->click();
+        QVERIFY(!form.pacingCover->isHidden());
+        // The cover lies in the test window; the viewer is a window of its own above every window.
+        Examinee::PictureViewer *viewer = run.app->pictureViewer();
+        QVERIFY(viewer->isVisible());
+        QVERIFY(viewer->isWindow());
+        QVERIFY(viewer->windowFlags() & Qt::WindowStaysOnTopHint);
+        QCOMPARE(viewer->picture->size(), QSize(300, 200));
+        QVERIFY(form.pacingCover->window() == &form);
+    }
+
+    void missingFile_eachStepSaysItsOwnMessage_data()
+    {
+        QTest::addColumn<int>("caller");
+        QTest::addColumn<bool>("isPicture");
+        QTest::addColumn<QString>("message");
+        const auto opening = static_cast<int>(Caller::Opening);
+        const auto forward = static_cast<int>(Caller::Forward);
+        const auto backward = static_cast<int>(Caller::Backward);
+        QTest::newRow("picture at opening") << opening << true
+            << QStringLiteral("Oh, finde die angegebene Grafik nicht.\rGrafiken müssen mit diesem Programm im selben Ordner sein!");
+        QTest::newRow("picture on the forward step, named") << forward << true
+            << QStringLiteral("Oh, ich finde die angegebene Grafik: [fehlt.png] nicht.\rDie Grafik muss mit diesem Programm im selben Ordner sein!");
+        QTest::newRow("picture on the backward step") << backward << true
+            << QStringLiteral("Oh, ich finde die angegebene Grafik nicht.\rGrafiken müssen mit diesem Programm im selben Projektordner sein!");
+        QTest::newRow("media at opening") << opening << false
+            << QStringLiteral("Oh, finde die angegebene Datei nicht.\rSounddateien müssen mit diesem Programm im selben Ordner sein!");
+        QTest::newRow("media on the forward step") << forward << false
+            << QStringLiteral("Oh, ich finde die angegebene Datei nicht.\rSounddateien müssen mit diesem Programm im selben Ordner sein!");
+        QTest::newRow("media on the backward step") << backward << false
+            << QStringLiteral("Oh, ich finde die angegebene Datei nicht.\rDie Medien müssen mit diesem Programm im selben Ordner sein!");
+    }
+
+    void missingFile_eachStepSaysItsOwnMessage()
+    {
+        QFETCH(int, caller);
+        QFETCH(bool, isPicture);
+        QFETCH(QString, message);
+        Run run;
+        RecordingMedia media;
+        const Caller step = static_cast<Caller>(caller);
+        const int question = questionFor(step);
+        reach(run, testWith(question, isPicture ? QStringLiteral("fehlt.png") : QString(),
+                            isPicture ? QString() : QStringLiteral("fehlt.mp3")),
+              step);
+        QCOMPARE(run.dialogs.messages(), QStringList{message});
+        // The step goes on without the file.
+        QCOMPARE(run.examineeWindow().questionEdit->text(), QStringLiteral("Aufgabe %1: Frage %1").arg(question));
+        QVERIFY(!run.app->pictureViewer()->isVisible());
+        QVERIFY(run.examineeWindow().showAgainButton->isHidden());
+        QVERIFY(media.played.isEmpty());
+    }
+
+    void fileNames_onlyInsideTheTestsFolder_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("in a sub-folder") << "bilder/baum.png" << true;
+        QTest::newRow("in a sub-folder, Windows separator") << "bilder\\baum.png" << true;
+        QTest::newRow("climbing out with ..") << "../draussen.png" << false;
+        QTest::newRow("absolute") << "ABSOLUTE" << false;
+    }
+
+    void fileNames_onlyInsideTheTestsFolder()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, found);
+        Run run;
+        RecordingMedia media;
+        QVERIFY(savePicture(run.projectFolder + QStringLiteral("bilder/baum.png"), QSize(120, 90)));
+        QVERIFY(savePicture(run.projectFolder + QStringLiteral("../draussen.png"), QSize(120, 90)));
+        if (name == QLatin1String("ABSOLUTE"))
+            name = QDir::cleanPath(run.projectFolder + QStringLiteral("../draussen.png"));
+        run.open(testWith(1, name, QString()));
+        QCOMPARE(run.app->pictureViewer()->isVisible(), found);
+        QCOMPARE(run.dialogs.messages().size(), found ? 0 : 1);
+        if (found)
+            QCOMPARE(run.app->pictureViewer()->picture->size(), QSize(120, 90));
+    }
+
+    void damagedPicture_isReportedAndTheStepGoesOn()
+    {
+        Run run;
+        RecordingMedia media;
+        QFile damaged(run.projectFolder + QStringLiteral("kaputt.jpg"));
+        QVERIFY(damaged.open(QIODevice::WriteOnly));
+        damaged.write("\xFF\xD8\xFF kein Bild");
+        damaged.close();
+        writeToneWave(run.projectFolder + QStringLiteral("ton.wav"), 100);
+        Grid test = testWith(2, QStringLiteral("kaputt.jpg"), QStringLiteral("ton.wav"));
+        run.open(test);
+        Examinee::ExamineeWindow &form = run.examineeWindow();
+        form.nextButton->click();
+        QCOMPARE(run.dialogs.messages().size(), 1);
+        QVERIFY(run.dialogs.messages().first().contains(QStringLiteral("kaputt.jpg")));
+        QVERIFY(!run.app->pictureViewer()->isVisible());
+        QVERIFY(form.showAgainButton->isHidden());
+        // The rest of the step is done: the question, its sound, and the buttons of a shown question.
+        QCOMPARE(form.questionEdit->text(), QStringLiteral("Aufgabe 2: Frage 2"));
+        QCOMPARE(media.played, QStringList{run.projectFolder + QStringLiteral("ton.wav")});
+        QVERIFY(!form.saveButton->isHidden());
+    }
+
+    void zeigNochmal_showsThePictureAgain_countsTwoSteps()
+    {
+        Run run;
+        RecordingMedia media;
+        QVERIFY(savePicture(run.projectFolder + QStringLiteral("bild.png"), QSize(800, 600)));
+        writeToneWave(run.projectFolder + QStringLiteral("ton.wav"), 100);
+        run.open(testWith(1, QStringLiteral("bild.png"), QStringLiteral("ton.wav")));
+        Examinee::ExamineeWindow &form = run.examineeWindow();
+        Examinee::PictureViewer *viewer = run.app->pictureViewer();
+        QVERIFY(!form.showAgainButton->isHidden());
+        viewer->closeButton->click();
+        QVERIFY(!viewer->isVisible());
+
+        form.onPacingTick();
+        const int closes = media.closes;
+        QTest::mouseClick(form.showAgainButton, Qt::LeftButton);
+        QCOMPARE(run.app->state.clickCounter, 2);
+        QCOMPARE(form.questionEdit->text(), QStringLiteral("Aufgabe 1: Frage 1"));
+        QVERIFY(viewer->isVisible());
+        QCOMPARE(viewer->picture->size(), QSize(500, 375));
+        QVERIFY(!form.showAgainButton->isHidden());
+        // Its media start again from the beginning.
+        QVERIFY(media.closes > closes);
+        QCOMPARE(media.played.size(), 2);
+        QVERIFY(media.playing);
+    }
+
+    void media_playsAtOnce_stoppedByTheNextStep_buttonsStay()
+    {
+        Run run;
+        RecordingMedia media;
+        writeToneWave(run.projectFolder + QStringLiteral("ton.wav"), 100);
+        run.open(testWith(1, QString(), QStringLiteral("ton.wav")));
+        Examinee::ExamineeWindow &form = run.examineeWindow();
+        const QString sound = run.projectFolder + QStringLiteral("ton.wav");
+        QCOMPARE(media.played, QStringList{sound});
+        QVERIFY(media.playing);
+        QVERIFY(!form.stopMediaButton->isHidden());
+        QVERIFY(!form.playAgainButton->isHidden());
+
+        QTest::mouseClick(form.stopMediaButton, Qt::LeftButton);
+        QCOMPARE(media.stops, 1);
+        QVERIFY(!media.playing);
+        QTest::mouseClick(form.playAgainButton, Qt::LeftButton);
+        QVERIFY(media.playing);
+        QCOMPARE(media.played, (QStringList{sound, sound}));
+
+        // A question without media: the sound stops, the buttons stay, "Play again" plays the last sound.
+        form.nextButton->click();
+        QVERIFY(!media.playing);
+        QCOMPARE(media.played.size(), 2);
+        QVERIFY(!form.stopMediaButton->isHidden());
+        QVERIFY(!form.playAgainButton->isHidden());
+        QTest::mouseClick(form.playAgainButton, Qt::LeftButton);
+        QCOMPARE(media.played.last(), sound);
+        QVERIFY(run.dialogs.messages().isEmpty());
+    }
+
+    void closingTheProgram_endsThePlayback()
+    {
+        Run run;
+        RecordingMedia media;
+        writeToneWave(run.projectFolder + QStringLiteral("ton.wav"), 100);
+        run.open(testWith(1, QString(), QStringLiteral("ton.wav")));
+        QVERIFY(media.playing);
+        run.app->state.saved = true;
+        run.examineeWindow().close();
+        QVERIFY(!media.playing);
+    }
+
+    // --- real playback ---
+
+    void qtMedia_stopWithNothingOpen_doesNothing()
+    {
+        ScriptedDialogs dialogs;
+        QtMedia media;
+        media.stop();
+        media.close();
+        media.stop();
+        QVERIFY(!media.isPlaying());
+        QVERIFY(dialogs.shown().isEmpty());
+    }
+
+    void qtMedia_playsAFilmInItsOwnWindow()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("film.avi"));
+        QVERIFY(writeMotionJpegFilm(path, QSize(160, 120), 40, 10));
+        ScriptedDialogs dialogs;
+        QtMedia media;
+        media.play(path);
+        QTRY_VERIFY_WITH_TIMEOUT(media.hasFilm() || !media.lastError().isEmpty(), 10000);
+        if (!media.lastError().isEmpty() && !media.hasFilm())
+            QSKIP(qPrintable(QStringLiteral("This machine's multimedia service cannot play a Motion-JPEG film: ")
+                             + media.lastError()));
+        QTRY_VERIFY_WITH_TIMEOUT(media.isPlaying(), 10000);
+        QWidget *film = nullptr;
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (window->objectName() == QLatin1String("MediaFilmWindow"))
+                film = window;
+        }
+        QVERIFY(film);
+        QTRY_VERIFY(film->isVisible());
+        media.close();
+        QVERIFY(!media.isPlaying());
+        QVERIFY(!film->isVisible());
+        QVERIFY(dialogs.shown().isEmpty());
+    }
+
+    void pupitra_playsARealSound()
+    {
+        Run run;
+        writeToneWave(run.projectFolder + QStringLiteral("ton.wav"), 1500);
+        QtMedia media;
+        Media::install(&media);
+        const auto uninstall = qScopeGuard([] { Media::install(nullptr); });
+        run.open(testWith(1, QString(), QStringLiteral("ton.wav")));
+        QTRY_VERIFY_WITH_TIMEOUT(media.isPlaying() || !media.lastError().isEmpty(), 10000);
+        QVERIFY2(media.lastError().isEmpty(), qPrintable(media.lastError()));
+        QVERIFY(!media.hasFilm());
+        run.examineeWindow().nextButton->click();
+        QVERIFY(!media.isPlaying());
+    }
+};
+
+QTEST_MAIN(TestExamineeMedia)
+#include "tst_examinee_media.moc"

@@ -1,0 +1,50 @@
+// A Recorder for tests: answers as scripted, writes a short silent wave file when saving.
+#include "ScriptedRecorder.h"
+
+#include "SaveFile.h"
+#include "WaveFile.h"
+
+ScriptedRecorder::ScriptedRecorder()
+{
+    Recorder::install(this);
+}
+
+ScriptedRecorder::~ScriptedRecorder()
+{
+    Recorder::install(nullptr);
+}
+
+bool ScriptedRecorder::start(QString *error)
+{
+    ++starts;
+    if (!startError.isEmpty()) {
+        *error = startError;
+        return false;
+    }
+    recording = true;
+    return true;
+}
+
+bool ScriptedRecorder::stop(QString *error)
+{
+    recording = false;
+    if (!stopError.isEmpty()) {
+        *error = stopError;
+        return false;
+    }
+    holdsRecording = true;
+    return true;
+}
+
+bool ScriptedRecorder::save(const QString &path, QString *error)
+{
+    saved << path;
+    // A tenth of a second of silence.
+    return SaveFile::write(path, waveFile(QByteArray(3200, '\0'), WaveFormat{}), error);
+}
+
+void ScriptedRecorder::discard()
+{
+    ++discards;
+    holdsRecording = false;
+}

@@ -1,0 +1,620 @@
+// The editor's attachments through the real windows: the picture window with "Suchen/Laden",
+// "Sound oder Film", the copy into the project folder, the red "X" panels and the microphone
+// recording (with a scripted recorder).
+#include "AttachmentCopy.h"
+#include "ClickPanel.h"
+#include "EditorView.h"
+#include "FolderChoicePage.h"
+#include "FullDisk.h"
+#include "Grid.h"
+#include "MainWindow.h"
+#include "MediaAttachments.h"
+#include "PictureWindow.h"
+#include "RecordingMedia.h"
+#include "RecordingShell.h"
+#include "ScriptedDialogs.h"
+#include "ScriptedRecorder.h"
+#include "StartPage.h"
+#include "TeacherApp.h"
+#include "TestDocument.h"
+#include "TestHome.h"
+#include "TestLayout.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace TestLayout;
+
+namespace {
+
+const QString OverwriteQuestion = QStringLiteral(
+    "Eine Datei mit diesem Namen gibt es im Projektordner schon! Soll ich sie wirklich überschreiben?");
+const QString RenameFirst = QStringLiteral("Bitte erst die zweite Datei umbenennen und dann laden!");
+const QString PictureCaption = QStringLiteral("Ankrix-Grafik        Zum Verschieben greif mich (((hier))).");
+
+// Dialogs that also note the colour of the red "X" panels while a message is shown.
+class PanelWatchingDialogs : public ScriptedDialogs
+{
+public:
+    QWidget *watchedPanel = nullptr;
+    QList<QColor> coloursAtMessage;
+
+    void message(const QString &text, const QString &caption) override
+    {
+        if (watchedPanel)
+            coloursAtMessage << watchedPanel->palette().color(QPalette::Window);
+        ScriptedDialogs::message(text, caption);
+    }
+};
+
+// A teacher program with scripted dialogs, media and recorder, a fresh home and a project folder
+// "Klasse7"; pictures and sounds to choose lie in the folder "Fotos" outside the project folder.
+struct Teacher
+{
+    TestHome home;
+    PanelWatchingDialogs dialogs;
+    RecordingMedia media;
+    RecordingShell shell;
+    ScriptedRecorder recorder;
+    QTemporaryDir programDir;
+    std::unique_ptr<TeacherApp> app;
+
+    Teacher()
+    {
+        QFile examinee(programDir.filePath(TeacherApp::examineeProgramName()));
+        examinee.open(QIODevice::WriteOnly);
+        examinee.write("Pupitra");
+        examinee.close();
+        TeacherEnvironment environment;
+        environment.programFolder = programDir.path() + QLatin1Char('/');
+        environment.screenSize = QSize(1366, 768);
+        environment.dotsPerInch = 96;
+        app = std::make_unique<TeacherApp>(environment);
+        app->mainWindow()->startPage()->createTestButton->click();
+        dialogs.queueInput(QStringLiteral("Klasse7"));
+        app->mainWindow()->folderChoicePage->newFolderButton->click();
+        dialogs.clearShown();
+        QDir().mkpath(outside(QString()));
+    }
+
+    // The editor's controls.
+    EditorView *view() const { return app->mainWindow()->editorView(); }
+    QWidget *window() const { return app->mainWindow(); }
+    PictureWindow *picker() const { return app->pictureWindow(); }
+    Grid &grid() const { return app->testDocument()->testGrid; }
+    TeacherState &state() const { return app->state; }
+    QString inProject(const QString &name) const { return app->state.projectFolder + name; }
+    QString outside(const QString &name) const { return home.filePath(QStringLiteral("Fotos/")) + name; }
+
+    // "Grafik einbinden", then "Suchen/Laden" with file chosen (an empty name cancels the dialog).
+    void attachPicture(const QString &file)
+    {
+        view()->pictureButton->click();
+        dialogs.queueOpenFile(file);
+        picker()->searchButton->click();
+    }
+
+    void attachMedia(const QString &file)
+    {
+        dialogs.queueOpenFile(file);
+        view()->mediaButton->click();
+    }
+
+    void record(const QString &question)
+    {
+        view()->questionEdit->setText(question);
+        if (!view()->keyBoxes[0]->isChecked())
+            view()->keyBoxes[0]->click();
+        view()->recordButton->click();
+    }
+};
+
+bool savePicture(const QString &path, QSize size, const QColor &colour = QColor(0x22, 0x88, 0x44))
+{
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(colour);
+    return picture.save(path);
+}
+
+bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray readBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestTeacherMedia : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    }
+
+    // --- the copy rule ---
+
+    void copy_intoTheProjectFolder_data()
+    {
+        QTest::addColumn<QString>("case_");
+        QTest::addColumn<bool>("replace");
+        QTest::addColumn<bool>("copied");
+        QTest::addColumn<QByteArray>("targetAfter");
+        QTest::newRow("new file") << "new" << false << true << QByteArray("neu");
+        QTest::newRow("existing target, not replaced") << "exists" << false << false << QByteArray("alt");
+        QTest::newRow("existing target, replaced") << "exists" << true << true << QByteArray("neu");
+        QTest::newRow("onto itself: unchanged") << "itself" << true << true << QByteArray("alt");
+        QTest::newRow("source missing") << "missing" << true << false << QByteArray();
+    }
+
+    void copy_intoTheProjectFolder()
+    {
+        QFETCH(QString, case_);
+        QFETCH(bool, replace);
+        QFETCH(bool, copied);
+        QFETCH(QByteArray, targetAfter);
+        QTemporaryDir dir;
+        const QString project = dir.filePath(QStringLiteral("Projekt")) + QLatin1Char('/');
+        QDir().mkpath(project);
+        const QString outside = dir.filePath(QStringLiteral("Ton.wav"));
+        if (case_ != QLatin1String("missing"))
+            QVERIFY(writeBytes(outside, QByteArray("neu")));
+        if (case_ == QLatin1String("exists") || case_ == QLatin1String("itself"))
+            QVERIFY(writeBytes(project + QStringLiteral("Ton.wav"), QByteArray("alt")));
+        const QString chosen = case_ == QLatin1String("itself") ? QStringLiteral("Ton.wav") : outside;
+        const QString target = AttachmentCopy::targetPath(project, chosen);
+        QCOMPARE(target, project + QStringLiteral("Ton.wav"));
+        QString error;
+        QCOMPARE(AttachmentCopy::copy(AttachmentCopy::sourcePath(project, chosen), target, replace, &error), copied);
+        QCOMPARE(readBytes(target), targetAfter);
+        QCOMPARE(error.isEmpty(), copied);
+        if (!copied)
+            QVERIFY2(error.contains(QStringLiteral("Ton.wav")), qPrintable(error));
+    }
+
+    // --- the picture window ---
+
+    void pictureWindow_controlsAndPlace()
+    {
+        Teacher t;
+        PictureWindow *picker = t.picker();
+        QCOMPARE(picker->windowTitle(), PictureCaption);
+        QVERIFY(picker->windowFlags() & Qt::WindowStaysOnTopHint);
+        QVERIFY(picker->testAttribute(Qt::WA_ShowWithoutActivating));
+        QCOMPARE(picker->formatsLabel->text(), QStringLiteral("Unterstütze *.jpg, emf, wmf, ico, png und *.bmp!"));
+        QCOMPARE(picker->searchButton->text(), QStringLiteral("Suchen/Laden"));
+        QCOMPARE(picker->okButton->text(), QStringLiteral("OK"));
+        QCOMPARE(picker->noteButton->text(), QStringLiteral("sehr wichtiger Hinweis"));
+        QCOMPARE(picker->cancelButton->text(), QStringLiteral("Abbruch"));
+        // Scaled by 768 : 1080 at creation.
+        QCOMPARE(picker->searchButton->geometry(), QRect(6, 23, 137, 35));
+
+        t.view()->pictureButton->click();
+        QVERIFY(picker->isVisible());
+        QVERIFY(t.state().picturePending);
+        QVERIFY(t.view()->removePicturePanel->isVisibleTo(t.window()));
+        QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+        QCoreApplication::sendEvent(picker, &f1);
+        QCOMPARE(t.shell.opened.size(), 1);
+    }
+
+    void pictureHint_fourteenLines_data()
+    {
+        QTest::addColumn<int>("line");
+        QTest::addColumn<QString>("text");
+        const QStringList lines = {
+            QStringLiteral("Vermeide Konfusion!"),
+            QStringLiteral(" "),
+            QStringLiteral("Das Schüler/-innenmodul ist so konzipiert, dass es sich bei Durchführung des Tests mit der eigentlichen"),
+            QStringLiteral("Testdatei, also der Datei, die du gerade erstellen willst, im \"Projektodner\" befinden muss."),
+            QStringLiteral("Werden zur Unterstützung der Fragen Mediendateien eingebunden, müssen auch diese Dateien, die an die Schülerinnen "),
+            QStringLiteral("und Schüler weitergegeben werden, im Projektordner sein!"),
+            QStringLiteral("Beim Programmstart wurde solch ein Projektordner angelegt oder ausgewählt. Dessen Pfad wird in der Statusleiste angezeigt."),
+            QStringLiteral("Das Programm kopiert selbsttätig alle gewählten Medien und das Schüler/-innenmodul in diesen Ordner!"),
+            QStringLiteral("Ein Projektordner enthält also immer das Schüler/-innenmodul und die Testdatei (z.B. Welche_Pflanze_ist_das.test),"),
+            QStringLiteral("gegebenenfalls kommen alle Mediendateien hinzu."),
+            QStringLiteral("Nur dieser Projektordner wird an die Prüflinge weitergegeben!"),
+            QString(),
+            QString(),
+            QStringLiteral("Das Lehrkraftmodul darf sich in keinem Fall im Projektordner befinden oder gar weitergegeben werden."),
+        };
+        for (int i = 0; i < lines.size(); ++i)
+            QTest::addRow("line %d", i + 1) << i << lines.at(i);
+    }
+
+    void pictureHint_fourteenLines()
+    {
+        QFETCH(int, line);
+        QFETCH(QString, text);
+        Teacher t;
+        t.picker()->noteButton->click();
+        const QStringList lines = t.dialogs.messages().value(0).split(QLatin1Char('\r'));
+        QCOMPARE(lines.size(), 14);
+        QCOMPARE(lines.at(line), text);
+    }
+
+    void loadPicture_showsFitsAndCopies_data()
+    {
+        QTest::addColumn<QSize>("natural");
+        QTest::addColumn<QSize>("shown");
+        QTest::newRow("narrow: natural size") << QSize(300, 200) << QSize(300, 200);
+        QTest::newRow("wide: 500 wide, centred on the desktop") << QSize(1000, 600) << QSize(500, 300);
+    }
+
+    void loadPicture_showsFitsAndCopies()
+    {
+        QFETCH(QSize, natural);
+        QFETCH(QSize, shown);
+        Teacher t;
+        const QString photo = t.outside(QStringLiteral("Blume.png"));
+        QVERIFY(savePicture(photo, natural));
+        t.attachPicture(photo);
+
+        PictureWindow *picker = t.picker();
+        QVERIFY(picker->isVisible());
+        QCOMPARE(picker->pictureLabel->size(), shown);
+        QCOMPARE(picker->autoSize(), natural.width() <= 500);
+        // The window takes the size of the button panel and the picture below it.
+        QCOMPARE(picker->height(), picker->pictureLabel->y() + shown.height());
+        QCOMPARE(picker->width(), std::max(shown.width(), picker->toolPanel->width()));
+        if (natural.width() > 500) {
+            const QPoint offset = picker->frameGeometry().center() - QGuiApplication::primaryScreen()->availableGeometry().center();
+            QVERIFY2(offset.manhattanLength() <= 2, qPrintable(QStringLiteral("%1, %2").arg(offset.x()).arg(offset.y())));
+        }
+        QCOMPARE(t.dialogs.shown().first().request.filter,
+                 QStringLiteral("jpg + bmp + emf + wmf + ico + png|*.jpg;*.png; *.bmp; *.emf; *.wmf; *.ico|alle Dateien| *.*"));
+        QCOMPARE(t.dialogs.shown().first().request.initialFolder, t.state().projectFolder);
+        QCOMPARE(t.dialogs.shown().first().request.defaultExtension, QStringLiteral(".jpeg"));
+        QCOMPARE(readBytes(t.inProject(QStringLiteral("Blume.png"))), readBytes(photo));
+        QVERIFY(t.dialogs.messages().isEmpty());
+
+        picker->okButton->click();
+        QVERIFY(!picker->isVisible());
+        t.record(QStringLiteral("Welche Blume?"));
+        QCOMPARE(t.grid().cell(PictureColumn, 1), QStringLiteral("Blume.png"));
+        QVERIFY(!t.state().picturePending);
+    }
+
+    void loadPicture_existingFile_overwriteQuestion_data()
+    {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("Ja replaces the file") << true;
+        QTest::newRow("Nein keeps it and asks to rename") << false;
+    }
+
+    void loadPicture_existingFile_overwriteQuestion()
+    {
+        QFETCH(bool, yes);
+        Teacher t;
+        const QString photo = t.outside(QStringLiteral("Baum.png"));
+        QVERIFY(savePicture(photo, QSize(40, 30), Qt::green));
+        QVERIFY(savePicture(t.inProject(QStringLiteral("Baum.png")), QSize(20, 20), Qt::red));
+        const QByteArray before = readBytes(t.inProject(QStringLiteral("Baum.png")));
+        t.dialogs.queueConfirm(yes);
+        t.attachPicture(photo);
+        QCOMPARE(t.dialogs.confirmations(), QStringList{OverwriteQuestion});
+        QCOMPARE(readBytes(t.inProject(QStringLiteral("Baum.png"))), yes ? readBytes(photo) : before);
+        QCOMPARE(t.dialogs.messages(), yes ? QStringList() : QStringList{RenameFirst});
+        t.record(QStringLiteral("Baum"));
+        QCOMPARE(t.grid().cell(PictureColumn, 1), QStringLiteral("Baum.png"));
+    }
+
+    void loadPicture_fromTheProjectFolderItself_asksAndKeepsTheFile()
+    {
+        Teacher t;
+        const QString inside = t.inProject(QStringLiteral("Haus.png"));
+        QVERIFY(savePicture(inside, QSize(60, 40)));
+        const QByteArray before = readBytes(inside);
+        t.dialogs.queueConfirm(true);
+        t.attachPicture(inside);
+        QCOMPARE(t.dialogs.confirmations(), QStringList{OverwriteQuestion});
+        QCOMPARE(readBytes(inside), before);
+        QVERIFY(t.dialogs.messages().isEmpty());
+    }
+
+    void cancelledDialog_workWithTheEarlierPicture()
+    {
+        Teacher t;
+        const QString photo = t.outside(QStringLiteral("Katze.png"));
+        QVERIFY(savePicture(photo, QSize(800, 400)));
+        t.attachPicture(photo);
+        t.record(QStringLiteral("Katze 1"));
+        // The picture shown with the next question: "Grafik einbinden", "Suchen/Laden" cancelled.
+        t.dialogs.clearShown();
+        t.dialogs.queueConfirm(true);
+        t.attachPicture(QString());
+        QVERIFY(t.picker()->isVisible());
+        QCOMPARE(t.picker()->pictureLabel->size(), QSize(500, 250));
+        QCOMPARE(t.dialogs.confirmations(), QStringList{OverwriteQuestion});
+        t.record(QStringLiteral("Katze 2"));
+        QCOMPARE(t.grid().cell(PictureColumn, blockRow(2)), QStringLiteral("Katze.png"));
+        // "Grafik einbinden" and "Abbruch" without loading: the earlier picture again.
+        t.view()->pictureButton->click();
+        t.picker()->cancelButton->click();
+        QVERIFY(!t.picker()->isVisible());
+        t.record(QStringLiteral("Katze 3"));
+        QCOMPARE(t.grid().cell(PictureColumn, blockRow(3)), QStringLiteral("Katze.png"));
+    }
+
+    void cancelledDialog_inAFreshRun_attachesNothing()
+    {
+        Teacher t;
+        t.attachPicture(QString());
+        t.attachMedia(QString());
+        t.record(QStringLiteral("Frage"));
+        QCOMPARE(t.grid().cell(PictureColumn, 1), QString());
+        QCOMPARE(t.grid().cell(MediaColumn, 1), QString());
+        QVERIFY(t.dialogs.messages().isEmpty());
+        QVERIFY(t.dialogs.confirmations().isEmpty());
+    }
+
+    void unloadablePicture_isReported_neitherCopiedNorWritten_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("damaged JPEG") << "kaputt.jpg" << QByteArray("\xFF\xD8\xFF\xE0 kaputt") << "beschädigt";
+        QTest::newRow("no picture at all") << "text.png" << QByteArray("nur Text") << "beschädigt";
+        QTest::newRow("EMF") << "plan.emf" << QByteArray("\x01\x00\x00\x00", 4) << "EMF können auf diesem Computer nicht angezeigt werden";
+        QTest::newRow("WMF") << "plan.wmf" << QByteArray("\xD7\xCD\xC6\x9A", 4) << "WMF können auf diesem Computer nicht angezeigt werden";
+    }
+
+    void unloadablePicture_isReported_neitherCopiedNorWritten()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, reason);
+        Teacher t;
+        // An earlier picture of the same run stays the one chosen.
+        const QString good = t.outside(QStringLiteral("gut.png"));
+        QVERIFY(savePicture(good, QSize(50, 50)));
+        t.attachPicture(good);
+        t.record(QStringLiteral("Frage 1"));
+
+        const QString bad = t.outside(name);
+        QVERIFY(writeBytes(bad, bytes));
+        t.attachPicture(bad);
+        QCOMPARE(t.dialogs.errors().size(), 1);
+        QVERIFY2(t.dialogs.errors().first().contains(name), qPrintable(t.dialogs.errors().first()));
+        QVERIFY2(t.dialogs.errors().first().contains(reason), qPrintable(t.dialogs.errors().first()));
+        QVERIFY(!QFile::exists(t.inProject(name)));
+        QVERIFY(t.picker()->pictureLabel->pixmap().isNull());
+        t.record(QStringLiteral("Frage 2"));
+        QCOMPARE(t.grid().cell(PictureColumn, blockRow(2)), QString());
+        QCOMPARE(t.state().chosenPictureFile, good);
+    }
+
+    void failedCopy_isReportedNamingTheFile_nothingAttached()
+    {
+        Teacher t;
+        const QString photo = t.outside(QStringLiteral("gross.png"));
+        QVERIFY(savePicture(photo, QSize(200, 200)));
+        const QString sound = t.outside(QStringLiteral("lang.wav"));
+        QVERIFY(writeBytes(sound, QByteArray(5000, 'x')));
+        {
+            // A full memory stick: no file may grow beyond 100 bytes.
+            FileSizeLimit stickFull(100);
+            t.attachPicture(photo);
+            t.attachMedia(sound);
+        }
+        const QStringList messages = t.dialogs.messages();
+        QCOMPARE(messages.size(), 2);
+        QVERIFY2(messages.at(0).contains(QStringLiteral("gross.png")) && messages.at(0).contains(QStringLiteral("nicht in den Projektordner kopiert")),
+                 qPrintable(messages.at(0)));
+        QVERIFY2(messages.at(1).contains(QStringLiteral("lang.wav")), qPrintable(messages.at(1)));
+        QVERIFY(!QFile::exists(t.inProject(QStringLiteral("gross.png"))));
+        QVERIFY(!QFile::exists(t.inProject(QStringLiteral("lang.wav"))));
+        t.record(QStringLiteral("Frage"));
+        QCOMPARE(t.grid().cell(PictureColumn, 1), QString());
+        QCOMPARE(t.grid().cell(MediaColumn, 1), QString());
+    }
+
+    // --- sounds and films ---
+
+    void soundOrFilm_copiedAndWrittenAtTheNextRecord()
+    {
+        Teacher t;
+        const QString film = t.outside(QStringLiteral("Vulkan.wmv"));
+        QVERIFY(writeBytes(film, QByteArray("film bytes")));
+        t.attachMedia(film);
+        QVERIFY(t.view()->removeMediaPanel->isVisibleTo(t.window()));
+        QVERIFY(t.state().mediaPending);
+        const ScriptedDialogs::Shown &dialog = t.dialogs.shown().first();
+        QCOMPARE(dialog.request.filter, QStringLiteral("MP3- & WAV-Sound & WMV-Filme|*.mp3; *.WAV; *.WMV|alle Dateien|*.*"));
+        QCOMPARE(dialog.request.initialFolder, t.state().projectFolder);
+        QCOMPARE(readBytes(t.inProject(QStringLiteral("Vulkan.wmv"))), QByteArray("film bytes"));
+        // Choosing does not play.
+        QVERIFY(t.media.played.isEmpty());
+        t.record(QStringLiteral("Vulkan"));
+        QCOMPARE(t.grid().cell(MediaColumn, 1), QStringLiteral("Vulkan.wmv"));
+
+        // A cancelled dialog with the next question attaches the same file again.
+        t.dialogs.queueConfirm(true);
+        t.attachMedia(QString());
+        t.record(QStringLiteral("Noch ein Vulkan"));
+        QCOMPARE(t.grid().cell(MediaColumn, blockRow(2)), QStringLiteral("Vulkan.wmv"));
+        QCOMPARE(readBytes(t.inProject(QStringLiteral("Vulkan.wmv"))), QByteArray("film bytes"));
+    }
+
+    void soundOrFilm_existingFile_overwriteQuestion_data()
+    {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("Ja") << true;
+        QTest::newRow("Nein") << false;
+    }
+
+    void soundOrFilm_existingFile_overwriteQuestion()
+    {
+        QFETCH(bool, yes);
+        Teacher t;
+        const QString sound = t.outside(QStringLiteral("Vogel.mp3"));
+        QVERIFY(writeBytes(sound, QByteArray("neu")));
+        QVERIFY(writeBytes(t.inProject(QStringLiteral("Vogel.mp3")), QByteArray("alt")));
+        t.dialogs.queueConfirm(yes);
+        t.attachMedia(sound);
+        QCOMPARE(t.dialogs.confirmations(), QStringList{OverwriteQuestion});
+        QCOMPARE(readBytes(t.inProject(QStringLiteral("Vogel.mp3"))), yes ? QByteArray("neu") : QByteArray("alt"));
+        QCOMPARE(t.dialogs.messages(), yes ? QStringList() : QStringList{RenameFirst});
+    }
+
+    // --- unlinking ---
+
+    void unlink_emptiesTheCellAtOnce_keepsTheFile_data()
+    {
+        QTest::addColumn<bool>("isPicture");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("picture") << true << QStringLiteral("Einbindung der Grafkdatei entfernt, Datei bleibt erhalten!");
+        QTest::newRow("media") << false << QStringLiteral("Einbindung der Datei entfernt, Datei bleibt erhalten!");
+    }
+
+    void unlink_emptiesTheCellAtOnce_keepsTheFile()
+    {
+        QFETCH(bool, isPicture);
+        QFETCH(QString, message);
+        Teacher t;
+        const QString file = isPicture ? t.outside(QStringLiteral("Bild.png")) : t.outside(QStringLiteral("Ton.wav"));
+        if (isPicture) {
+            QVERIFY(savePicture(file, QSize(30, 30)));
+            t.attachPicture(file);
+        } else {
+            QVERIFY(writeBytes(file, QByteArray("RIFF")));
+            t.attachMedia(file);
+        }
+        t.record(QStringLiteral("Frage 1"));
+        t.record(QStringLiteral("Frage 2"));
+        t.view()->backButton->click();
+        t.view()->backButton->click();
+        const int column = isPicture ? PictureColumn : MediaColumn;
+        const QString name = QFileInfo(file).fileName();
+        QCOMPARE(t.grid().cell(column, 1), name);
+        ClickPanel *panel = isPicture ? t.view()->removePicturePanel : t.view()->removeMediaPanel;
+        QVERIFY(panel->isVisibleTo(t.window()));
+        const QColor red = panel->palette().color(QPalette::Window);
+        t.state().saved = true;
+        t.dialogs.clearShown();
+        t.dialogs.watchedPanel = panel;
+
+        QTest::mouseClick(panel, Qt::LeftButton);
+        QCOMPARE(t.dialogs.messages(), QStringList{message});
+        QCOMPARE(t.dialogs.coloursAtMessage, QList<QColor>{QColor(Qt::green)});
+        QCOMPARE(panel->palette().color(QPalette::Window), red);
+        QVERIFY(!panel->isVisibleTo(t.window()));
+        QCOMPARE(t.grid().cell(column, 1), QString());
+        QVERIFY(QFile::exists(t.inProject(name)));
+        QVERIFY((isPicture ? t.state().chosenPictureFile : t.state().chosenMediaFile).isEmpty());
+        // The test has changed: closing asks about saving it.
+        QVERIFY(!t.state().saved);
+        if (isPicture)
+            QVERIFY(t.picker()->pictureLabel->pixmap().isNull());
+    }
+
+    // --- microphone recording ---
+
+    void recording_savedUnderItsNameInTheProjectFolder_whateverFolderWasShown()
+    {
+        Teacher t;
+        EditorView *v = t.view();
+        QVERIFY(v->startRecordingButton->isVisibleTo(t.window()));
+        QCOMPARE(v->startRecordingButton->text(), QStringLiteral("Sprachaufnahme über  Mikrofon starten"));
+        v->startRecordingButton->click();
+        QCOMPARE(v->startRecordingButton->text(), QStringLiteral("Aufnahme läuft"));
+        QVERIFY(v->stopRecordingButton->isVisibleTo(t.window()));
+        QVERIFY(v->removeMediaPanel->isVisibleTo(t.window()));
+        QVERIFY(t.recorder.recording);
+
+        t.dialogs.queueSaveFile(t.outside(QStringLiteral("Ansage.wav")));
+        v->stopRecordingButton->click();
+        QCOMPARE(t.recorder.saved, QStringList{t.inProject(QStringLiteral("Ansage.wav"))});
+        QVERIFY(QFile::exists(t.inProject(QStringLiteral("Ansage.wav"))));
+        QVERIFY(!QFile::exists(t.outside(QStringLiteral("Ansage.wav"))));
+        const ScriptedDialogs::Shown &dialog = t.dialogs.shown().first();
+        QCOMPARE(dialog.kind, ScriptedDialogs::Kind::SaveFile);
+        QCOMPARE(dialog.request.filter, QStringLiteral("Aufnahme im Projektordner als *.wav speichern| *.wav"));
+        QCOMPARE(dialog.request.defaultExtension, QStringLiteral(".wav"));
+        QCOMPARE(dialog.request.initialFolder, t.state().projectFolder);
+        QVERIFY(dialog.request.confirmOverwrite);
+        QCOMPARE(v->startRecordingButton->text(), QStringLiteral("Sprachdatei über Mikrofon starten"));
+        QVERIFY(!v->stopRecordingButton->isVisibleTo(t.window()));
+        t.record(QStringLiteral("Hör zu"));
+        QCOMPARE(t.grid().cell(MediaColumn, 1), QStringLiteral("Ansage.wav"));
+    }
+
+    void recording_nameOfAnExistingProjectFileFromElsewhere_asksFirst()
+    {
+        Teacher t;
+        QVERIFY(writeBytes(t.inProject(QStringLiteral("Ansage.wav")), QByteArray("alt")));
+        t.view()->startRecordingButton->click();
+        t.dialogs.queueSaveFile(t.outside(QStringLiteral("Ansage.wav")));
+        t.dialogs.queueConfirm(false);
+        t.dialogs.queueSaveFile(t.outside(QStringLiteral("Ansage2.wav")));
+        t.view()->stopRecordingButton->click();
+        QCOMPARE(t.dialogs.confirmations(), QStringList{OverwriteQuestion});
+        QCOMPARE(readBytes(t.inProject(QStringLiteral("Ansage.wav"))), QByteArray("alt"));
+        QCOMPARE(t.recorder.saved, QStringList{t.inProject(QStringLiteral("Ansage2.wav"))});
+        QCOMPARE(t.state().chosenMediaFile, QStringLiteral("Ansage2.wav"));
+    }
+
+    void recording_thatCannotBeMade_attachesNothing_data()
+    {
+        QTest::addColumn<QString>("startError");
+        QTest::addColumn<QString>("stopError");
+        QTest::addColumn<bool>("cancelSave");
+        QTest::newRow("no microphone") << QStringLiteral("Es wurde kein Mikrofon gefunden.") << QString() << false;
+        QTest::newRow("recorder fails while recording") << QString() << QStringLiteral("Die Aufnahme ist fehlgeschlagen.") << false;
+        QTest::newRow("save dialog cancelled: discarded") << QString() << QString() << true;
+    }
+
+    void recording_thatCannotBeMade_attachesNothing()
+    {
+        QFETCH(QString, startError);
+        QFETCH(QString, stopError);
+        QFETCH(bool, cancelSave);
+        Teacher t;
+        EditorView *v = t.view();
+        t.recorder.startError = startError;
+        t.recorder.stopError = stopError;
+        v->startRecordingButton->click();
+        if (!startError.isEmpty()) {
+            QCOMPARE(t.dialogs.messages(), QStringList{startError});
+            QCOMPARE(v->startRecordingButton->text(), QStringLiteral("Sprachaufnahme über  Mikrofon starten"));
+            QVERIFY(!v->stopRecordingButton->isVisibleTo(t.window()));
+        } else {
+            if (cancelSave)
+                t.dialogs.queueSaveFile(QString());
+            v->stopRecordingButton->click();
+            QCOMPARE(t.dialogs.messages(), stopError.isEmpty() ? QStringList() : QStringList{stopError});
+            QCOMPARE(v->startRecordingButton->text(), QStringLiteral("Sprachdatei über Mikrofon starten"));
+            QVERIFY(!v->stopRecordingButton->isVisibleTo(t.window()));
+        }
+        QVERIFY(t.recorder.saved.isEmpty());
+        QVERIFY(!t.recorder.holdsRecording);
+        QVERIFY(QDir(t.state().projectFolder).entryList({QStringLiteral("*.wav")}, QDir::Files).isEmpty());
+        QVERIFY(!t.state().mediaPending);
+        t.record(QStringLiteral("Frage"));
+        QCOMPARE(t.grid().cell(MediaColumn, 1), QString());
+    }
+};
+
+QTEST_MAIN(TestTeacherMedia)
+#include "tst_teacher_media.moc"

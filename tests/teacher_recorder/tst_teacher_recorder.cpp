@@ -1,0 +1,233 @@
+// The real microphone recorder through the editor's buttons: about a second of sound lands as a
+// wave file (16 bit, 2 channels, 8000 Hz) in the project folder under the name chosen.
+//
+// A test machine has no microphone. The test starts a PulseAudio server of its own (own runtime
+// folder and home) whose default input is a tone generator, and ends it afterwards.
+#include "EditorView.h"
+#include "FolderChoicePage.h"
+#include "MainWindow.h"
+#include "Recorder.h"
+#include "RecordingMedia.h"
+#include "RecordingShell.h"
+#include "ScriptedDialogs.h"
+#include "StartPage.h"
+#include "TeacherApp.h"
+#include "TestDocument.h"
+#include "TestHome.h"
+#include "TestLayout.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QLocale>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+
+#include <memory>
+
+namespace {
+
+// A PulseAudio server for this test process only.
+class PrivateSoundServer
+{
+public:
+    PrivateSoundServer()
+    {
+        const QString program = QStandardPaths::findExecutable(QStringLiteral("pulseaudio"));
+        if (program.isEmpty()) {
+            m_whyNot = QStringLiteral("pulseaudio is not installed (scripts/setup installs it): no audio input to record from");
+            return;
+        }
+        const QString runtime = m_dir.filePath(QStringLiteral("run"));
+        const QString home = m_dir.filePath(QStringLiteral("home"));
+        QDir().mkpath(runtime);
+        QDir().mkpath(home);
+        QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        m_socket = runtime + QStringLiteral("/native");
+        const QString script = m_dir.filePath(QStringLiteral("server.pa"));
+        QFile file(script);
+        file.open(QIODevice::WriteOnly);
+        // A sine tone generator stands in for the microphone. (Qt lists no monitor sources as
+        // inputs, so a null sink's monitor would not do.)
+        file.write(QStringLiteral("load-module module-native-protocol-unix auth-anonymous=1 socket=%1\n"
+                                  "load-module module-sine-source source_name=ankrix_microphone frequency=440\n"
+                                  "set-default-source ankrix_microphone\n")
+                       .arg(m_socket)
+                       .toUtf8());
+        file.close();
+
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+        environment.insert(QStringLiteral("HOME"), home);
+        environment.remove(QStringLiteral("PULSE_SERVER"));
+        m_daemon.setProcessEnvironment(environment);
+        m_daemon.setProcessChannelMode(QProcess::MergedChannels);
+        // Running as root needs no --system for a server of one's own: it only warns.
+        // It ends by itself 20 s after its last client left, should this test end without stopping it.
+        m_daemon.start(program, {QStringLiteral("-n"), QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=20"),
+                                 QStringLiteral("--use-pid-file=no"), QStringLiteral("--disallow-exit"),
+                                 QStringLiteral("-F"), script});
+        if (!m_daemon.waitForStarted(5000)) {
+            m_whyNot = QStringLiteral("pulseaudio could not be started: ") + m_daemon.errorString();
+            return;
+        }
+        for (int i = 0; i < 100 && !QFile::exists(m_socket); ++i) {
+            if (m_daemon.waitForFinished(100))
+                break;
+        }
+        if (!QFile::exists(m_socket) || m_daemon.state() != QProcess::Running) {
+            m_whyNot = QStringLiteral("pulseaudio did not come up: ") + QString::fromLocal8Bit(m_daemon.readAll());
+            return;
+        }
+        // Qt Multimedia connects to this server on first use.
+        qputenv("PULSE_SERVER", ("unix:" + m_socket).toLocal8Bit());
+        m_running = true;
+    }
+
+    ~PrivateSoundServer()
+    {
+        if (m_daemon.state() != QProcess::NotRunning) {
+            m_daemon.terminate();
+            if (!m_daemon.waitForFinished(5000)) {
+                m_daemon.kill();
+                m_daemon.waitForFinished(2000);
+            }
+        }
+    }
+
+    bool isRunning() const { return m_running; }
+    QString whyNot() const { return m_whyNot; }
+
+private:
+    QTemporaryDir m_dir;
+    QProcess m_daemon;
+    QString m_socket;
+    QString m_whyNot;
+    bool m_running = false;
+};
+
+struct WaveHeader
+{
+    QByteArray riff, wave, fmt, data;
+    quint32 riffSize = 0;
+    quint16 audioFormat = 0, channels = 0, blockAlign = 0, bitsPerSample = 0;
+    quint32 sampleRate = 0, byteRate = 0, dataSize = 0;
+};
+
+WaveHeader readHeader(const QByteArray &bytes)
+{
+    WaveHeader h;
+    if (bytes.size() < 44)
+        return h;
+    const char *b = bytes.constData();
+    h.riff = bytes.mid(0, 4);
+    h.riffSize = qFromLittleEndian<quint32>(b + 4);
+    h.wave = bytes.mid(8, 4);
+    h.fmt = bytes.mid(12, 4);
+    h.audioFormat = qFromLittleEndian<quint16>(b + 20);
+    h.channels = qFromLittleEndian<quint16>(b + 22);
+    h.sampleRate = qFromLittleEndian<quint32>(b + 24);
+    h.byteRate = qFromLittleEndian<quint32>(b + 28);
+    h.blockAlign = qFromLittleEndian<quint16>(b + 32);
+    h.bitsPerSample = qFromLittleEndian<quint16>(b + 34);
+    h.data = bytes.mid(36, 4);
+    h.dataSize = qFromLittleEndian<quint32>(b + 40);
+    return h;
+}
+
+} // namespace
+
+class TestTeacherRecorder : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<PrivateSoundServer> m_server;
+
+private slots:
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        m_server = std::make_unique<PrivateSoundServer>();
+    }
+
+    void cleanupTestCase()
+    {
+        m_server.reset();
+    }
+
+    void recordAboutASecond_waveFileInTheProjectFolder()
+    {
+        if (!m_server->isRunning())
+            QSKIP(qPrintable(m_server->whyNot()));
+        TestHome home;
+        ScriptedDialogs dialogs;
+        RecordingMedia media;
+        RecordingShell shell;
+        QTemporaryDir programDir;
+        QFile examinee(programDir.filePath(TeacherApp::examineeProgramName()));
+        QVERIFY(examinee.open(QIODevice::WriteOnly));
+        examinee.close();
+        TeacherEnvironment environment;
+        environment.programFolder = programDir.path() + QLatin1Char('/');
+        environment.screenSize = QSize(1366, 768);
+        environment.dotsPerInch = 96;
+        TeacherApp app(environment);
+        MainWindow *window = app.mainWindow();
+        window->startPage()->createTestButton->click();
+        dialogs.queueInput(QStringLiteral("Klasse7"));
+        window->folderChoicePage->newFolderButton->click();
+        EditorView *editor = window->editorView();
+        dialogs.clearShown();
+
+        editor->startRecordingButton->click();
+        QVERIFY2(dialogs.messages().isEmpty(), qPrintable(dialogs.messages().value(0)));
+        QCOMPARE(editor->startRecordingButton->text(), QStringLiteral("Aufnahme läuft"));
+        // About a second of sound: 32000 bytes. The tone generator delivers in large blocks, late.
+        auto *recorder = dynamic_cast<QtRecorder *>(&Recorder::instance());
+        QVERIFY(recorder);
+        QTRY_VERIFY_WITH_TIMEOUT(recorder->recordedBytes() >= 32000, 15000);
+        // The save dialog shows another folder; the recording still goes into the project folder.
+        const QString elsewhere = home.filePath(QStringLiteral("Gruss.wav"));
+        dialogs.queueSaveFile(elsewhere);
+        editor->stopRecordingButton->click();
+        QVERIFY2(dialogs.messages().isEmpty(), qPrintable(dialogs.messages().value(0)));
+
+        const QString target = app.state.projectFolder + QStringLiteral("Gruss.wav");
+        QVERIFY(!QFile::exists(elsewhere));
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        const WaveHeader h = readHeader(bytes);
+        QCOMPARE(h.riff, QByteArray("RIFF"));
+        QCOMPARE(h.wave, QByteArray("WAVE"));
+        QCOMPARE(h.fmt, QByteArray("fmt "));
+        QCOMPARE(h.audioFormat, quint16(1));
+        QCOMPARE(h.bitsPerSample, quint16(16));
+        QCOMPARE(h.channels, quint16(2));
+        QCOMPARE(h.sampleRate, quint32(8000));
+        QCOMPARE(h.byteRate, quint32(32000));
+        QCOMPARE(h.blockAlign, quint16(4));
+        QCOMPARE(h.data, QByteArray("data"));
+        QCOMPARE(qsizetype(h.dataSize), bytes.size() - 44);
+        QCOMPARE(h.riffSize, h.dataSize + 36);
+        QVERIFY2(h.dataSize >= 32000 && h.dataSize <= 32000 * 16, qPrintable(QString::number(h.dataSize)));
+        // The tone was recorded, not silence.
+        const QByteArray samples = bytes.mid(44);
+        QVERIFY(samples.count('\0') < samples.size() / 2);
+        QCOMPARE(h.dataSize % 4, quint32(0));
+
+        QCOMPARE(editor->startRecordingButton->text(), QStringLiteral("Sprachdatei über Mikrofon starten"));
+        editor->questionEdit->setText(QStringLiteral("Hör zu"));
+        editor->keyBoxes[0]->click();
+        editor->recordButton->click();
+        QCOMPARE(app.testDocument()->testGrid.cell(TestLayout::MediaColumn, 1), QStringLiteral("Gruss.wav"));
+    }
+};
+
+QTEST_MAIN(TestTeacherRecorder)
+#include "tst_teacher_recorder.moc"
