@@ -1,6 +1,8 @@
-// `ankrix evaluate` on a class of answer files of a 30-question test with feedback pages, against the
-// floor of the same disk work done plainly: copying the input bytes with reads and writes and writing
-// as many HTML bytes, once without and once with one sync at the end, measured in the same run.
+// `ankrix evaluate` on a class of answer files of a 30-question test (every second pupil took the
+// shuffled variant) with feedback pages, against the floor of the same disk work done plainly: copying
+// the input bytes with reads and writes and writing as many HTML bytes, once without and once with one
+// sync at the end, measured in the same run. The same class is also evaluated with --no-overview, so
+// the share the class overview adds to the time and the peak memory of both show side by side.
 // With ANKRIX_BASELINE set to another ankrix program (an earlier build), that one is timed beside it.
 #include "Grid.h"
 #include "GridFile.h"
@@ -45,14 +47,17 @@ QString baselineProgram()
 }
 
 // One pupil's answer file: 30 questions of five answers, ticks drawn at random against a fixed key.
-void writeAnswerFile(const QString &path, QRandomGenerator &random)
+// The variant holds the same questions in another order and "red" in its variant marker cell.
+void writeAnswerFile(const QString &path, QRandomGenerator &random, bool variant)
 {
     using namespace TestLayout;
     Grid testGrid;
-    testGrid.setCell(VariantColumn, VariantRow, variantYellow());
-    for (int k = 1; k <= Questions; ++k) {
-        const int r = blockRow(k);
-        testGrid.setCell(TextColumn, r, QStringLiteral("Aufgabe %1: Welche der folgenden Aussagen über Thema %1 treffen zu?").arg(k));
+    for (int position = 1; position <= Questions; ++position) {
+        // 7 and 30 have no common divisor: every question once, in another order.
+        const int k = variant ? (position * 7) % Questions + 1 : position;
+        const int r = blockRow(position);
+        testGrid.setCell(TextColumn, r,
+                         QStringLiteral("Aufgabe %1: Welche der folgenden Aussagen über Thema %2 treffen zu?").arg(position).arg(k));
         for (int i = 1; i <= 5; ++i) {
             testGrid.setCell(TextColumn, r + i, QStringLiteral("Antwort %1 zu Aufgabe %2, eine Aussage mittlerer Länge").arg(i).arg(k));
             testGrid.setCell(ChoiceColumn, r + i, truthWord(random.bounded(2) == 1));
@@ -61,6 +66,7 @@ void writeAnswerFile(const QString &path, QRandomGenerator &random)
     }
     const int endRow = blockRow(Questions + 1);
     testGrid.setCell(TextColumn, endRow, endMarker());
+    testGrid.setCell(VariantColumn, VariantRow, variant ? variantRed() : variantYellow());
     Grid fileGrid(5, endRow + 1);
     Scrambler::encodeAll(testGrid, fileGrid);
     GridFile::write(fileGrid, path);
@@ -117,13 +123,16 @@ struct Outcome
 {
     bool ok = false;
     double seconds = 0;
+    double cpuSeconds = 0; // user and system time of the process: less moved by other load than the clock
     double peakMB = 0;
 };
 
 // Runs the program on the files as its own process, the whole process timed; its peak memory from wait4.
-Outcome runEvaluate(const QString &program, const QStringList &files, const QString &outputFile)
+Outcome runEvaluate(const QString &program, const QStringList &files, const QString &outputFile, bool overview = true)
 {
     std::vector<QByteArray> arguments{QFile::encodeName(program), QByteArrayLiteral("evaluate")};
+    if (!overview)
+        arguments.push_back(QByteArrayLiteral("--no-overview"));
     for (const QString &file : files)
         arguments.push_back(QFile::encodeName(file));
     std::vector<char *> argv;
@@ -154,6 +163,7 @@ Outcome runEvaluate(const QString &program, const QStringList &files, const QStr
     const bool complete = lines.open(QIODevice::ReadOnly) && lines.readAll().count('\n') == files.size();
     outcome.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && complete;
     outcome.peakMB = usage.ru_maxrss / 1024.0;
+    outcome.cpuSeconds = usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     return outcome;
 }
 
@@ -206,7 +216,7 @@ struct Fixture
         QDir().mkpath(folder);
         for (int i = 1; i <= files; ++i) {
             sources << folder + QStringLiteral("/Schueler_%1.done").arg(i, 4, 10, QLatin1Char('0'));
-            writeAnswerFile(sources.last(), random);
+            writeAnswerFile(sources.last(), random, i % 2 == 0);
         }
     }
 
@@ -223,12 +233,12 @@ Fixture &fixture(int files)
 }
 
 // One timed evaluation of a fresh copy of the class, the disk synced before it.
-Outcome timedEvaluation(Fixture &f, const QString &program, QString *folder)
+Outcome timedEvaluation(Fixture &f, const QString &program, QString *folder, bool overview = true)
 {
     *folder = f.nextFolder();
     const QStringList files = copyClass(f.sources, *folder);
     ::sync();
-    return runEvaluate(program, files, *folder + QStringLiteral(".out"));
+    return runEvaluate(program, files, *folder + QStringLiteral(".out"), overview);
 }
 
 void BM_EvaluateClass(benchmark::State &state)
@@ -236,8 +246,9 @@ void BM_EvaluateClass(benchmark::State &state)
     const int files = static_cast<int>(state.range(0));
     Fixture &f = fixture(files);
     const QString baseline = baselineProgram();
-    double seconds = 0, floorSeconds = 0, floorSyncedSeconds = 0, baselineSeconds = 0;
-    double peakMB = 0, baselinePeakMB = 0;
+    double seconds = 0, floorSeconds = 0, floorSyncedSeconds = 0, baselineSeconds = 0, noOverviewSeconds = 0;
+    double cpuSeconds = 0, noOverviewCpuSeconds = 0;
+    double peakMB = 0, baselinePeakMB = 0, noOverviewPeakMB = 0;
     qint64 htmlBytes = 0;
     for (auto _ : state) {
         QString folder;
@@ -248,9 +259,21 @@ void BM_EvaluateClass(benchmark::State &state)
         }
         state.SetIterationTime(outcome.seconds);
         seconds += outcome.seconds;
+        cpuSeconds += outcome.cpuSeconds;
         peakMB = std::max(peakMB, outcome.peakMB);
         const QList<qint64> htmlSizes = pageSizes(folder);
         htmlBytes = std::accumulate(htmlSizes.begin(), htmlSizes.end(), qint64(0));
+        QDir(folder).removeRecursively();
+
+        // The same class without the class overview, right after, on the same disk.
+        const Outcome plain = timedEvaluation(f, ankrixProgram(), &folder, false);
+        if (!plain.ok) {
+            state.SkipWithError("ankrix evaluate --no-overview failed");
+            return;
+        }
+        noOverviewSeconds += plain.seconds;
+        noOverviewCpuSeconds += plain.cpuSeconds;
+        noOverviewPeakMB = std::max(noOverviewPeakMB, plain.peakMB);
         QDir(folder).removeRecursively();
 
         if (!baseline.isEmpty()) {
@@ -277,6 +300,12 @@ void BM_EvaluateClass(benchmark::State &state)
     state.counters["ratio_floor"] = seconds / floorSeconds;
     state.counters["ratio_floor_sync"] = seconds / floorSyncedSeconds;
     state.counters["peak_MB"] = peakMB;
+    state.counters["no_overview_ms"] = noOverviewSeconds * 1000 / n;
+    state.counters["no_overview_peak_MB"] = noOverviewPeakMB;
+    state.counters["overview_adds_pct"] = (seconds / noOverviewSeconds - 1) * 100;
+    state.counters["cpu_ms"] = cpuSeconds * 1000 / n;
+    state.counters["no_overview_cpu_ms"] = noOverviewCpuSeconds * 1000 / n;
+    state.counters["overview_adds_cpu_pct"] = (cpuSeconds / noOverviewCpuSeconds - 1) * 100;
     state.counters["us_per_file"] = seconds * 1e6 / n / files;
     state.counters["html_MB"] = htmlBytes / 1e6;
     if (!baseline.isEmpty()) {

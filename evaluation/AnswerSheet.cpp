@@ -85,8 +85,8 @@ void AnswerSheet::clear()
 int AnswerSheet::rows() const
 {
     size_t rows = 0;
-    for (const std::vector<Cell> &column : m_columns)
-        rows = std::max(rows, column.size());
+    for (int column = TestLayout::TextColumn; column <= TestLayout::KeyColumn; ++column)
+        rows = std::max(rows, m_columns[column].size());
     return static_cast<int>(rows);
 }
 
@@ -108,8 +108,7 @@ bool AnswerSheet::parse(QByteArrayView bytes, QString *error)
     // beyond the single-choice marker at the top of column 4.
     const int lastColumn = std::min(head.columns - 1, SingleChoiceColumn);
     for (int c = 0; c <= lastColumn && pos < end; ++c) {
-        const bool kept = c >= TextColumn && c <= KeyColumn;
-        std::vector<Cell> *cells = kept ? &m_columns[c - TextColumn] : nullptr;
+        std::vector<Cell> *cells = c <= KeyColumn ? &m_columns[c] : nullptr;
         if (cells)
             cells->reserve(std::min<qsizetype>(head.rows, (end - pos) / 2 + 1));
         for (int r = 0; r < head.rows && pos < end; ++r) {

@@ -9,9 +9,9 @@
 
 namespace Evaluation {
 
-// The decoded text, choice and key cells (columns 1 to 3) of every row the file holds and the
-// single-choice marker cell, kept as Windows-1252 bytes: the grid file reader and the scrambler
-// give the same cells, but no string is made for a cell and columns 0 and 4 are only skipped.
+// The decoded picture (with its markers), text, choice and key cells (columns 0 to 3) of every row
+// the file holds and the single-choice marker cell, kept as Windows-1252 bytes: the grid file reader
+// and the scrambler give the same cells, but no string is made for a cell and column 4 is only skipped.
 class AnswerSheet
 {
 public:
@@ -22,10 +22,11 @@ public:
     // Forgets every cell (the storage is kept for the next file).
     void clear();
 
-    // The decoded cell of column 1, 2 or 3 (text, choice, key); empty beyond the rows the file holds.
+    // The decoded cell of column 0, 1, 2 or 3 (picture and markers, text, choice, key); empty beyond
+    // the rows the file holds.
     QByteArrayView cell(int column, int row) const
     {
-        const std::vector<Cell> &cells = m_columns[column - 1];
+        const std::vector<Cell> &cells = m_columns[column];
         if (row < 0 || static_cast<size_t>(row) >= cells.size())
             return {};
         return QByteArrayView(m_text.constData() + cells[static_cast<size_t>(row)].offset, cells[static_cast<size_t>(row)].size);
@@ -33,12 +34,12 @@ public:
     // The cell's length once &, <, > and " are written as entities.
     qsizetype escapedSize(int column, int row) const
     {
-        const std::vector<Cell> &cells = m_columns[column - 1];
+        const std::vector<Cell> &cells = m_columns[column];
         if (row < 0 || static_cast<size_t>(row) >= cells.size())
             return 0;
         return cells[static_cast<size_t>(row)].size + cells[static_cast<size_t>(row)].escapeExtra;
     }
-    // Rows for which any of the three columns holds a cell (an upper bound of the last filled row).
+    // Rows for which the text, choice or key column holds a cell (an upper bound of their last filled row).
     int rows() const;
 
     // The single-choice marker "Single" stands in cell (4, 0).
@@ -52,7 +53,7 @@ private:
         int escapeExtra;
     };
 
-    std::vector<Cell> m_columns[3];
+    std::vector<Cell> m_columns[4]; // columns 0 to 3
     QByteArray m_text; // every kept cell, decoded, one after the other
     qsizetype m_used = 0;
     bool m_singleChoice = false;

@@ -4,6 +4,8 @@
 #include "AnswerFileHead.h"
 #include "EvaluationFolder.h"
 #include "EvaluationHtml.h"
+#include "OverviewPage.h"
+#include "ResultTable.h"
 #include "SafePath.h"
 
 #include <QDir>
@@ -158,6 +160,8 @@ bool ClassEvaluation::evaluate(int index, const GradeLadder &ladder, const QLoca
     }
 
     result = evaluateAnswers(m_sheet, info.completeBaseName(), ladder, locale);
+    if (m_options.overview)
+        m_overview.add(m_sheet, result);
     QString writeError;
     if (m_options.feedbackPages) {
         feedbackPageBytes(m_sheet, result, m_page);
@@ -189,6 +193,29 @@ bool ClassEvaluation::writeResultList(const QByteArray &bytes, QString *error)
         return false;
     }
     return true;
+}
+
+bool ClassEvaluation::writeOverview(const GradeKey &key, const QLocale &locale, const QString &dateText, QString *error)
+{
+    if (!m_options.overview)
+        return true;
+    const ClassSummary summary = m_overview.summary(key);
+    QStringList problems;
+    QString writeError;
+    const QString page = SafePath::join(m_folder, overviewPageName());
+    if (m_batch->write(page, overviewPageBytes(summary, locale, dateText), &writeError))
+        m_overviewPage = page;
+    else
+        problems << writeError;
+    if (!m_batch->write(SafePath::join(m_folder, resultTableName()), resultTableBytes(summary), &writeError))
+        problems << writeError;
+    if (problems.isEmpty())
+        return true;
+    if (error) {
+        *error = problems.join(QLatin1Char(' '))
+            + QStringLiteral(" Die übrige Auswertung ist davon nicht betroffen und vollständig gespeichert.");
+    }
+    return false;
 }
 
 bool ClassEvaluation::commit(QString *error)

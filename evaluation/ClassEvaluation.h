@@ -2,6 +2,7 @@
 #pragma once
 
 #include "AnswerSheet.h"
+#include "ClassOverview.h"
 #include "GradeKey.h"
 #include "Scoring.h"
 #include "SaveBatch.h"
@@ -29,6 +30,8 @@ public:
         // `ankrix` refuses a file whose count lines are not numbers; the teacher program scores it
         // as a file without questions.
         bool refuseUnreadable = true;
+        // Writes the class overview ("Notenspiegel.html", "Ergebnisliste.csv") beside the result list.
+        bool overview = true;
     };
 
     ClassEvaluation(const QStringList &files, const Options &options);
@@ -51,6 +54,14 @@ public:
 
     // Writes the result list into the folder.
     bool writeResultList(const QByteArray &bytes, QString *error);
+
+    // Writes the class overview of the files evaluated so far into the folder (when the options ask
+    // for it). Unlike the other pages, a failure does not undo the run: the overview is an extra the
+    // result list, the feedback pages and the answer files do not depend on. On failure returns
+    // false with the German error, and the run goes on; what could be written stays.
+    bool writeOverview(const GradeKey &key, const QLocale &locale, const QString &dateText, QString *error);
+    // The overview page's path once it was written; empty otherwise.
+    QString overviewPage() const { return m_overviewPage; }
 
     // Flushes every page and the result list to the disk, with the folder's directory entries.
     bool commit(QString *error);
@@ -75,6 +86,8 @@ private:
     Options m_options;
     QString m_folder;
     QString m_leftovers;
+    QString m_overviewPage;
+    ClassOverview m_overview;
     std::unique_ptr<SaveBatch> m_batch;
     AnswerSheet m_sheet;
     QByteArray m_bytes;

@@ -22,6 +22,16 @@ QString feedbackFileName(const QString &examineeName)
     return QStringLiteral("feedback_") + examineeName + QStringLiteral(".html");
 }
 
+QString overviewPageName()
+{
+    return QStringLiteral("Notenspiegel.html");
+}
+
+QString resultTableName()
+{
+    return QStringLiteral("Ergebnisliste.csv");
+}
+
 QString shortDate(const QDate &date, const QLocale &locale)
 {
     return locale.toString(date, QLocale::ShortFormat);

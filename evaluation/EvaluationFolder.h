@@ -13,6 +13,9 @@ QString resultListName();
 QStringList resultListNames();
 // "feedback_" + name + ".html"
 QString feedbackFileName(const QString &examineeName);
+// The class overview: "Notenspiegel.html" and the result table "Ergebnisliste.csv".
+QString overviewPageName();
+QString resultTableName();
 
 // The date in the locale's short format, as the result list shows it.
 QString shortDate(const QDate &date, const QLocale &locale);

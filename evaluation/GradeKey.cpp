@@ -204,26 +204,50 @@ std::optional<GradeLadder> GradeLadder::fromKey(const GradeKey &key, const QLoca
     return ladder;
 }
 
-QString GradeLadder::grade(Fixed4 percent) const
+int GradeLadder::gradeIndex(Fixed4 percent) const
 {
     // Each threshold the percentage stays below hands the next grade down; the last one wins.
-    QString grade = percent >= *m_limits[0] ? m_key.names[0] : m_key.names[1];
+    int grade = percent >= *m_limits[0] ? 0 : 1;
     for (int i = 1; i <= 5; ++i) {
         if (percent < *m_limits[i])
-            grade = m_key.names[i + 1];
+            grade = i + 1;
     }
     if (!m_key.sekII) {
         if (m_limits[6] && percent < *m_limits[6])
-            grade = m_key.names[7];
+            grade = 7;
         return grade;
     }
     for (int i = 6; i <= 13; ++i) {
         if (percent < *m_limits[i])
-            grade = m_key.names[i + 1];
+            grade = i + 1;
     }
     if (percent < *m_limits[14])
-        grade = QStringLiteral("0 Pkt.");
+        grade = ZeroPointsGrade;
     return grade;
+}
+
+QString gradeName(const GradeKey &key, int index)
+{
+    if (index == ZeroPointsGrade)
+        return QStringLiteral("0 Pkt.");
+    return index >= 0 && index < GradeRows ? key.names[index] : QString();
+}
+
+QList<int> gradesInUse(const GradeKey &key)
+{
+    int rows = MainGradeRows;
+    if (key.sekII)
+        rows = GradeRows;
+    else if (key.thresholds[6].isEmpty())
+        rows = 6;
+    else if (key.thresholds[7].isEmpty())
+        rows = 7;
+    QList<int> grades;
+    for (int i = 0; i < rows; ++i)
+        grades << i;
+    if (key.sekII)
+        grades << ZeroPointsGrade;
+    return grades;
 }
 
 } // namespace Evaluation

@@ -38,6 +38,16 @@ void applyPreset(GradeKey &key, GradePreset preset);
 std::optional<GradePreset> presetFromId(const QString &id);
 QStringList presetIds();
 
+// The grade below the lowest threshold of the fifteen-point scale, "0 Pkt.", which has no row of its own.
+constexpr int ZeroPointsGrade = GradeRows;
+
+// The name of grade row index (0 … 14), or "0 Pkt." for ZeroPointsGrade.
+QString gradeName(const GradeKey &key, int index);
+
+// The grades the key gives, best first: rows 1 … 6, 7 or 8 by the thresholds that are filled in,
+// or on the fifteen-point scale rows 1 … 15 and "0 Pkt.".
+QList<int> gradesInUse(const GradeKey &key);
+
 // A percentage or threshold as a fixed-point number in ten-thousandths (85.5 % is 855000).
 using Fixed4 = qint64;
 
@@ -56,7 +66,10 @@ public:
 
     // The grade for a percentage: the first grade whose threshold it reaches, the last grade below
     // the lowest threshold ("0 Pkt." on the fifteen-point scale).
-    QString grade(Fixed4 percent) const;
+    QString grade(Fixed4 percent) const { return gradeName(gradeIndex(percent)); }
+    // The same grade as its row of the key (0 … 14), or ZeroPointsGrade.
+    int gradeIndex(Fixed4 percent) const;
+    QString gradeName(int index) const { return Evaluation::gradeName(m_key, index); }
 
 private:
     GradeKey m_key;

@@ -55,6 +55,21 @@ struct SheetCells
 };
 
 template<typename Cells>
+QuestionScore questionScore(const Cells &cells, int question)
+{
+    QuestionScore score;
+    const int first = blockRow(question);
+    for (int row = first; row < first + RowsPerBlock; ++row) {
+        if (!cells.counted(row))
+            continue;
+        ++score.counted;
+        if (!cells.right(row))
+            ++score.errors;
+    }
+    return score;
+}
+
+template<typename Cells>
 Score score(const Cells &cells)
 {
     Score score;
@@ -63,20 +78,10 @@ Score score(const Cells &cells)
     score.endMarkerFound = endRow >= 0;
     score.questions = score.endMarkerFound ? endRow / RowsPerBlock : 0;
     for (int question = 1; question <= score.questions; ++question) {
-        int counted = 0;
-        int errors = 0;
-        const int first = blockRow(question);
-        for (int row = first; row < first + RowsPerBlock; ++row) {
-            if (!cells.counted(row))
-                continue;
-            ++counted;
-            if (!cells.right(row))
-                ++errors;
-        }
-        const int right = counted - errors;
-        score.points += errors > right ? 0 : counted - errors;
-        score.maximum += counted;
-        if (right == counted)
+        const QuestionScore one = questionScore(cells, question);
+        score.points += one.points();
+        score.maximum += one.counted;
+        if (one.fullyRight())
             ++score.fullyRight;
     }
     if (score.singleChoice) {
@@ -94,7 +99,8 @@ FileResult resultOf(const Score &score, const QString &name, const GradeLadder &
     result.percent = percentage(result.score.points, result.score.maximum);
     result.percentText = formatPercent(result.percent, locale);
     result.resultText = resultText(result.score, result.percent, locale);
-    result.grade = ladder.grade(result.percent);
+    result.gradeIndex = ladder.gradeIndex(result.percent);
+    result.grade = ladder.gradeName(result.gradeIndex);
     return result;
 }
 
@@ -120,6 +126,16 @@ Score scoreAnswers(const Grid &testGrid, int rowLimit)
 Score scoreAnswers(const AnswerSheet &sheet)
 {
     return score(SheetCells{sheet});
+}
+
+int endRowOf(const AnswerSheet &sheet)
+{
+    return SheetCells{sheet}.endRow();
+}
+
+QuestionScore scoreQuestion(const AnswerSheet &sheet, int question)
+{
+    return questionScore(SheetCells{sheet}, question);
 }
 
 Fixed4 percentage(int points, int maximum)

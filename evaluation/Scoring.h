@@ -25,11 +25,27 @@ struct Score
 // The first row from row 1 below rowLimit whose text cell is the end marker; -1 when there is none.
 int findEndRow(const Grid &testGrid, int rowLimit);
 
+// One question by the rule: an answer row counts when its text is neither empty nor one blank and
+// its choice and key cells are both filled; it is right when they are equal.
+struct QuestionScore
+{
+    int counted = 0;
+    int errors = 0;
+    // No points when the errors outnumber the right rows, otherwise one for each right row less one
+    // for each error.
+    int points() const { return errors > counted - errors ? 0 : counted - errors; }
+    bool fullyRight() const { return errors == 0; }
+};
+
 // Scores the decoded answer grid. Only rows below rowLimit (the file's row count) are searched for
 // the end marker; a grid without one scores as a test without questions.
 Score scoreAnswers(const Grid &testGrid, int rowLimit);
 // The same rule on the cells read straight from an answer file.
 Score scoreAnswers(const AnswerSheet &sheet);
+// The end marker's row in the answer file, searched from row 1; -1 when there is none.
+int endRowOf(const AnswerSheet &sheet);
+// Question number (from 1) of the answer file by the multiple-choice rule.
+QuestionScore scoreQuestion(const AnswerSheet &sheet, int question);
 
 // points ÷ maximum × 100 in ten-thousandths, rounded to four places with ties to even; 0 when the
 // maximum is 0.
@@ -50,6 +66,7 @@ struct FileResult
     QString percentText; // two decimal places, e.g. "85,00"
     QString resultText;
     QString grade;
+    int gradeIndex = 0; // the grade's row of the key (0 … 14), or ZeroPointsGrade
 };
 
 FileResult evaluateAnswers(const Grid &testGrid, int rowLimit, const QString &name, const GradeLadder &ladder,

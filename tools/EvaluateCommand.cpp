@@ -16,12 +16,14 @@
 
 namespace {
 
-const char Usage[] = "Aufruf: ankrix evaluate [--preset ID] [--threshold K=WERT]… [--no-feedback] [--force] DATEI.done…\n";
+const char Usage[] = "Aufruf: ankrix evaluate [--preset ID] [--threshold K=WERT]… [--no-feedback] [--no-overview] [--force] "
+                     "DATEI.done…\n";
 
 struct EvaluateOptions
 {
     Evaluation::GradeKey key = Evaluation::designGradeKey();
     bool feedback = true;
+    bool overview = true;
     bool force = false;
     QStringList files;
 };
@@ -42,6 +44,8 @@ bool parseArguments(const QStringList &arguments, EvaluateOptions &options, QStr
             optionsEnded = true;
         } else if (argument == QLatin1String("--no-feedback")) {
             options.feedback = false;
+        } else if (argument == QLatin1String("--no-overview")) {
+            options.overview = false;
         } else if (argument == QLatin1String("--force")) {
             options.force = true;
         } else if (argument == QLatin1String("--preset") || argument == QLatin1String("--threshold")) {
@@ -102,6 +106,7 @@ int runEvaluate(const QStringList &arguments, CommandStreams streams)
 
     Evaluation::ClassEvaluation::Options runOptions;
     runOptions.feedbackPages = options.feedback;
+    runOptions.overview = options.overview;
     runOptions.refuseUnreadable = true;
     Evaluation::ClassEvaluation run(options.files, runOptions);
     if (!run.check(&error)) {
@@ -143,7 +148,14 @@ int runEvaluate(const QStringList &arguments, CommandStreams streams)
         }
         rows << Evaluation::resultRowOf(result);
     }
-    if (!run.writeResultList(Evaluation::resultListBytes(rows, options.key, dateText), &error) || !run.commit(&error)) {
+    if (!run.writeResultList(Evaluation::resultListBytes(rows, options.key, dateText), &error)) {
+        streams.err << "ankrix: " << error << '\n';
+        return 1;
+    }
+    // An overview that cannot be written is told at the end; the evaluation itself goes on.
+    QString overviewError;
+    run.writeOverview(options.key, locale, dateText, &overviewError);
+    if (!run.commit(&error)) {
         streams.err << "ankrix: " << error << '\n';
         return 1;
     }
@@ -159,9 +171,14 @@ int runEvaluate(const QStringList &arguments, CommandStreams streams)
         streams.err << "ankrix: " << error << '\n';
         return 1;
     }
+    int exitCode = 0;
     if (!run.leftovers().isEmpty()) {
         streams.err << "ankrix: " << run.leftovers() << '\n';
-        return 1;
+        exitCode = 1;
     }
-    return 0;
+    if (!overviewError.isEmpty()) {
+        streams.err << "ankrix: " << overviewError << '\n';
+        exitCode = 1;
+    }
+    return exitCode;
 }

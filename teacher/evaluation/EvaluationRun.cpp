@@ -25,6 +25,7 @@ const QString EvaluatedBeforeText = QStringLiteral(
     "Diese Dateien scheinen schon mal ausgewertet zu sein.\rWenn ich weitermache entstehen verschachtelte Ordner");
 const QString NoFeedbackText = QStringLiteral("kann Datei nicht erstellen");
 const QString OpenFailedText = QStringLiteral("Es ist ein Fehler aufgetreten, speichere als *.html");
+const QString OverviewOpenFailedText = QStringLiteral("Der Notenspiegel „%1“ konnte nicht geöffnet werden.");
 const QString DoneQuestionText = QStringLiteral("Auswertung erfolgt! Soll ich den Ordner öffnen?");
 const QString FinishedCaption = QStringLiteral("            fertig!");
 
@@ -43,6 +44,7 @@ EvaluationRun::Outcome EvaluationRun::run(const Evaluation::GradeKey &key)
     Dialogs &dialogs = Dialogs::instance();
     const QLocale locale = this->locale();
     m_results.clear();
+    m_overviewPage.clear();
 
     // The key is checked before anything is created or moved, so a bad threshold stops nothing halfway.
     QString error;
@@ -136,12 +138,22 @@ EvaluationRun::Outcome EvaluationRun::run(const Evaluation::GradeKey &key)
 
     stopProgress();
     const QByteArray list = Evaluation::resultListBytes(m_results, key, dateText);
-    if (!evaluation.writeResultList(list, &error) || !evaluation.commit(&error) || !evaluation.moveAnswerFiles(&error)) {
+    if (!evaluation.writeResultList(list, &error)) {
         undone(error);
         return Outcome::Ran;
     }
+    // The class overview is an extra: a failure to write it is told once the evaluation stands.
+    QString overviewError;
+    evaluation.writeOverview(key, locale, dateText, &overviewError);
+    if (!evaluation.commit(&error) || !evaluation.moveAnswerFiles(&error)) {
+        undone(error);
+        return Outcome::Ran;
+    }
+    m_overviewPage = evaluation.overviewPage();
     if (!evaluation.leftovers().isEmpty())
         dialogs.message(evaluation.leftovers());
+    if (!overviewError.isEmpty())
+        dialogs.error(overviewError);
     finish();
     return Outcome::Ran;
 }
@@ -162,8 +174,13 @@ void EvaluationRun::finish()
     const QString shown = SafePath::join(state.currentFolder, Evaluation::resultListName());
     if (mainWindow->evaluationView()->printResultsBox->isChecked())
         Shell::instance().print(shown);
-    if (mainWindow->evaluationView()->openResultsBox->isChecked() && !Shell::instance().open(shown))
-        dialogs.message(OpenFailedText);
+    if (mainWindow->evaluationView()->openResultsBox->isChecked()) {
+        if (!Shell::instance().open(shown))
+            dialogs.message(OpenFailedText);
+        // The class overview opens beside the result list.
+        if (!m_overviewPage.isEmpty() && !Shell::instance().open(QDir::toNativeSeparators(m_overviewPage)))
+            dialogs.message(OverviewOpenFailedText.arg(QDir::toNativeSeparators(m_overviewPage)));
+    }
 
     m_results.clear();
     mainWindow->hide();

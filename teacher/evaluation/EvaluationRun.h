@@ -13,8 +13,8 @@
 
 class TeacherApp;
 
-// Scores every answer file the teacher chooses against a grade key, writes the feedback pages and
-// the result list into a new dated evaluation folder, moves the files there once all of it is on
+// Scores every answer file the teacher chooses against a grade key, writes the feedback pages, the
+// result list and the class overview into a new dated evaluation folder, moves the files there once all of it is on
 // the disk, and ends the program. A failure on the way undoes the run. The grade key window starts
 // the run with its key; the run knows nothing of the window.
 class EvaluationRun
@@ -40,6 +40,8 @@ public:
     const QList<Evaluation::ResultRow> &results() const { return m_results; }
     // The evaluation folder of the last run; empty before one was created.
     QString evaluationFolder() const { return m_evaluationFolder; }
+    // The class overview page of the last run; empty when none was written.
+    QString overviewPage() const { return m_overviewPage; }
 
 private:
     // After the result list: print, open, the folder question, and the end of the program.
@@ -51,4 +53,5 @@ private:
     QDate m_today;
     QList<Evaluation::ResultRow> m_results;
     QString m_evaluationFolder;
+    QString m_overviewPage;
 };

@@ -634,7 +634,7 @@ private slots:
             QCOMPARE(sheet.singleChoice(), testGrid.cell(4, 0) == QStringLiteral("Single"));
             const int rows = std::max(sheet.rows(), testGrid.storedRows()) + 6;
             for (int row = 0; row < rows; ++row) {
-                for (int column = 1; column <= 3; ++column) {
+                for (int column = 0; column <= 3; ++column) {
                     const QByteArray expected = Cp1252::encode(testGrid.cell(column, row));
                     if (sheet.cell(column, row) != expected) {
                         QFAIL(qPrintable(QStringLiteral("cell (%1, %2) of %3: %4 instead of %5")

@@ -363,8 +363,9 @@ private slots:
         QVERIFY2(QFileInfo(folder).isDir(), qPrintable(folder));
         QCOMPARE(fileNames(teacher.project), QStringList());
         QCOMPARE(fileNames(folder),
-                 QStringList({"Anna.done", "Ben.done", "Cem & <Co>.done", "Dana.done", "Ergebnisliste.html", "feedback_Anna.html",
-                              "feedback_Ben.html", "feedback_Cem & <Co>.html", "feedback_Dana.html"}));
+                 QStringList({"Anna.done", "Ben.done", "Cem & <Co>.done", "Dana.done", "Ergebnisliste.csv", "Ergebnisliste.html",
+                              "Notenspiegel.html", "feedback_Anna.html", "feedback_Ben.html", "feedback_Cem & <Co>.html",
+                              "feedback_Dana.html"}));
 
         const auto &request = dialogs.shown().first().request;
         QCOMPARE(request.title, QStringLiteral("Wähle alle Testdateien auf einmal!"));
@@ -417,7 +418,8 @@ private slots:
         teacher.evaluate();
         const QString list = QDir::toNativeSeparators(teacher.folder(1) + "/Ergebnisliste.html");
         QCOMPARE(shell.printed, QStringList{list});
-        QCOMPARE(shell.opened, QStringList{list});
+        // The class overview opens beside the result list.
+        QCOMPARE(shell.opened, QStringList({list, QDir::toNativeSeparators(teacher.folder(1) + "/Notenspiegel.html")}));
         QCOMPARE(shell.shownFolders, QStringList{QDir::toNativeSeparators(teacher.folder(1))});
         QCOMPARE(teacher.watcher->closes, 1);
     }
@@ -432,7 +434,10 @@ private slots:
         dialogs.queueConfirm(false);
         teacher.app->mainWindow()->evaluationView()->openResultsBox->setChecked(true);
         teacher.evaluate();
-        QCOMPARE(dialogs.messages(), QStringList{"Es ist ein Fehler aufgetreten, speichere als *.html"});
+        QCOMPARE(dialogs.messages(),
+                 QStringList({"Es ist ein Fehler aufgetreten, speichere als *.html",
+                              "Der Notenspiegel „" + QDir::toNativeSeparators(teacher.folder(1) + "/Notenspiegel.html")
+                                  + "“ konnte nicht geöffnet werden."}));
         QCOMPARE(teacher.watcher->closes, 1);
     }
 
@@ -447,7 +452,8 @@ private slots:
         teacher.evaluate();
         QCOMPARE(dialogs.messages(), QStringList(4, QStringLiteral("kann Datei nicht erstellen")));
         QCOMPARE(fileNames(teacher.folder(1)),
-                 QStringList({"Anna.done", "Ben.done", "Cem & <Co>.done", "Dana.done", "Ergebnisliste.html"}));
+                 QStringList({"Anna.done", "Ben.done", "Cem & <Co>.done", "Dana.done", "Ergebnisliste.csv", "Ergebnisliste.html",
+                              "Notenspiegel.html"}));
     }
 
     void run_everyRunOnOneDayGetsItsOwnFolder()
@@ -472,7 +478,7 @@ private slots:
         Teacher teacher(home.path());
         const QStringList pupils = {"Anna", "Ben", "Cem & <Co>", "Dana"};
         for (int run = 1; run <= 6; ++run) {
-            QStringList expected{"Ergebnisliste.html"};
+            QStringList expected{"Ergebnisliste.csv", "Ergebnisliste.html", "Notenspiegel.html"};
             for (const QString &pupil : pupils.mid(0, chosen(run)))
                 expected << pupil + ".done" << "feedback_" + pupil + ".html";
             expected.sort();
@@ -529,7 +535,7 @@ private slots:
         dialogs.queueOpenFiles({});
         dialogs.queueConfirm(false);
         teacher.evaluate();
-        QCOMPARE(fileNames(teacher.folder(1)), QStringList{"Ergebnisliste.html"});
+        QCOMPARE(fileNames(teacher.folder(1)), QStringList({"Ergebnisliste.csv", "Ergebnisliste.html", "Notenspiegel.html"}));
         QCOMPARE(AnswerFiles::readAll(teacher.folder(1) + "/Ergebnisliste.html"),
                  AnswerFiles::readAll(QStringLiteral(ANKRIX_TEST_DATA "/evaluation/resultlist_empty.html")));
         QCOMPARE(teacher.watcher->closes, 1);
@@ -623,7 +629,7 @@ private slots:
         QCOMPARE(QDir(working).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
         if (folderKnown) {
             QCOMPARE(dialogs.shown().first().request.initialFolder, QDir::toNativeSeparators(teacher.project));
-            QCOMPARE(fileNames(teacher.folder(1)), QStringList{"Ergebnisliste.html"});
+            QCOMPARE(fileNames(teacher.folder(1)), QStringList({"Ergebnisliste.csv", "Ergebnisliste.html", "Notenspiegel.html"}));
             QCOMPARE(teacher.watcher->closes, 1);
         } else {
             QCOMPARE(dialogs.messages(), QStringList{"Es ist kein Ordner für die Auswertung bekannt. Bitte wähle die "
@@ -664,6 +670,44 @@ private slots:
         QVERIFY(!teacher.app->mainWindow()->evaluationView()->progressPanel->isVisible());
         QVERIFY(teacher.app->gradeKeyWindow()->evaluationRun().results().isEmpty());
         QCOMPARE(QDir(teacher.app->state.currentFolder).absolutePath(), QDir(teacher.project).absolutePath());
+    }
+
+    // The overview alone cannot be written: the teacher is told, and the evaluation stands.
+    void run_overviewThatCannotBeWritten_isToldAndTheRunStands()
+    {
+        TestHome home;
+        ScriptedDialogs dialogs;
+        RecordingShell shell;
+        Teacher teacher(home.path());
+        QStringList files = teacher.writeClass();
+        QList<AnswerFiles::Question> many;
+        for (int k = 0; k < 150; ++k) {
+            many << AnswerFiles::question(0b00101, k % 32);
+            many.last().text = QStringLiteral("Frage %1 mit einem Text, der den Notenspiegel lang macht").arg(k);
+        }
+        files << teacher.project + QStringLiteral("/Viele.done");
+        QVERIFY(AnswerFiles::writeAnswerFile(AnswerFiles::answerGrid(many), files.last()));
+        dialogs.queueOpenFiles(files);
+        dialogs.queueConfirm(false);
+        teacher.app->mainWindow()->evaluationView()->feedbackBox->setChecked(false);
+        teacher.app->mainWindow()->evaluationView()->openResultsBox->setChecked(true);
+        {
+            FileSizeLimit limit(20 * 1024);
+            teacher.evaluate();
+        }
+        QCOMPARE(dialogs.errors().size(), 1);
+        const QString error = dialogs.errors().first();
+        QVERIFY2(error.contains(QStringLiteral("Notenspiegel.html")) && error.contains(QStringLiteral("nicht genug Platz frei"))
+                     && error.contains(QStringLiteral("Die übrige Auswertung ist davon nicht betroffen")),
+                 qPrintable(error));
+        QCOMPARE(fileNames(teacher.folder(1)),
+                 QStringList({"Anna.done", "Ben.done", "Cem & <Co>.done", "Dana.done", "Ergebnisliste.csv", "Ergebnisliste.html",
+                              "Viele.done"}));
+        QCOMPARE(fileNames(teacher.project), QStringList());
+        // Only the result list opens: there is no overview to open beside it.
+        QCOMPARE(shell.opened, QStringList{QDir::toNativeSeparators(teacher.folder(1) + "/Ergebnisliste.html")});
+        QCOMPARE(dialogs.confirmations(), QStringList{DoneQuestion});
+        QCOMPARE(teacher.watcher->closes, 1);
     }
 
     void run_unreadableFile_isMovedAndScoredZero()

@@ -10,6 +10,7 @@
 #include "StartPage.h"
 #include "TeacherApp.h"
 #include "TestHome.h"
+#include "VariantClass.h"
 
 #include <QDir>
 #include <QProcess>
@@ -54,6 +55,54 @@ QStringList writeClass(const QString &folder)
         AnswerFiles::writeAnswerFile(pupil.grid, files.last());
     }
     return files;
+}
+
+// The class that took a test and its variant, as answer files in folder.
+QStringList writeVariantClass(const QString &folder)
+{
+    QDir().mkpath(folder);
+    QStringList files;
+    for (const VariantClass::Pupil &pupil : VariantClass::pupils()) {
+        files << folder + QLatin1Char('/') + pupil.name + QStringLiteral(".done");
+        AnswerFiles::writeAnswerFile(VariantClass::answerGrid(pupil), files.last());
+    }
+    return files;
+}
+
+// The records of an RFC 4180 text with ";" between fields (quoted fields may hold separators, quotes
+// doubled, line breaks); every record ends with CR LF.
+QList<QStringList> readCsv(const QByteArray &bytes)
+{
+    const QString text = QString::fromUtf8(bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes);
+    QList<QStringList> records;
+    QStringList record;
+    QString field;
+    bool quoted = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar ch = text.at(i);
+        if (quoted) {
+            if (ch == QLatin1Char('"') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('"'))
+                field += text.at(++i);
+            else if (ch == QLatin1Char('"'))
+                quoted = false;
+            else
+                field += ch;
+        } else if (ch == QLatin1Char('"')) {
+            quoted = true;
+        } else if (ch == QLatin1Char(';')) {
+            record << field;
+            field.clear();
+        } else if (ch == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n')) {
+            record << field;
+            records << record;
+            record.clear();
+            field.clear();
+            ++i;
+        } else {
+            field += ch;
+        }
+    }
+    return records;
 }
 
 QString todaysFolder(const QString &parent, int number = 1, const QLocale &locale = German)
@@ -104,12 +153,115 @@ private slots:
         const QString windowResults = todaysFolder(windowFolder);
 
         const QStringList names = entries(toolResults);
-        QCOMPARE(names.size(), 9);
+        QCOMPARE(names.size(), 11);
         QCOMPARE(entries(windowResults), names);
         for (const QString &name : names) {
             QCOMPARE(AnswerFiles::readAll(toolResults + QLatin1Char('/') + name),
                      AnswerFiles::readAll(windowResults + QLatin1Char('/') + name));
         }
+    }
+
+    // A class that took a test and its variant: the overview beside the result list, with the
+    // variant's questions under the original's numbers; --no-overview leaves it out.
+    void evaluate_variantClass_writesTheOverview_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<bool>("overview");
+        QTest::newRow("with feedback pages") << QStringList() << true;
+        QTest::newRow("--no-feedback") << QStringList{"--no-feedback"} << true;
+        QTest::newRow("--no-overview") << QStringList{"--no-overview"} << false;
+    }
+
+    void evaluate_variantClass_writesTheOverview()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(bool, overview);
+        QTemporaryDir dir;
+        const QStringList files = writeVariantClass(dir.path());
+        const Result result = ankrix(options + files);
+        QCOMPARE(result.err, QString());
+        QCOMPARE(result.exitCode, 0);
+        const QString folder = todaysFolder(dir.path());
+        const QStringList names = entries(folder);
+        QCOMPARE(names.contains(QStringLiteral("Notenspiegel.html")), overview);
+        QCOMPARE(names.contains(QStringLiteral("Ergebnisliste.csv")), overview);
+        QCOMPARE(names.contains(QStringLiteral("feedback_Anna.html")), !options.contains(QStringLiteral("--no-feedback")));
+        QVERIFY(names.contains(QStringLiteral("Ergebnisliste.html")));
+        if (!overview)
+            return;
+
+        const QList<QStringList> table = readCsv(AnswerFiles::readAll(folder + QStringLiteral("/Ergebnisliste.csv")));
+        QCOMPARE(table.size(), 6);
+        QCOMPARE(table.at(0).mid(5), QStringList({"Aufgabe 1: Hauptstadt von Frankreich?", "Aufgabe 2: Welche Zahlen sind gerade?",
+                                                  "Aufgabe 3: Welche Farbe hat der Himmel?",
+                                                  "Aufgabe 4: Welche Farbe hat der Himmel?", "Aufgabe 5: Nenne ein Tier."}));
+        QCOMPARE(table.at(1), QStringList({"Ben", "11", "17", "64,71", "Ü  4", "0", "4", "4", "3", "0"}));
+        QCOMPARE(table.at(5), QStringList({"Emil", "6", "17", "35,29", "Ü 6", "2", "4", "0", "0", "0"}));
+
+        const QString page = QString::fromUtf8(AnswerFiles::readAll(folder + QStringLiteral("/Notenspiegel.html")));
+        QVERIFY(page.contains(QLatin1String("<meta charset=\"utf-8\">")));
+        QVERIFY(page.contains(QLatin1String("<b>Notendurchschnitt: 3,60</b> &middot; durchschnittlich erreicht: 69,65 %")));
+        QVERIFY(page.contains(QLatin1String("<tr><th>Anzahl</th><td>1</td><td>1</td><td>0</td><td>1</td><td>1</td><td>1</td><td>0</td><td>0</td></tr>")));
+        QVERIFY(page.contains(QLatin1String("<td class=\"n\">8 von 15</td><td class=\"n\">53,33 %</td><td class=\"n\">2 von 5</td>"
+                                            "<td class=\"answers\"><span class=\"right\" title=\"a) Grau\">a) 2 &#10003;</span>")));
+    }
+
+    // Names that are markup, a formula, quotes and separators, in the page and the table.
+    void evaluate_hostileNames_escapedAndQuoted()
+    {
+        QTemporaryDir dir;
+        const QList<AnswerFiles::Question> questions = {AnswerFiles::question(0b00011, 0b00011)};
+        const QStringList names = {QStringLiteral("<script>alert(1)<"), QStringLiteral("=SUM(A1)"), QStringLiteral("Mei\"er;Sohn")};
+        QStringList files;
+        for (const QString &name : names) {
+            files << dir.filePath(name + QStringLiteral(".done"));
+            QVERIFY(AnswerFiles::writeAnswerFile(AnswerFiles::answerGrid(questions), files.last()));
+        }
+        const Result result = ankrix(QStringList{"--no-feedback"} + files);
+        QCOMPARE(result.err, QString());
+        QCOMPARE(result.exitCode, 0);
+        const QString folder = todaysFolder(dir.path());
+        const QList<QStringList> table = readCsv(AnswerFiles::readAll(folder + QStringLiteral("/Ergebnisliste.csv")));
+        QCOMPARE(table.size(), 4);
+        QCOMPARE(table.at(1), QStringList({names.at(0), "5", "5", "100,00", "Ü  1", "5"}));
+        QCOMPARE(table.at(2), QStringList({"'" + names.at(1), "5", "5", "100,00", "Ü  1", "5"}));
+        QCOMPARE(table.at(3), QStringList({names.at(2), "5", "5", "100,00", "Ü  1", "5"}));
+        const QByteArray page = AnswerFiles::readAll(folder + QStringLiteral("/Notenspiegel.html"));
+        QVERIFY(!page.contains("<script>"));
+    }
+
+    // The overview alone cannot be written (here: larger than a file may grow): said on stderr with
+    // exit 1, while the result list, the table and the moved answer files stand.
+    void evaluate_overviewThatCannotBeWritten_runStands()
+    {
+        QTemporaryDir dir;
+        QStringList files = writeClass(dir.path());
+        QList<AnswerFiles::Question> many;
+        for (int k = 0; k < 150; ++k)
+            many << AnswerFiles::question(0b00101, k % 32);
+        for (int k = 0; k < many.size(); ++k)
+            many[k].text = QStringLiteral("Frage %1 mit einem Text, der den Notenspiegel lang macht").arg(k);
+        files << dir.filePath(QStringLiteral("Viele.done"));
+        QVERIFY(AnswerFiles::writeAnswerFile(AnswerFiles::answerGrid(many), files.last()));
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("de_DE.UTF-8")); // the folder's date
+        process.setProcessEnvironment(environment);
+        process.setChildProcessModifier([] { FileSizeLimit::applyInChild(20 * 1024); });
+        process.start(QStringLiteral(ANKRIX_BIN_DIR "/ankrix"), QStringList{QStringLiteral("evaluate"), QStringLiteral("--no-feedback")} + files);
+        QVERIFY(process.waitForFinished(60000));
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 1);
+        QVERIFY2(err.contains(QStringLiteral("Notenspiegel.html")) && err.contains(QStringLiteral("nicht genug Platz frei"))
+                     && err.contains(QStringLiteral("Die übrige Auswertung ist davon nicht betroffen")),
+                 qPrintable(err));
+        QCOMPARE(QString::fromUtf8(process.readAllStandardOutput()).count(QLatin1Char('\n')), files.size());
+        const QString folder = todaysFolder(dir.path());
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+                 QStringList({"Anna.done", "Ben.done", "Cem & <Co>.done", "Dana.done", "Ergebnisliste.csv", "Ergebnisliste.html",
+                              "Viele.done"}));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
 
     void evaluate_presetAndThresholds_data()
@@ -135,7 +287,7 @@ private slots:
         const Result result = ankrix(options + QStringList{"--no-feedback", ben});
         QCOMPARE(result.err, QString());
         QCOMPARE(result.out, "Ben\t9 von 15 Pkt.  => 60,00%\t" + grade + "\n");
-        QCOMPARE(entries(todaysFolder(dir.path())), QStringList({"Ben.done", "Ergebnisliste.html"}));
+        QCOMPARE(entries(todaysFolder(dir.path())), QStringList({"Ben.done", "Ergebnisliste.csv", "Ergebnisliste.html", "Notenspiegel.html"}));
     }
 
     void evaluate_followsTheLocaleOfItsEnvironment_data()
@@ -158,7 +310,7 @@ private slots:
         const Result result = ankrix(QStringList{"--no-feedback", ben}, environment);
         QCOMPARE(result.err, QString());
         QCOMPARE(result.out, "Ben\t9 von 15 Pkt.  => " + percent + "\t  Ü 5\n");
-        QCOMPARE(entries(todaysFolder(dir.path(), 1, locale)), QStringList({"Ben.done", "Ergebnisliste.html"}));
+        QCOMPARE(entries(todaysFolder(dir.path(), 1, locale)), QStringList({"Ben.done", "Ergebnisliste.csv", "Ergebnisliste.html", "Notenspiegel.html"}));
     }
 
     void evaluate_refusesAndMovesNothing_data()
@@ -297,7 +449,7 @@ private slots:
             const Result result = ankrix(QStringList{"--no-feedback"} + chosen);
             QCOMPARE(result.err, QString());
             QCOMPARE(result.exitCode, 0);
-            QCOMPARE(entries(todaysFolder(dir.path(), run)).size(), chosen.size() + 1);
+            QCOMPARE(entries(todaysFolder(dir.path(), run)).size(), chosen.size() + 3);
             QVERIFY(!QFileInfo::exists(todaysFolder(dir.path(), run + 1)));
             for (const QString &file : chosen)
                 QVERIFY2(!QFileInfo::exists(file), qPrintable(file));
@@ -305,10 +457,12 @@ private slots:
                 QVERIFY(QFile::remove(dir.filePath(file)));
         }
         QCOMPARE(entries(todaysFolder(dir.path(), 1)),
-                 QStringList({"Anna.done", "Ben.done", "Cem & <Co>.done", "Dana.done", "Ergebnisliste.html", "feedback_Anna.html",
-                              "feedback_Ben.html", "feedback_Cem & <Co>.html", "feedback_Dana.html"}));
+                 QStringList({"Anna.done", "Ben.done", "Cem & <Co>.done", "Dana.done", "Ergebnisliste.csv", "Ergebnisliste.html",
+                              "Notenspiegel.html", "feedback_Anna.html", "feedback_Ben.html", "feedback_Cem & <Co>.html",
+                              "feedback_Dana.html"}));
         QCOMPARE(entries(todaysFolder(dir.path(), 2)),
-                 QStringList({"Anna.done", "Ben.done", "Cem & <Co>.done", "Ergebnisliste.html"}));
+                 QStringList({"Anna.done", "Ben.done", "Cem & <Co>.done", "Ergebnisliste.csv", "Ergebnisliste.html",
+                              "Notenspiegel.html"}));
     }
 
     // A full disk half-way through the pages: exit 1, nothing created, no answer file moved.

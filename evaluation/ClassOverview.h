@@ -1,0 +1,141 @@
+// The class overview of an evaluation: grade distribution, averages and the analysis of every question,
+// with the questions of a test and its shuffled variant matched to each other.
+#pragma once
+
+#include "GradeKey.h"
+#include "Scoring.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QLocale>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace Evaluation {
+
+class AnswerSheet;
+
+// One grade of the key and how many pupils got it.
+struct GradeCount
+{
+    int index = 0;       // row of the key, or ZeroPointsGrade
+    QString name;        // as the key names it, blanks trimmed
+    std::optional<int> number; // the number in the name ("Ü 3" → 3), used for the average
+    int pupils = 0;
+};
+
+// One answer row of a tick question, with the text and key of the file the question is numbered by.
+struct AnswerTally
+{
+    int row = 0;         // 1 … 5
+    QString text;
+    bool correct = false;
+    int ticks = 0;       // pupils who ticked it
+};
+
+// One question as the class answered it, matched across the files.
+struct QuestionTally
+{
+    int number = 0;      // in the file the overview is numbered by
+    QString text;        // without the "Aufgabe N:" prefix
+    bool freeText = false;
+    int pupils = 0;      // files that hold the question
+    int points = 0;      // reached by the class
+    int maximum = 0;     // possible for the class
+    int fullyRight = 0;  // pupils with every counted row right
+    QList<AnswerTally> answers; // tick questions: the rows with an answer text
+};
+
+// One pupil's line: the result list's values and the points of every question of the overview.
+struct PupilLine
+{
+    QString name;
+    int points = 0;
+    int maximum = 0;
+    QString percentText; // two decimals in the locale, as in the result list
+    QString grade;
+    QList<int> questionPoints; // by the overview's questions; -1 where the pupil's file lacks the question
+};
+
+struct ClassSummary
+{
+    QList<GradeCount> grades;      // the key's grades in use, best first, then any other grade given
+    int pupils = 0;
+    int withGradeNumber = 0;       // pupils whose grade name holds a number
+    qint64 gradeNumberSum = 0;
+    Fixed4 percentSum = 0;         // the pupils' percentages added up
+    QList<QuestionTally> questions; // in the order of their numbers
+    QList<PupilLine> lines;        // in the order the files were evaluated
+};
+
+// The number in a grade name: its first run of digits ("Ü 3" → 3, "12 Pkt." → 12); none without digits.
+std::optional<int> gradeNumber(const QString &gradeName);
+
+// The text of a question cell without its prefix: everything up to and including the first ":" goes,
+// as renumbering replaces it, then the blanks around the rest.
+QByteArray questionStem(QByteArrayView cell);
+
+// numerator ÷ denominator with two decimals, rounded half up, the locale's decimal separator and no
+// grouping; "–" when the denominator is 0.
+QString formatHundredths(qint64 numerator, qint64 denominator, const QLocale &locale);
+
+// Collects what the overview needs of each evaluated answer file while the run reads it (the file
+// is read once), keeping a few bytes per question; the summary then matches the questions across
+// the files. Questions are matched by their text without prefix; where two share a text, by their
+// answers as well, then in their order. The overview takes the numbers of the first file that is
+// not a variant ("red" in its variant marker cell), or of the first file when all are variants.
+class ClassOverview
+{
+public:
+    void add(const AnswerSheet &sheet, const FileResult &result);
+
+    ClassSummary summary(const GradeKey &key) const;
+
+private:
+    struct FileQuestion
+    {
+        int stem = 0;       // interned text without prefix
+        int answers = -1;   // interned answer texts; -1 for a free-text question
+        qint8 points = 0;
+        qint8 maximum = 0;
+        bool fullyRight = false;
+        quint8 ticks = 0;   // bit i: answer row i + 1 ticked
+        quint8 keys = 0;    // bit i: answer row i + 1 is a right answer
+    };
+    struct File
+    {
+        QString name;
+        int points = 0;
+        int maximum = 0;
+        Fixed4 percent = 0;
+        QString percentText;
+        QString grade;
+        int gradeIndex = 0;
+        bool variant = false;
+        int firstQuestion = 0;
+        int questionCount = 0;
+    };
+
+    // The texts last seen at one place of a file, most recent first (-1: none).
+    struct Recent
+    {
+        int stems[2] = {-1, -1};
+        int answers[2] = {-1, -1};
+    };
+
+    int intern(QHash<QByteArray, int> &ids, QList<QByteArray> &texts, const QByteArray &text);
+
+    std::vector<File> m_files;
+    std::vector<FileQuestion> m_questions;
+    QHash<QByteArray, int> m_stemIds;
+    QList<QByteArray> m_stems;
+    QHash<QByteArray, int> m_answerIds;
+    QList<QByteArray> m_answerTexts; // each the five answer texts, every one preceded by its length
+    QByteArray m_scratch;
+    std::vector<Recent> m_recent; // by question number
+};
+
+} // namespace Evaluation
