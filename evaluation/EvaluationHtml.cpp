@@ -3,6 +3,7 @@
 
 #include "AnswerSheet.h"
 #include "Cp1252.h"
+#include "HtmlText.h"
 #include "TestLayout.h"
 
 #include <algorithm>
@@ -70,14 +71,6 @@ void putNumber(Out &out, qint64 number)
 bool unencodable(QChar ch)
 {
     return ch.unicode() >= 0x80 && !Cp1252::canEncode(ch);
-}
-
-bool needsEscape(QChar ch)
-{
-    const char16_t u = ch.unicode();
-    if (u == '&' || u == '<' || u == '>' || u == '"')
-        return true;
-    return unencodable(ch);
 }
 
 // The byte of a character the code page holds: up to 0xFF its own code (the code page agrees with
@@ -395,29 +388,7 @@ void buildInto(QByteArray &bytes, Build build)
 
 QString escapeHtml(const QString &text)
 {
-    if (std::none_of(text.cbegin(), text.cend(), needsEscape))
-        return text;
-    QString out;
-    out.reserve(text.size());
-    for (int i = 0; i < text.size(); ++i) {
-        const QChar ch = text.at(i);
-        switch (ch.unicode()) {
-        case '&': out += QStringLiteral("&amp;"); break;
-        case '<': out += QStringLiteral("&lt;"); break;
-        case '>': out += QStringLiteral("&gt;"); break;
-        case '"': out += QStringLiteral("&quot;"); break;
-        default:
-            if (!unencodable(ch)) {
-                out += ch;
-            } else if (ch.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-                out += QStringLiteral("&#%1;").arg(QChar::surrogateToUcs4(ch, text.at(i + 1)));
-                ++i;
-            } else {
-                out += QStringLiteral("&#%1;").arg(ch.unicode());
-            }
-        }
-    }
-    return out;
+    return HtmlText::escape(text);
 }
 
 QByteArray resultListBytes(const QList<ResultRow> &rows, const GradeKey &key, const QString &dateText)

@@ -26,8 +26,8 @@ inline ResultRow resultRowOf(const FileResult &file)
     return {file.name, file.resultText, file.grade};
 }
 
-// Text placed into a page: &, <, > and " become entities, and a character Windows-1252 cannot hold
-// becomes a numeric reference; any other text stays exactly as it is.
+// Text placed into a page, escaped as every page of the program escapes it (HtmlText::escape): &, <,
+// > and " become entities, a character Windows-1252 cannot hold a numeric reference.
 QString escapeHtml(const QString &text);
 
 // The result list as written to disk: its lines each followed by CR LF, in Windows-1252. An empty

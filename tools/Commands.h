@@ -20,3 +20,4 @@ QString outputFailedText();
 int runDecode(const QStringList &arguments, CommandStreams streams);
 int runEncode(const QStringList &arguments, CommandStreams streams);
 int runEvaluate(const QStringList &arguments, CommandStreams streams);
+int runPrint(const QStringList &arguments, CommandStreams streams);

@@ -3,9 +3,12 @@
 #include "Commands.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTextStream>
 
 #include <cstdio>
+#include <cstring>
+#include <memory>
 
 namespace {
 
@@ -41,6 +44,11 @@ const char HelpText[] =
     "      Datei oder einem Fehler unterwegs (etwa einem vollen Datenträger) wird nichts angelegt und\n"
     "      nichts verschoben: Erst wenn alle Seiten und die Ergebnisliste auf dem Datenträger sind, werden\n"
     "      die Dateien verschoben.\n"
+    "  ankrix print [--solution] TEST.test AUSGABE.pdf|AUSGABE.html\n"
+    "      Druckt einen Test wie „Test ausdrucken“ im Lehrkraft-Programm, mit --solution wie „Lösung\n"
+    "      drucken“ (ein „X“ neben jeder richtigen Antwort): als PDF auf A4-Seiten, fünf Aufgaben je Seite,\n"
+    "      oder als Druck-HTML (.html oder .doc). Die Testdatei bleibt unverändert. Braucht keinen Bildschirm.\n"
+    "      Kann TEST nicht gelesen oder AUSGABE nicht geschrieben werden, bleibt AUSGABE, wie sie war.\n"
     "  ankrix --help\n"
     "      Zeigt diese Hilfe.\n"
     "  ankrix --version\n"
@@ -74,11 +82,29 @@ int printOut(const char *text, CommandStreams &streams)
     return 0;
 }
 
+QtMessageHandler g_defaultHandler = nullptr;
+
+void keepSeriousMessages(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        g_defaultHandler(type, context, message);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    // Laying out a sheet needs fonts, hence a GUI application; it never needs a screen: unless told
+    // otherwise, it runs on Qt's offscreen platform, also where no display is set.
+    const bool print = argc > 1 && std::strcmp(argv[1], "print") == 0;
+    if (print && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The GUI library's notes about its surroundings (no runtime folder, no screen) mean nothing
+    // here; what goes wrong is said in the command's own messages.
+    if (print)
+        g_defaultHandler = qInstallMessageHandler(keepSeriousMessages);
+    std::unique_ptr<QCoreApplication> app =
+        print ? std::make_unique<QGuiApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
     CommandStreams streams{out, err};
@@ -99,6 +125,8 @@ int main(int argc, char *argv[])
         return runEncode(arguments, streams);
     if (command == QStringLiteral("evaluate"))
         return runEvaluate(arguments, streams);
+    if (command == QStringLiteral("print"))
+        return runPrint(arguments, streams);
     err << "ankrix: unbekannter Befehl „" << command << "“. Siehe ankrix --help\n";
     return 1;
 }

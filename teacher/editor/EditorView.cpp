@@ -189,6 +189,8 @@ void EditorView::createButtons()
     QObject::connect(insertQuestionButton, &QPushButton::clicked, window, [this] { insertQuestion(); });
     QObject::connect(playAgainButton, &QPushButton::clicked, window, [this] { playAgain(); });
     QObject::connect(stopMediaButton, &QPushButton::clicked, window, [this] { stopMedia(); });
+    QObject::connect(printTestButton, &QPushButton::clicked, window, [this] { m_app.testDocument()->printTestSheet(); });
+    QObject::connect(printKeyButton, &QPushButton::clicked, window, [this] { m_app.testDocument()->printSolutionSheet(); });
 }
 
 void EditorView::createVariantChoice()

@@ -48,6 +48,7 @@ QString folderPart(const QString &fileName)
 
 TestDocument::TestDocument(TeacherApp &app)
     : QObject(nullptr)
+    , sheetPrinter(app)
     , m_app(app)
 {
     setObjectName(QStringLiteral("TestDocument"));
@@ -175,6 +176,16 @@ void TestDocument::saveShuffledVariant()
     // The test grid holds the variant now: it counts as saved once its file was written.
     state.saved = false;
     saveTest();
+}
+
+void TestDocument::printTestSheet()
+{
+    sheetPrinter.print(PrintSheet::Kind::Test);
+}
+
+void TestDocument::printSolutionSheet()
+{
+    sheetPrinter.print(PrintSheet::Kind::Solution);
 }
 
 int TestDocument::questionCount() const

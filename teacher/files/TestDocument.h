@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Grid.h"
+#include "SheetPrinter.h"
 
 #include <QObject>
 #include <cstdint>
@@ -42,6 +43,11 @@ public:
     void removeQuestion();
     // "zeilen hin": inserts an empty question after the editor's and shows it.
     void insertQuestion();
+
+    // "Test ausdrucken" and "Lösung drucken": the test as a printed sheet; the test stays as it is.
+    void printTestSheet();
+    void printSolutionSheet();
+    SheetPrinter sheetPrinter;
 
     // Tests fix the variant's shuffle; the program seeds it from the clock.
     std::optional<uint32_t> shuffleSeed;

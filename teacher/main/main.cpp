@@ -1,5 +1,6 @@
 // Start of the teacher program Ankrix_Lehrkraft.
 #include "MainWindow.h"
+#include "PrintingShell.h"
 #include "TeacherApp.h"
 #include "Translations.h"
 
@@ -10,6 +11,9 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ankrix"));
     installGermanQtTranslations(app);
+    // "drucke Ergebnisliste" prints through the print dialog.
+    PrintingShell shell;
+    Shell::install(&shell);
     TeacherApp teacher;
     teacher.mainWindow()->showAtStart();
     return QApplication::exec();

@@ -1,0 +1,58 @@
+// Printing the test as a question sheet or a solution sheet ("Test ausdrucken", "Lösung drucken").
+#include "SheetPrinter.h"
+
+#include "Dialogs.h"
+#include "PreviewFormatter.h"
+#include "SaveFile.h"
+#include "SheetFormatting.h"
+#include "Shell.h"
+#include "TeacherApp.h"
+#include "TestDocument.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+SheetPrinter::SheetPrinter(TeacherApp &app)
+    : m_app(app)
+    , m_factory([](const QString &title) { return std::make_shared<PreviewFormatter>(title); })
+{
+}
+
+QString SheetPrinter::formatterMissingText()
+{
+    return QStringLiteral("WORD konnte nicht gestartet werden, ich benutze den Browser!");
+}
+
+bool SheetPrinter::print(PrintSheet::Kind kind)
+{
+    Dialogs &dialogs = Dialogs::instance();
+    FileDialogRequest request;
+    request.title = kind == PrintSheet::Kind::Solution ? QStringLiteral("Lösung drucken") : QStringLiteral("Test ausdrucken");
+    request.initialFolder = m_app.state.currentFolder;
+    request.fileName = dialogFileName;
+    request.defaultExtension = QStringLiteral(".doc");
+    request.filter = QStringLiteral("Ankrix-Test als .doc| *.doc|Ankrix-Test als .html| *.html");
+    request.confirmOverwrite = true;
+    const QString chosen = dialogs.saveFile(request);
+    if (chosen.isEmpty())
+        return false;
+    dialogFileName = chosen;
+
+    const Grid sheet = PrintSheet::sheetGrid(m_app.testDocument()->testGrid, kind);
+    QString error;
+    if (!SaveFile::write(chosen, PrintSheet::fileBytes(PrintSheet::htmlLines(sheet)), &error)) {
+        dialogs.error(error);
+        return false;
+    }
+
+    const std::shared_ptr<WordProcessor> formatter = m_factory(QFileInfo(chosen).fileName());
+    if (!formatter || !formatter->start()) {
+        dialogs.message(formatterMissingText());
+        if (!Shell::instance().open(chosen))
+            dialogs.message(QStringLiteral("Die Datei „%1“ konnte nicht geöffnet werden.").arg(QDir::toNativeSeparators(chosen)));
+        return true;
+    }
+    if (!SheetFormatting::format(*formatter, chosen, sheet.rowCount() - 1, &error))
+        dialogs.error(error);
+    return true;
+}

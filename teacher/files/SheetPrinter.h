@@ -1,0 +1,41 @@
+// Printing the test as a question sheet or a solution sheet ("Test ausdrucken", "Lösung drucken").
+#pragma once
+
+#include "PrintSheet.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class TeacherApp;
+class WordProcessor;
+
+// Writes the sheet as a print file that the teacher names (HTML, also under ".doc") and lays it
+// out in the document formatter, which shows the print preview; where the formatter cannot start,
+// the file is opened by the desktop instead. The sheet is made from a copy of the test grid: the
+// test itself never changes by printing.
+class SheetPrinter
+{
+public:
+    // Makes the word processor for a sheet; the title names the print file.
+    using FormatterFactory = std::function<std::shared_ptr<WordProcessor>(const QString &title)>;
+
+    explicit SheetPrinter(TeacherApp &app);
+
+    // The whole operation from the save dialog on. True when the print file was written; a
+    // cancelled dialog writes nothing and changes nothing.
+    bool print(PrintSheet::Kind kind);
+
+    // Tests put a recording word processor here; the program uses the print preview's formatter.
+    void setFormatterFactory(FormatterFactory factory) { m_factory = std::move(factory); }
+
+    // The save dialog proposes the file name of its previous use.
+    QString dialogFileName;
+
+    static QString formatterMissingText();
+
+private:
+    TeacherApp &m_app;
+    FormatterFactory m_factory;
+};
