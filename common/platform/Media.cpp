@@ -116,6 +116,24 @@ void QtMedia::playAgain()
         d->open(d->file);
 }
 
+void QtMedia::pause()
+{
+    if (d->player)
+        d->player->pause();
+}
+
+void QtMedia::resume()
+{
+    if (d->player && !d->player->source().isEmpty())
+        d->player->play();
+}
+
+void QtMedia::rewind()
+{
+    if (d->player && !d->player->source().isEmpty())
+        d->player->setPosition(0);
+}
+
 QString QtMedia::currentFile() const
 {
     return d->file;

@@ -19,6 +19,11 @@ public:
     virtual void playAgain() = 0;
     // The file last given to play.
     virtual QString currentFile() const = 0;
+    // The buttons of a player bar: pause, go on where it paused (from the beginning after a stop;
+    // nothing once the file is closed) and back to the beginning. Doubles may leave them out.
+    virtual void pause() { stop(); }
+    virtual void resume() {}
+    virtual void rewind() {}
 
     // The implementation every window uses; the Qt one unless a test installed another.
     static Media &instance();
@@ -39,6 +44,9 @@ public:
     void close() override;
     void playAgain() override;
     QString currentFile() const override;
+    void pause() override;
+    void resume() override;
+    void rewind() override;
 
     // For tests of the real player: whether it plays, and the error text it reported.
     bool isPlaying() const;

@@ -56,6 +56,8 @@ void EvaluationView::openGradeKey()
 
 void EvaluationView::openReview()
 {
-    m_app.reviewWindow()->show();
+    ReviewWindow *review = m_app.reviewWindow();
+    review->show();
     m_window.hide();
+    review->openAnswerFile();
 }

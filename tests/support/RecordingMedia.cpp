@@ -37,3 +37,19 @@ void RecordingMedia::playAgain()
     played << m_file;
     playing = true;
 }
+
+void RecordingMedia::pause()
+{
+    ++pauses;
+    playing = false;
+}
+
+void RecordingMedia::resume()
+{
+    ++resumes;
+}
+
+void RecordingMedia::rewind()
+{
+    ++rewinds;
+}

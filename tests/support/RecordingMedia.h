@@ -17,10 +17,16 @@ public:
     void close() override;
     void playAgain() override;
     QString currentFile() const override { return m_file; }
+    void pause() override;
+    void resume() override;
+    void rewind() override;
 
     QStringList played;   // every file given to play, and again for playAgain
     int stops = 0;
     int closes = 0;
+    int pauses = 0;
+    int resumes = 0;
+    int rewinds = 0;
     bool playing = false;
 
 private:

@@ -1,0 +1,40 @@
+// A small player bar on the media layer: play, pause, stop and back to the beginning.
+#include "MediaBar.h"
+
+#include "Media.h"
+
+#include <QPushButton>
+#include <QStyle>
+
+MediaBar::MediaBar(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("mediaBar"));
+    struct Entry
+    {
+        QPushButton **button;
+        const char *name;
+        QStyle::StandardPixmap icon;
+        QString hint;
+        void (Media::*action)();
+    };
+    const Entry entries[] = {
+        {&playButton, "playButton", QStyle::SP_MediaPlay, QStringLiteral("Abspielen"), &Media::resume},
+        {&pauseButton, "pauseButton", QStyle::SP_MediaPause, QStringLiteral("Pause"), &Media::pause},
+        {&stopButton, "stopButton", QStyle::SP_MediaStop, QStringLiteral("Stopp"), &Media::stop},
+        {&previousButton, "previousButton", QStyle::SP_MediaSkipBackward, QStringLiteral("Zurück zum Anfang"), &Media::rewind},
+    };
+    int x = 0;
+    for (const Entry &entry : entries) {
+        auto *button = new QPushButton(this);
+        button->setObjectName(QString::fromLatin1(entry.name));
+        button->setIcon(style()->standardIcon(entry.icon));
+        button->setToolTip(entry.hint);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setGeometry(x, 0, ButtonWidth, ButtonHeight);
+        x += ButtonWidth;
+        connect(button, &QPushButton::clicked, this, [action = entry.action] { (Media::instance().*action)(); });
+        *entry.button = button;
+    }
+    resize(x, ButtonHeight);
+}

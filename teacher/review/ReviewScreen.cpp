@@ -1,0 +1,61 @@
+// Where the review shows pictures, plays media and asks for files in the program.
+#include "ReviewScreen.h"
+
+#include "Dialogs.h"
+#include "Media.h"
+#include "PictureWindow.h"
+#include "TeacherApp.h"
+
+ReviewScreen::ReviewScreen(TeacherApp &app)
+    : m_app(app)
+{
+}
+
+void ReviewScreen::closePictureAndMedia()
+{
+    PictureWindow *picture = m_app.pictureWindow();
+    picture->closePicker();
+    picture->clearPicture();
+    Media::instance().close();
+}
+
+void ReviewScreen::clearPictureAndMedia()
+{
+    m_app.pictureWindow()->clearPicture();
+    Media::instance().close();
+}
+
+void ReviewScreen::hidePicture()
+{
+    m_app.pictureWindow()->closePicker();
+}
+
+void ReviewScreen::showPicture(const QString &path)
+{
+    // A picture that cannot be loaded is named in a message by the picture window; the step goes on.
+    m_app.pictureWindow()->showPicture(path);
+}
+
+void ReviewScreen::playMedia(const QString &path)
+{
+    Media::instance().play(path);
+}
+
+void ReviewScreen::tell(const QString &text)
+{
+    Dialogs::instance().message(text);
+}
+
+void ReviewScreen::reportError(const QString &text)
+{
+    Dialogs::instance().error(text);
+}
+
+QString ReviewScreen::chooseAnswerFile(const QString &folder)
+{
+    FileDialogRequest request;
+    request.initialFolder = folder;
+    request.defaultExtension = QStringLiteral(".done");
+    request.filter = QStringLiteral(".done| *.done");
+    return Dialogs::instance().openFiles(request).value(0);
+}

@@ -1,0 +1,25 @@
+// Where the review shows pictures, plays media and asks for files in the program: the picture
+// window, the media layer and the dialogs. The one place to change when they change.
+#pragma once
+
+#include "ReviewSession.h"
+
+class TeacherApp;
+
+class ReviewScreen : public ReviewStage
+{
+public:
+    explicit ReviewScreen(TeacherApp &app);
+
+    void closePictureAndMedia() override;
+    void clearPictureAndMedia() override;
+    void hidePicture() override;
+    void showPicture(const QString &path) override;
+    void playMedia(const QString &path) override;
+    void tell(const QString &text) override;
+    void reportError(const QString &text) override;
+    QString chooseAnswerFile(const QString &folder) override;
+
+private:
+    TeacherApp &m_app;
+};
