@@ -57,7 +57,32 @@ DocumentFormatter::DocumentFormatter()
 {
 }
 
-DocumentFormatter::~DocumentFormatter() = default;
+DocumentFormatter::~DocumentFormatter()
+{
+    finishEdits();
+}
+
+QTextDocument *DocumentFormatter::document() const
+{
+    finishEdits();
+    return m_document.get();
+}
+
+void DocumentFormatter::settleEdits()
+{
+    if (m_edits.isNull())
+        return;
+    m_edits.endEditBlock();
+    m_edits.beginEditBlock();
+}
+
+void DocumentFormatter::finishEdits() const
+{
+    if (m_edits.isNull())
+        return;
+    m_edits.endEditBlock();
+    m_edits = QTextCursor();
+}
 
 bool DocumentFormatter::start()
 {
@@ -129,7 +154,10 @@ bool DocumentFormatter::openDocument(const QString &fileName)
     format.setHeight(QTextLength());
     table->setFormat(format);
 
+    finishEdits();
     m_document = std::move(document);
+    m_edits = QTextCursor(m_document.get());
+    m_edits.beginEditBlock();
     m_fileName = fileName;
     m_table = table;
     m_selection = QTextCursor();
@@ -265,6 +293,8 @@ bool DocumentFormatter::insertBreak(BreakType type)
         return fail(QStringLiteral("Diesen Umbruch gibt es hier nicht."));
     if (m_selection.isNull())
         return fail(QStringLiteral("Es ist keine Zelle ausgewählt."));
+    // The split below finds the tables among the document's frames.
+    settleEdits();
     // As in a word processor, the break splits the table: the rows from the selection's row on
     // move into a table of their own that starts a new page. The first table stays the one the
     // calls address, so breaks are inserted from the last one to the first.
@@ -296,6 +326,7 @@ bool DocumentFormatter::insertBreak(BreakType type)
     after.insertBlock(gap, tiny);
     after.movePosition(QTextCursor::PreviousBlock);
     after.insertFragment(piece);
+    settleEdits();
     QTextTable *rest = nullptr;
     for (QTextFrame *frame : m_document->rootFrame()->childFrames()) {
         if (frame->firstPosition() > table->lastPosition()) {
@@ -331,6 +362,7 @@ bool DocumentFormatter::show()
 
 std::unique_ptr<QTextDocument> DocumentFormatter::takeDocument()
 {
+    finishEdits();
     m_table = nullptr;
     m_selection = QTextCursor();
     return std::move(m_document);
@@ -352,6 +384,7 @@ void DocumentFormatter::printDocument(QTextDocument &document, const QPageLayout
 QByteArray DocumentFormatter::pdf(const QString &title) const
 {
     QByteArray bytes;
+    finishEdits();
     if (!m_document)
         return bytes;
     QBuffer buffer(&bytes);

@@ -35,8 +35,8 @@ public:
     bool setVisible(bool visible) override;
     QString errorText() const override { return m_error; }
 
-    // The document (null before one was opened, or after a preview took it).
-    QTextDocument *document() const { return m_document.get(); }
+    // The document (null before one was opened, or after a preview took it), its edits finished.
+    QTextDocument *document() const;
     // The table the calls work on (null before a document was opened).
     QTextTable *table() const { return m_table; }
     QPageLayout pageLayout() const { return m_pageLayout; }
@@ -60,8 +60,14 @@ protected:
 private:
     bool needsDocument();
     bool cellExists(int row, int column);
+    // The calls' edits form one edit of the document, so that it works out its frames and tells
+    // its layout once instead of after every cell. Where a call needs the frames as they stand
+    // now, it settles the edits so far; whatever hands the document on finishes them.
+    void settleEdits();
+    void finishEdits() const;
 
     std::unique_ptr<QTextDocument> m_document;
+    mutable QTextCursor m_edits;
     QTextTable *m_table = nullptr;
     QTextCursor m_selection;
     int m_selectedRow = 0;
