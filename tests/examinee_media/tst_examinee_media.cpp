@@ -17,9 +17,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
@@ -67,6 +69,22 @@ void reach(Run &run, const Grid &test, Caller caller)
 int questionFor(Caller caller)
 {
     return caller == Caller::Forward ? 2 : 1;
+}
+
+// Runs the GStreamer command-line tool `tool` with arguments; an empty result means it ran cleanly,
+// otherwise the result says what went wrong.
+QString runGstTool(const QString &tool, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(tool, arguments);
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished();
+        return tool + QStringLiteral(" did not finish");
+    }
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return tool + QStringLiteral(" failed: ") + QString::fromLocal8Bit(process.readAllStandardError());
+    return QString();
 }
 
 } // namespace
@@ -382,6 +400,79 @@ private slots:
         media.close();
         QVERIFY(!media.isPlaying());
         QVERIFY(!film->isVisible());
+        QVERIFY(dialogs.shown().isEmpty());
+    }
+
+    // The sound and film types the teacher's media dialog offers, made here with GStreamer's own
+    // tools: a WMV film needs the ASF demuxer, an MP3 sound an MPEG audio decoder.
+    void qtMedia_playsTheOfferedTypes_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QStringList>("elements");  // to make the file and to play it
+        QTest::addColumn<QList<QStringList>>("pipelines");  // %1: a scratch file, %2: the file
+        QTest::addColumn<bool>("film");
+
+        QTest::newRow("mp3")
+            << QStringLiteral("ton.mp3")
+            << QStringList{QStringLiteral("audiotestsrc"), QStringLiteral("lamemp3enc"), QStringLiteral("mpegaudioparse"),
+                           QStringLiteral("mpg123audiodec")}
+            << QList<QStringList>{QStringList{
+                   QStringLiteral("audiotestsrc num-buffers=40 samplesperbuffer=1600 ! audio/x-raw,rate=16000,channels=1 ! "
+                                  "audioconvert ! lamemp3enc ! filesink location=%2")}}
+            << false;
+        // The video encoder shifts its time stamps by a large offset that the ASF muxer would fill
+        // with an index of megabytes; a round trip through Matroska starts them at zero again.
+        QTest::newRow("wmv")
+            << QStringLiteral("film.wmv")
+            << QStringList{QStringLiteral("videotestsrc"), QStringLiteral("avenc_wmv2"), QStringLiteral("matroskamux"),
+                           QStringLiteral("matroskademux"), QStringLiteral("avmux_asf"), QStringLiteral("asfdemux"),
+                           QStringLiteral("avdec_wmv2")}
+            << QList<QStringList>{
+                   QStringList{QStringLiteral("videotestsrc num-buffers=40 ! video/x-raw,width=160,height=120,framerate=10/1 ! "
+                                              "videoconvert ! avenc_wmv2 ! matroskamux ! filesink location=%1")},
+                   QStringList{QStringLiteral("filesrc location=%1 ! matroskademux ! video/x-wmv ! avmux_asf ! filesink location=%2")}}
+            << true;
+    }
+
+    void qtMedia_playsTheOfferedTypes()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(QStringList, elements);
+        QFETCH(QList<QStringList>, pipelines);
+        QFETCH(bool, film);
+
+        const QString launch = QStandardPaths::findExecutable(QStringLiteral("gst-launch-1.0"));
+        const QString inspect = QStandardPaths::findExecutable(QStringLiteral("gst-inspect-1.0"));
+        if (launch.isEmpty() || inspect.isEmpty())
+            QSKIP("gst-launch-1.0 and gst-inspect-1.0 (gstreamer1.0-tools) are needed to make the file");
+        for (const QString &element : elements) {
+            if (!runGstTool(inspect, {QStringLiteral("--exists"), element}).isEmpty())
+                QSKIP(qPrintable(QStringLiteral("The GStreamer element %1 is missing on this machine").arg(element)));
+        }
+
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(fileName);
+        const QString scratch = dir.filePath(QStringLiteral("zwischen.mkv"));
+        for (const QStringList &pipeline : pipelines) {
+            QStringList arguments{QStringLiteral("-q")};
+            for (const QString &part : pipeline)
+                arguments += QProcess::splitCommand(QString(part).replace(QLatin1String("%1"), scratch).replace(QLatin1String("%2"), path));
+            const QString failure = runGstTool(launch, arguments);
+            QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        }
+        QVERIFY(QFileInfo(path).size() > 0);
+
+        ScriptedDialogs dialogs;
+        QtMedia media;
+        media.play(path);
+        QTRY_VERIFY_WITH_TIMEOUT(media.isPlaying() || !media.lastError().isEmpty(), 10000);
+        QVERIFY2(media.lastError().isEmpty(), qPrintable(media.lastError()));
+        QTRY_COMPARE_WITH_TIMEOUT(media.hasFilm(), film, 10000);
+        QVERIFY(media.isPlaying());
+        QVERIFY(media.lastError().isEmpty());
+        media.close();
+        QVERIFY(!media.isPlaying());
         QVERIFY(dialogs.shown().isEmpty());
     }
 

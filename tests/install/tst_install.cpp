@@ -403,7 +403,7 @@ private slots:
         for (const char *needed :
              {"libc6", "libstdc++6", "libqt6core6", "libqt6gui6", "libqt6widgets6", "libqt6multimedia6",
               "libqt6multimediawidgets6", "qt6-translations-l10n", "qt6-qpa-plugins", "gstreamer1.0-plugins-base",
-              "gstreamer1.0-plugins-good", "gstreamer1.0-libav"})
+              "gstreamer1.0-plugins-good", "gstreamer1.0-plugins-ugly", "gstreamer1.0-libav"})
             QVERIFY2(depends.contains(needed), qPrintable(QStringLiteral("%1 not in %2").arg(needed, depends.join(QLatin1Char(' ')))));
     }
 };
