@@ -1,9 +1,10 @@
-// Tests as the editor records them, for the printing tests: questions, answers, keys and markers.
+// Tests as the editor records them for the printing tests, and the page count of a printed PDF.
 #pragma once
 
 #include "Grid.h"
 #include "TestLayout.h"
 
+#include <QByteArray>
 #include <QString>
 
 namespace PrintFixtures {
@@ -56,6 +57,18 @@ inline Grid sampleTestForFile(int questions)
     Grid grid = sampleTest(questions);
     grid.setCell(TestLayout::TextColumn, TestLayout::answerRow(1, 2), QStringLiteral("Pfeil » rechts"));
     return grid;
+}
+
+// The pages of a PDF file: its page objects (the page tree's nodes are "/Pages").
+inline int pdfPageCount(const QByteArray &pdf)
+{
+    int pages = 0;
+    const QByteArray page("/Type /Page");
+    for (qsizetype at = pdf.indexOf(page); at >= 0; at = pdf.indexOf(page, at + page.size())) {
+        if (pdf.mid(at + page.size(), 1) != "s")
+            ++pages;
+    }
+    return pages;
 }
 
 } // namespace PrintFixtures

@@ -15,18 +15,6 @@ using namespace TestLayout;
 
 namespace {
 
-// The pages of a PDF file: its page objects (the page tree's nodes are "/Pages").
-int pdfPageCount(const QByteArray &pdf)
-{
-    int pages = 0;
-    const QByteArray page("/Type /Page");
-    for (qsizetype at = pdf.indexOf(page); at >= 0; at = pdf.indexOf(page, at + page.size())) {
-        if (pdf.mid(at + page.size(), 1) != "s")
-            ++pages;
-    }
-    return pages;
-}
-
 // A row of the sheet, in whichever of its tables it stands.
 struct SheetRow
 {
@@ -184,7 +172,7 @@ private slots:
         QVERIFY2(sheet.ok, qPrintable(sheet.error));
         const QByteArray pdf = sheet.formatter.pdf(QStringLiteral("Lösung"));
         QVERIFY(pdf.startsWith("%PDF-"));
-        QCOMPARE(pdfPageCount(pdf), pages);
+        QCOMPARE(PrintFixtures::pdfPageCount(pdf), pages);
     }
 
     void pdf_fullTest_everyPageHoldsAtMostFiveQuestions()
@@ -194,7 +182,7 @@ private slots:
         QVERIFY2(sheet.ok, qPrintable(sheet.error));
         QCOMPARE(sheetRows(*sheet.formatter.document()).size(), 1 + 1196 + 199);
         // Breaks before questions 6, 11, … 171; the pages after them are laid out as they fill.
-        QCOMPARE(pdfPageCount(sheet.formatter.pdf()) >= 35, true);
+        QCOMPARE(PrintFixtures::pdfPageCount(sheet.formatter.pdf()) >= 35, true);
     }
 
     void calls_failWithAGermanReason_data()

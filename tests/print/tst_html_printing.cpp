@@ -1,4 +1,5 @@
 // Printing an HTML page on paper: the result list through the print dialog, a PDF where no printer is.
+#include "PrintFixtures.h"
 #include "HtmlPrinting.h"
 #include "PrintingShell.h"
 #include "TestHome.h"
@@ -14,17 +15,6 @@
 #include <QTimer>
 
 namespace {
-
-int pdfPageCount(const QByteArray &pdf)
-{
-    int pages = 0;
-    const QByteArray page("/Type /Page");
-    for (qsizetype at = pdf.indexOf(page); at >= 0; at = pdf.indexOf(page, at + page.size())) {
-        if (pdf.mid(at + page.size(), 1) != "s")
-            ++pages;
-    }
-    return pages;
-}
 
 QByteArray readAll(const QString &path)
 {
@@ -97,7 +87,7 @@ private slots:
             QPdfWriter writer(&buffer);
             QVERIFY(HtmlPrinting::render(list, writer));
         }
-        QCOMPARE(pdfPageCount(pdf), 1);
+        QCOMPARE(PrintFixtures::pdfPageCount(pdf), 1);
 
         QPdfWriter writer(home.filePath(QStringLiteral("fehlt.pdf")));
         QString error;
@@ -122,7 +112,7 @@ private slots:
         PrintingShell shell;
         QVERIFY(shell.print(list));
         QCOMPARE(title, QStringLiteral("Drucken – Ergebnisliste.html"));
-        QCOMPARE(pdfPageCount(readAll(home.filePath(QStringLiteral("Ergebnisliste.pdf")))), 1);
+        QCOMPARE(PrintFixtures::pdfPageCount(readAll(home.filePath(QStringLiteral("Ergebnisliste.pdf")))), 1);
     }
 
     void printingShell_cancelledDialogPrintsNothing()

@@ -58,17 +58,6 @@ void writeTestFile(const Grid &testGrid, const QString &path)
         qFatal("cannot write %s", qPrintable(error));
 }
 
-int pdfPageCount(const QByteArray &pdf)
-{
-    int pages = 0;
-    const QByteArray page("/Type /Page");
-    for (qsizetype at = pdf.indexOf(page); at >= 0; at = pdf.indexOf(page, at + page.size())) {
-        if (pdf.mid(at + page.size(), 1) != "s")
-            ++pages;
-    }
-    return pages;
-}
-
 } // namespace
 
 class TestToolsPrint : public QObject
@@ -134,7 +123,7 @@ private slots:
         QCOMPARE(result.exitCode, 0);
         const QByteArray bytes = readAll(pdf);
         QVERIFY(bytes.startsWith("%PDF-"));
-        QCOMPARE(pdfPageCount(bytes), 2);
+        QCOMPARE(PrintFixtures::pdfPageCount(bytes), 2);
     }
 
     void print_failures_germanMessageAndNothingWritten_data()
