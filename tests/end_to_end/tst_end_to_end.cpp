@@ -6,6 +6,7 @@
 #include "ExamineeWidgets.h"
 #include "ExamineeWindow.h"
 #include "FolderChoicePage.h"
+#include "DecodedGridFile.h"
 #include "Grid.h"
 #include "GridFile.h"
 #include "MainWindow.h"
@@ -31,16 +32,6 @@
 using namespace TestLayout;
 
 namespace {
-
-Grid decodedFile(const QString &path)
-{
-    Grid fileGrid;
-    if (!GridFile::read(path, fileGrid))
-        return Grid(1, 1);
-    Grid test(fileGrid.columnCount(), fileGrid.rowCount());
-    Scrambler::decodeAll(fileGrid, test);
-    return test;
-}
 
 // Types one question into the teacher's editor and records it.
 void recordQuestion(EditorView *editor, const QString &question, const QStringList &answers, const QList<int> &keys,
@@ -104,7 +95,7 @@ private slots:
             QCOMPARE(dialogs.errors(), QStringList());
         }
 
-        const Grid test = decodedFile(project + QStringLiteral("Bio.test"));
+        const Grid test = decodedGridFile(project + QStringLiteral("Bio.test"));
         QCOMPARE(test.rowCount(), 1201);
         QCOMPARE(test.cell(TextColumn, 1), QStringLiteral("Aufgabe 1: Welche Tiere sind Säugetiere?"));
         QCOMPARE(test.cell(PictureColumn, 11), QStringLiteral("Text"));
@@ -146,7 +137,7 @@ private slots:
         }
 
         const QString answerFile = project + QStringLiteral("Huber.done");
-        const Grid answers = decodedFile(answerFile);
+        const Grid answers = decodedGridFile(answerFile);
         QCOMPARE(answers.rowCount(), 20);
         QCOMPARE(answers.cell(ChoiceColumn, 2), QStringLiteral("wahr"));
         QCOMPARE(answers.cell(ChoiceColumn, 3), QStringLiteral("wahr"));

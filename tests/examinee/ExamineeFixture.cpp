@@ -49,16 +49,6 @@ bool writeGridFile(const Grid &test, const QString &path)
     return GridFile::write(fileGrid, path);
 }
 
-Grid readGridFile(const QString &path)
-{
-    Grid fileGrid;
-    if (!GridFile::read(path, fileGrid))
-        return Grid(1, 1);
-    Grid test(fileGrid.columnCount(), fileGrid.rowCount());
-    Scrambler::decodeAll(fileGrid, test);
-    return test;
-}
-
 Run::Run(int screenHeight)
 {
     projectFolder = home.filePath(QStringLiteral("MultipleChoice/Klasse 7a")) + QLatin1Char('/');

@@ -17,8 +17,6 @@ Grid makeTest(int questions);
 void makeTextQuestion(Grid &test, int question);
 // Encodes and writes the grid as a grid file.
 bool writeGridFile(const Grid &test, const QString &path);
-// Reads and decodes a grid file; the returned grid has the file's counts.
-Grid readGridFile(const QString &path);
 
 // The examinee program started from a project folder below a temporary home.
 class Run

@@ -1,4 +1,5 @@
 // The examinee program through its real windows: opening, answering, pacing cover, saving, closing.
+#include "DecodedGridFile.h"
 #include "ExamineeFixture.h"
 
 #include "ExamineeWindow.h"
@@ -594,7 +595,7 @@ private slots:
         click(form, "nextButton");
         saveAs(run, {QStringLiteral("Huber")});
         QCOMPARE(run.dialogs.errors(), QStringList());
-        const Grid saved = readGridFile(run.projectFolder + QStringLiteral("Huber.done"));
+        const Grid saved = decodedGridFile(run.projectFolder + QStringLiteral("Huber.done"));
         QCOMPARE(saved.cell(TextColumn, 2), QStringLiteral("Paris London Rom"));
         QCOMPARE(saved.cell(TextColumn, 13), QStringLiteral("Testende!"));
         QCOMPARE(saved.rowCount(), 14);
@@ -1011,7 +1012,7 @@ private slots:
         QCOMPARE(inputs, QStringList{QStringLiteral("Bei Namensgleichheit (Zwillig) bitte Absprache treffen.")});
         QCOMPARE(run.dialogs.shown().last().kind, Kind::Message);
 
-        const Grid saved = readGridFile(run.projectFolder + QStringLiteral("Huber.done"));
+        const Grid saved = decodedGridFile(run.projectFolder + QStringLiteral("Huber.done"));
         QCOMPARE(saved.rowCount(), 20);
         QCOMPARE(saved.cell(TextColumn, 19), QStringLiteral("Testende!"));
         QCOMPARE(saved.cell(ChoiceColumn, 3), QStringLiteral("wahr"));
@@ -1034,7 +1035,7 @@ private slots:
         click(form, "nextButton");
         clickTick(form, 1);
         saveAs(run, {QStringLiteral("Huber")});
-        const Grid saved = readGridFile(run.projectFolder + QStringLiteral("Huber.done"));
+        const Grid saved = decodedGridFile(run.projectFolder + QStringLiteral("Huber.done"));
         QCOMPARE(saved.rowCount(), 19);
         QCOMPARE(saved.cell(ChoiceColumn, 14), QStringLiteral("wahr"));
         QCOMPARE(saved.cell(KeyColumn, 18), QStringLiteral("falsch"));
@@ -1050,13 +1051,13 @@ private slots:
         click(form, "nextButton");
         QTest::keyClicks(field(form, 2), QStringLiteral("Berlin"));
         saveAs(run, {QStringLiteral("Huber")});
-        Grid saved = readGridFile(run.projectFolder + QStringLiteral("Huber.done"));
+        Grid saved = decodedGridFile(run.projectFolder + QStringLiteral("Huber.done"));
         QCOMPARE(saved.cell(TextColumn, 9), QStringLiteral("Berlin"));
         // A tick set with the space bar on a tick question reaches the file too.
         click(form, "backButton");
         QTest::keyClick(tick(form, 5), Qt::Key_Space);
         saveAs(run, {QStringLiteral("Huber")});
-        saved = readGridFile(run.projectFolder + QStringLiteral("Huber.done"));
+        saved = decodedGridFile(run.projectFolder + QStringLiteral("Huber.done"));
         QCOMPARE(saved.cell(ChoiceColumn, 6), QStringLiteral("wahr"));
     }
 
@@ -1101,7 +1102,7 @@ private slots:
         click(form, "backButton");
         clickTick(form, 1);
         saveAs(run, {QStringLiteral("Huber")});
-        const Grid saved = readGridFile(run.projectFolder + QStringLiteral("Huber.done"));
+        const Grid saved = decodedGridFile(run.projectFolder + QStringLiteral("Huber.done"));
         QCOMPARE(saved.rowCount(), 14);
         QCOMPARE(saved.cell(ChoiceColumn, 8), QStringLiteral("wahr"));
         QCOMPARE(run.dialogs.count(Kind::Message), 2);
@@ -1145,7 +1146,7 @@ private slots:
         QCOMPARE(run.dialogs.messages().size(), 1);
         QVERIFY(run.dialogs.messages().first().startsWith(QStringLiteral("Der Test wurde unter \"Huber\"")));
         QCOMPARE(run.app->answerDocument()->lastAnswerFile(), classFolder + QStringLiteral("Huber.done"));
-        QCOMPARE(readGridFile(classFolder + QStringLiteral("Huber.done")).cell(ChoiceColumn, 3), QStringLiteral("wahr"));
+        QCOMPARE(decodedGridFile(classFolder + QStringLiteral("Huber.done")).cell(ChoiceColumn, 3), QStringLiteral("wahr"));
         QVERIFY(!QFile::exists(run.projectFolder + QStringLiteral("Huber.done")));
         QVERIFY(run.app->state.saved);
     }

@@ -60,15 +60,4 @@ inline bool write(const Grid &testGrid, const QString &path)
     return AnswerFiles::writeAnswerFile(testGrid, path);
 }
 
-// The file decoded: the grid of its counts, every cell plain.
-inline Grid decoded(const QString &path)
-{
-    Grid fileGrid;
-    if (!GridFile::read(path, fileGrid))
-        return Grid(1, 1);
-    Grid test(fileGrid.columnCount(), fileGrid.rowCount());
-    Scrambler::decodeAll(fileGrid, test);
-    return test;
-}
-
 } // namespace ReviewFiles

@@ -1,5 +1,6 @@
 // The review's rules without a window: walking and counting, the key rule of each step, the end
 // marker, the marks and their notes, and the save back into the answer file.
+#include "DecodedGridFile.h"
 #include "ReviewFiles.h"
 #include "ReviewRules.h"
 #include "ReviewSession.h"
@@ -293,7 +294,7 @@ private slots:
         QCOMPARE(m_session->errorCount(), 1);
         // The end marker reaches the file with the next save, and the evaluation finds the end there.
         QVERIFY(m_session->save());
-        QCOMPARE(ReviewFiles::decoded(path).cell(TextColumn, 13), endMarker());
+        QCOMPARE(decodedGridFile(path).cell(TextColumn, 13), endMarker());
     }
 
     // A file read before leaves nothing behind in the rows a shorter file does not hold.
@@ -471,8 +472,8 @@ private slots:
         m_session->markWrong(1);
         QVERIFY(m_session->save());
         QCOMPARE(bytesOf(broken), brokenBytes);
-        QCOMPARE(ReviewFiles::decoded(good).cell(KeyColumn, 2), falseWord());
-        QCOMPARE(ReviewFiles::decoded(good).cell(ChoiceColumn, 2), trueWord());
+        QCOMPARE(decodedGridFile(good).cell(KeyColumn, 2), falseWord());
+        QCOMPARE(decodedGridFile(good).cell(ChoiceColumn, 2), trueWord());
     }
 
     // Before a file was opened a save writes nothing, anywhere, and says so.
@@ -503,12 +504,12 @@ private slots:
     {
         const Grid grid = ReviewFiles::grid({choice(0b101, 0b011), text({QStringLiteral("Paris"), QStringLiteral("Lyon")})}, {2});
         const QString path = openGrid(grid);
-        const Grid before = ReviewFiles::decoded(path);
+        const Grid before = decodedGridFile(path);
         m_session->nextTextAnswer();
         m_session->markRight(2);
         QVERIFY(m_session->save());
         QVERIFY(m_session->isSaved());
-        const Grid after = ReviewFiles::decoded(path);
+        const Grid after = decodedGridFile(path);
         QCOMPARE(after.columnCount(), before.columnCount());
         QCOMPARE(after.rowCount(), before.rowCount());
         const int row = answerRow(blockRow(2), 2);
@@ -547,7 +548,7 @@ private slots:
         m_session->markRight(5);
         m_session->markWrong(3);
         QVERIFY(m_session->save());
-        const Grid after = ReviewFiles::decoded(path);
+        const Grid after = decodedGridFile(path);
         QCOMPARE(after.rowCount(), 7);
         QCOMPARE(after.cell(TextColumn, 6), QStringLiteral("Zusatzpunkt für oben stehende Antwort!"));
         QCOMPARE(after.cell(KeyColumn, 6), trueWord());

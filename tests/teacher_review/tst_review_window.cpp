@@ -1,5 +1,6 @@
 // The review window in the real teacher program, offscreen: the hand-over from the evaluation view,
 // its controls, the views, marking, saving with its failures, and a marked file scored by ankrix.
+#include "DecodedGridFile.h"
 #include "EvaluationView.h"
 #include "FullDisk.h"
 #include "MainWindow.h"
@@ -345,8 +346,8 @@ private slots:
 
         QApplication::setActiveWindow(w);
         QTest::keyClick(w, Qt::Key_Escape);
-        QCOMPARE(ReviewFiles::decoded(path).cell(KeyColumn, answerRow(7, 1)), falseWord());
-        QCOMPARE(ReviewFiles::decoded(path).cell(ChoiceColumn, answerRow(7, 1)), trueWord());
+        QCOMPARE(decodedGridFile(path).cell(KeyColumn, answerRow(7, 1)), falseWord());
+        QCOMPARE(decodedGridFile(path).cell(ChoiceColumn, answerRow(7, 1)), trueWord());
         QVERIFY(shownIn(w->reminderSaveButton, w));
         QVERIFY(teacher.dialogs.messages().isEmpty()); // no confirmation either
         w->endButton->click();
@@ -365,7 +366,7 @@ private slots:
         QCOMPARE(w->answerEdits[1]->text(), QStringLiteral("Zusatzpunkt für oben stehende Antwort!"));
         w->reminderSaveButton->click();
         QVERIFY(!shownIn(w->reminderSaveButton, w));
-        QCOMPARE(ReviewFiles::decoded(path).cell(TextColumn, answerRow(7, 2)), QStringLiteral("Zusatzpunkt für oben stehende Antwort!"));
+        QCOMPARE(decodedGridFile(path).cell(TextColumn, answerRow(7, 2)), QStringLiteral("Zusatzpunkt für oben stehende Antwort!"));
         QVERIFY(w->session().isSaved());
     }
 
@@ -441,7 +442,7 @@ private slots:
         const QByteArray before = bytesOf(testFile);
         // The test document's dialogs last named the test file, as after opening it.
         teacher.app->testDocument()->openDialogFileName = testFile;
-        teacher.app->testDocument()->fileGrid = ReviewFiles::decoded(testFile);
+        teacher.app->testDocument()->fileGrid = decodedGridFile(testFile);
         teacher.dialogs.queueOpenFile(QString()); // the teacher cancels the first dialog
         teacher.app->mainWindow()->evaluationView()->reviewButton->click();
         ReviewWindow *w = teacher.review();
@@ -526,7 +527,7 @@ private slots:
                                               text({QStringLiteral("Berlin"), QStringLiteral("Hamburg")})},
                                              {2, 3});
         const QString path = teacher.write(pupil);
-        const Grid before = ReviewFiles::decoded(path);
+        const Grid before = decodedGridFile(path);
         teacher.startReview(path);
         ReviewWindow *w = teacher.review();
 
@@ -545,7 +546,7 @@ private slots:
         QTest::keyClick(w, Qt::Key_Escape);
         QVERIFY(w->session().isSaved());
 
-        const Grid after = ReviewFiles::decoded(path);
+        const Grid after = decodedGridFile(path);
         QCOMPARE(after.columnCount(), before.columnCount());
         QCOMPARE(after.rowCount(), before.rowCount());
         QList<QPair<int, int>> changed;
