@@ -24,11 +24,11 @@ FileStamp::FileStamp(const QString &path, const QByteArray &bytes)
 {
 }
 
-FileStamp::State FileStamp::check() const
+FileStamp::State FileStamp::checkAt(const QString &path) const
 {
     if (isNull())
         return State::Changed;
-    const QFileInfo info(m_path);
+    const QFileInfo info(path);
     // A dangling link is something in the way, not a file that went.
     if (!info.exists() && !info.isSymLink())
         return State::Missing;
@@ -36,8 +36,8 @@ FileStamp::State FileStamp::check() const
         return State::Changed;
     // The same size says little: ticks swapped between answers keep it. Only the bytes tell.
     QByteArray bytes;
-    if (!GridFile::readBytes(m_path, bytes))
-        return QFileInfo::exists(m_path) ? State::Changed : State::Missing;
+    if (!GridFile::readBytes(path, bytes))
+        return QFileInfo::exists(path) ? State::Changed : State::Missing;
     return bytes.size() == m_size && hashOf(bytes) == m_hash ? State::Unchanged : State::Changed;
 }
 

@@ -30,7 +30,10 @@ public:
     // The absolute path of the stamped file.
     QString path() const { return m_path; }
     // Reads the file at path now and compares it with the stamped bytes.
-    State check() const;
+    State check() const { return checkAt(m_path); }
+    // The same for the file at another path: the stamped file under the spelling a folder
+    // listing gives it on a file system that ignores case.
+    State checkAt(const QString &path) const;
 
 private:
     QString m_path;
