@@ -96,12 +96,12 @@ QString AnswerDocument::surnameFreeIn(const QString &folder, QString surname)
         const QString offered = nextFreeSurname(folder, surname);
         const QString shownFolder = QDir::toNativeSeparators(QDir::cleanPath(folder));
         if (Dialogs::instance().confirm(
-                QStringLiteral("Im Ordner „%1“ gibt es schon die Datei „%2“, und die hast nicht du gespeichert. "
-                               "Vielleicht hat jemand mit dem gleichen Nachnamen dort gespeichert. Die Datei wird nicht "
-                               "überschrieben.\r\n"
+                QStringLiteral("Die Datei „%1“ gibt es schon im Ordner „%2“,\r\n"
+                               "und die hast nicht du gespeichert.\r\n"
+                               "Vielleicht hat dort jemand mit dem gleichen Nachnamen gespeichert; sie wird nicht überschrieben.\r\n"
                                "Sollen deine Antworten unter dem Namen „%3“ gespeichert werden?\r\n"
                                "Bei „Nein“ kannst du einen anderen Namen eingeben.")
-                    .arg(shownFolder, stranger, offered))) {
+                    .arg(stranger, shownFolder, offered))) {
             surname = offered;
         } else {
             surname = askSurname();

@@ -34,11 +34,12 @@ const QString VariantQuestion = QStringLiteral(
     "erzeugt einen Bluescreen und eine Zwangswartezeit");
 
 const QString ChangedSinceQuestion = QStringLiteral(
-    "Die Datei „%1“ wurde inzwischen verändert, seit sie hier geöffnet oder gespeichert wurde, vielleicht "
-    "von einer anderen Lehrkraft oder einem zweiten Ankrix-Programm.\r"
-    "Soll sie trotzdem mit dem Test aus diesem Fenster überschrieben werden? Die Änderungen in der Datei gehen "
-    "dann verloren.\r"
-    "Bei „Nein“ wird nichts gespeichert; du kannst den Test dann unter einem anderen Namen speichern.");
+    "Die Datei „%1“ wurde inzwischen verändert,\r"
+    "seit sie hier geöffnet oder gespeichert wurde,\r"
+    "vielleicht von einer anderen Lehrkraft oder einem zweiten Ankrix-Programm.\r"
+    "Soll sie trotzdem mit dem Test aus diesem Fenster überschrieben werden?\r"
+    "Die Änderungen in der Datei gehen dann verloren.\r"
+    "Bei „Nein“ wird nichts gespeichert; du kannst den Test unter einem anderen Namen speichern.");
 
 const QString TooManyQuestions = QStringLiteral(
     "Ein Test kann höchstens 199 Aufgaben enthalten.\rEine weitere Aufgabe passt nicht mehr in die Testdatei.");

@@ -29,13 +29,16 @@ const QString NothingOpened = QStringLiteral(
     "Es ist noch keine Schüler-/innen-Datei geöffnet; es wurde nichts gespeichert.");
 const QString MarksNotSaved = QStringLiteral("Die Korrekturen sind noch nicht gespeichert.");
 const QString FileChanged = QStringLiteral(
-    "Die Datei „%1“ wurde inzwischen verändert, vielleicht hat der Prüfling noch einmal gespeichert. "
+    "Die Datei „%1“ wurde inzwischen verändert,\r"
+    "vielleicht hat der Prüfling noch einmal gespeichert.\r"
     "Damit die neueren Antworten erhalten bleiben, wurde nichts gespeichert.\r"
-    "Soll die Datei jetzt neu geöffnet werden? Korrekturen, die noch nicht gespeichert sind, gehen dabei "
-    "verloren und müssen neu eingetragen werden. Bei „Nein“ bleiben sie zum Nachsehen stehen.");
+    "Soll die Datei jetzt neu geöffnet werden?\r"
+    "Korrekturen, die noch nicht gespeichert sind, gehen dabei verloren.\r"
+    "Bei „Nein“ bleiben sie zum Nachsehen stehen.");
 const QString FileGone = QStringLiteral(
-    "Die Datei „%1“ gibt es nicht mehr: Sie wurde verschoben (etwa von einer Auswertung) oder gelöscht, "
-    "und sie wird nicht neu angelegt. Öffne sie an ihrem neuen Ort, um sie dort zu korrigieren.");
+    "Die Datei „%1“ gibt es nicht mehr:\r"
+    "Sie wurde verschoben (etwa von einer Auswertung) oder gelöscht und wird nicht neu angelegt.\r"
+    "Öffne sie an ihrem neuen Ort, um sie dort zu korrigieren.");
 
 } // namespace
 

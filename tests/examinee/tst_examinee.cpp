@@ -1150,12 +1150,13 @@ private slots:
 
         const QString folder = QDir::toNativeSeparators(QDir::cleanPath(run.projectFolder));
         QCOMPARE(run.dialogs.confirmations(),
-                 QStringList{QStringLiteral("Im Ordner „%1“ gibt es schon die Datei „%2“, und die hast nicht du gespeichert. "
-                                            "Vielleicht hat jemand mit dem gleichen Nachnamen dort gespeichert. Die Datei wird "
-                                            "nicht überschrieben.\r\n"
+                 QStringList{QStringLiteral("Die Datei „%1“ gibt es schon im Ordner „%2“,\r\n"
+                                            "und die hast nicht du gespeichert.\r\n"
+                                            "Vielleicht hat dort jemand mit dem gleichen Nachnamen gespeichert; sie wird nicht "
+                                            "überschrieben.\r\n"
                                             "Sollen deine Antworten unter dem Namen „%3“ gespeichert werden?\r\n"
                                             "Bei „Nein“ kannst du einen anderen Namen eingeben.")
-                                 .arg(folder, classmates.first(), offered)});
+                                 .arg(classmates.first(), folder, offered)});
         QCOMPARE(run.dialogs.unexpected(), 0);
         for (const QString &name : classmates)
             QCOMPARE(readFile(run.projectFolder + name), before.value(name));
@@ -1211,7 +1212,7 @@ private slots:
         saveAs(run, {QStringLiteral("Huber")});
         QCOMPARE(run.dialogs.count(Kind::Confirm), 1);
         QVERIFY2(run.dialogs.confirmations().first().startsWith(
-                     QStringLiteral("Im Ordner „%1“ gibt es schon die Datei „huber.done“").arg(QDir::toNativeSeparators(fallback))),
+                     QStringLiteral("Die Datei „huber.done“ gibt es schon im Ordner „%1“").arg(QDir::toNativeSeparators(fallback))),
                  qPrintable(run.dialogs.confirmations().first()));
         QCOMPARE(readFile(fallback + QStringLiteral("/huber.done")), otherClass);
         QVERIFY(QFile::exists(fallback + QStringLiteral("/Huber_2.done")));

@@ -960,11 +960,12 @@ private slots:
         QCOMPARE(!confirmations.isEmpty() && confirmations.first() != VariantQuestion, asked);
         if (asked) {
             QCOMPARE(confirmations.first(),
-                     QStringLiteral("Die Datei „%1“ wurde inzwischen verändert, seit sie hier geöffnet oder gespeichert "
-                                    "wurde, vielleicht von einer anderen Lehrkraft oder einem zweiten Ankrix-Programm.\r"
-                                    "Soll sie trotzdem mit dem Test aus diesem Fenster überschrieben werden? Die Änderungen "
-                                    "in der Datei gehen dann verloren.\r"
-                                    "Bei „Nein“ wird nichts gespeichert; du kannst den Test dann unter einem anderen Namen "
+                     QStringLiteral("Die Datei „%1“ wurde inzwischen verändert,\r"
+                                    "seit sie hier geöffnet oder gespeichert wurde,\r"
+                                    "vielleicht von einer anderen Lehrkraft oder einem zweiten Ankrix-Programm.\r"
+                                    "Soll sie trotzdem mit dem Test aus diesem Fenster überschrieben werden?\r"
+                                    "Die Änderungen in der Datei gehen dann verloren.\r"
+                                    "Bei „Nein“ wird nichts gespeichert; du kannst den Test unter einem anderen Namen "
                                     "speichern.")
                          .arg(QDir::toNativeSeparators(path)));
         }

@@ -450,8 +450,13 @@ private slots:
         QCOMPARE(bytesOf(path), pupils);
         QCOMPARE(teacher.dialogs.confirmations().size(), 1);
         const QString question = teacher.dialogs.confirmations().first();
-        QVERIFY2(question.startsWith(QStringLiteral("Die Datei „%1“ wurde inzwischen verändert").arg(QDir::toNativeSeparators(path))),
-                 qPrintable(question));
+        QCOMPARE(question, QStringLiteral("Die Datei „%1“ wurde inzwischen verändert,\r"
+                                          "vielleicht hat der Prüfling noch einmal gespeichert.\r"
+                                          "Damit die neueren Antworten erhalten bleiben, wurde nichts gespeichert.\r"
+                                          "Soll die Datei jetzt neu geöffnet werden?\r"
+                                          "Korrekturen, die noch nicht gespeichert sind, gehen dabei verloren.\r"
+                                          "Bei „Nein“ bleiben sie zum Nachsehen stehen.")
+                               .arg(QDir::toNativeSeparators(path)));
         QCOMPARE(w->markLabels[0]->text(), QStringLiteral("!"));
         QCOMPARE(w->answerEdits[0]->text(), w->session().testGrid().cell(TextColumn, answerRow(7, 1)));
         QVERIFY(shownIn(w->reminderSaveButton, w));
