@@ -34,8 +34,8 @@ QString characterProblem(const QString &name, int index)
     if (isBidiControl(code))
         return SafePath::windowsNameProblem(name);
     if (ch == QLatin1Char('\\'))
-        return QStringLiteral("Der Name enthält das Zeichen „\\“. In einem Test trennt es Ordner und Datei, "
-                              "so dass die Datei beim Test nicht gefunden würde.");
+        return QStringLiteral("Der Name enthält das Zeichen „\\“, das in einer Testdatei Ordner und Datei trennt: "
+                              "Die Datei würde beim Test nicht gefunden.");
     if (QStringLiteral(":*?\"<>|/").contains(ch))
         return QStringLiteral("Der Name enthält das Zeichen „%1“, das Windows in Dateinamen nicht erlaubt.").arg(ch);
     if (!Cp1252::canEncode(ch))
@@ -61,7 +61,7 @@ QString problem(const QString &fileName)
     QString shown;
     for (const QChar ch : fileName)
         shown += isControl(ch.unicode()) || isBidiControl(ch.unicode()) ? QStringLiteral("\uFFFD") : QString(ch);
-    return QStringLiteral("Die Datei „%1“ kann nicht eingebunden werden. %2\r"
+    return QStringLiteral("Die Datei „%1“ kann nicht eingebunden werden.\r%2\r"
                           "Bitte benenne die Datei um und wähle sie dann noch einmal; es wurde nichts kopiert.")
         .arg(shown, reason);
 }

@@ -68,7 +68,7 @@ bool WaveRecording::begin(QString *error)
         const int cause = opened ? errno : openErrno;
         if (error) {
             *error = QStringLiteral("Die Aufnahme kann nicht beginnen: Im Ordner für temporäre Dateien „%1“ lässt sich "
-                                    "keine Datei anlegen. %2")
+                                    "keine Datei anlegen.\r%2")
                          .arg(temporaryFolder(), cause ? SaveFile::systemErrorText(cause) : file->errorString());
         }
         return false;
@@ -100,7 +100,7 @@ qint64 WaveRecording::writeData(const char *data, qint64 size)
             m_dataBytes += written;
         if (written != fits) {
             m_failure = QStringLiteral("Die Aufnahme konnte im Ordner für temporäre Dateien „%1“ nicht weiter "
-                                       "zwischengespeichert werden. %2")
+                                       "zwischengespeichert werden.\r%2")
                             .arg(temporaryFolder(), cause ? SaveFile::systemErrorText(cause) : m_file->errorString());
             stopTaking();
             return written > 0 ? written : -1;
@@ -138,7 +138,7 @@ bool WaveRecording::finish(QString *error)
         const int cause = errno;
         if (error) {
             *error = QStringLiteral("Die Aufnahme konnte im Ordner für temporäre Dateien „%1“ nicht abgeschlossen "
-                                    "werden. %2")
+                                    "werden.\r%2")
                          .arg(temporaryFolder(), cause ? SaveFile::systemErrorText(cause) : m_file->errorString());
         }
         return false;
@@ -167,7 +167,7 @@ bool WaveRecording::saveAs(const QString &path, QString *error) const
         const int cause = errno;
         if (error) {
             *error = QStringLiteral("Die Datei „%1“ konnte nicht gespeichert werden: Die zwischengespeicherte Aufnahme "
-                                    "„%2“ lässt sich nicht lesen. %3")
+                                    "„%2“ lässt sich nicht lesen.\r%3")
                          .arg(shown, QDir::toNativeSeparators(m_file->fileName()),
                               cause ? SaveFile::systemErrorText(cause) : m_file->errorString());
         }

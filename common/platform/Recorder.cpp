@@ -58,14 +58,14 @@ QString playingTime(qint64 bytes)
 
 QString cutShort(const QString &cause, qint64 bytes)
 {
-    return QStringLiteral("Die Aufnahme wurde vorzeitig beendet. %1\rDas bis dahin Aufgenommene (%2) bleibt erhalten: "
+    return QStringLiteral("Die Aufnahme wurde vorzeitig beendet.\r%1\rDas bis dahin Aufgenommene (%2) bleibt erhalten.\r"
                           "Wähle jetzt einen Namen, um es zu speichern, oder brich ab, um es zu verwerfen.")
         .arg(cause, playingTime(bytes));
 }
 
 QString nothingBeforeTheEnd(const QString &cause)
 {
-    return QStringLiteral("Die Aufnahme über das Mikrofon ist abgebrochen, bevor etwas aufgenommen wurde. %1\r"
+    return QStringLiteral("Die Aufnahme über das Mikrofon ist abgebrochen, bevor etwas aufgenommen wurde.\r%1\r"
                           "Bitte prüfe das Mikrofon und starte die Aufnahme noch einmal.")
         .arg(cause);
 }
