@@ -139,6 +139,7 @@ struct QtRecorder::Private
     quint64 generation = 0;
     RecordingWatch watch;
     QTimer watchTimer;
+    qint64 dataLimit = 0;
 
     void endSource()
     {
@@ -164,8 +165,14 @@ struct QtRecorder::Private
 };
 
 QtRecorder::QtRecorder()
+    : QtRecorder(waveDataLimit(RecordingFormat))
+{
+}
+
+QtRecorder::QtRecorder(qint64 dataLimit)
     : d(std::make_unique<Private>())
 {
+    d->dataLimit = dataLimit;
 }
 
 QtRecorder::~QtRecorder() = default;
@@ -182,7 +189,7 @@ bool QtRecorder::start(QString *error)
             *error = noMicrophone();
         return false;
     }
-    auto recording = std::make_unique<WaveRecording>(RecordingFormat, waveDataLimit(RecordingFormat));
+    auto recording = std::make_unique<WaveRecording>(RecordingFormat, d->dataLimit);
     if (!recording->begin(error))
         return false;
 

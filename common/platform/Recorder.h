@@ -53,6 +53,8 @@ class QtRecorder : public Recorder
 {
 public:
     QtRecorder();
+    // At most dataLimit bytes of sound per recording instead of the wave format's own limit.
+    explicit QtRecorder(qint64 dataLimit);
     ~QtRecorder() override;
 
     bool start(QString *error) override;

@@ -1,6 +1,7 @@
 // The real microphone recorder through the editor's buttons: about a second of sound lands as a
 // wave file (16 bit, 2 channels, 8000 Hz) in the project folder under the name chosen, by way of
-// a temporary file outside it; a microphone that goes away midway leaves what it recorded.
+// a temporary file outside it; a microphone that goes away midway, or a recording that reaches
+// the wave format's size limit, leaves what was recorded.
 //
 // A test machine has no microphone. The test starts a PulseAudio server of its own (own runtime
 // folder and home) whose default input is a tone generator, and ends it afterwards.
@@ -343,6 +344,38 @@ private slots:
         QCOMPARE(temporary.entries(), QStringList());
         QCOMPARE(temporary.openFileSizes(), QList<qint64>());
         QCOMPARE(QDir(t.app->state.projectFolder).entryList({QStringLiteral("*.wav")}, QDir::Files), QStringList());
+    }
+
+    void sizeLimitReached_recordingEndsByItselfKeepingWhatFits()
+    {
+        if (!m_server->isRunning())
+            QSKIP(qPrintable(m_server->whyNot()));
+        // Standing in for the wave format's 4 GB, which would take 37 hours to record.
+        QtRecorder small(20000);
+        const struct Installed
+        {
+            explicit Installed(Recorder *recorder) { Recorder::install(recorder); }
+            ~Installed() { Recorder::install(nullptr); }
+        } installed(&small);
+        Teacher t;
+        OwnTemporaryFolder temporary;
+        t.dialogs.queueSaveFile(t.home.filePath(QStringLiteral("Voll.wav")));
+        t.editor()->startRecordingButton->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!t.dialogs.messages().isEmpty(), 15000);
+        const QString note = t.dialogs.messages().first();
+        QVERIFY2(note.contains(QStringLiteral("vorzeitig beendet")) && note.contains(QStringLiteral("WAV-Datei")),
+                 qPrintable(note));
+        QVERIFY(!small.isRecording());
+        QCOMPARE(t.editor()->startRecordingButton->text(), QStringLiteral("Sprachdatei über Mikrofon starten"));
+        QFile file(t.app->state.projectFolder + QStringLiteral("Voll.wav"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        const WaveHeader h = readHeader(bytes);
+        QCOMPARE(h.dataSize, quint32(20000));
+        QCOMPARE(bytes.size(), 44 + 20000);
+        QCOMPARE(h.riffSize, quint32(36 + 20000));
+        QCOMPARE(temporary.entries(), QStringList());
+        QCOMPARE(temporary.openFileSizes(), QList<qint64>());
     }
 
     // Last: it takes the tone generator away (and puts it back for good measure).
