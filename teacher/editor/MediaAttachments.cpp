@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPalette>
+#include <QPointer>
 #include <QPushButton>
 
 namespace {
@@ -220,7 +221,11 @@ void MediaAttachments::startRecording()
         return;
     // A microphone that stops or goes away ends the recording as the stop button would; what was
     // recorded until then is offered for saving.
-    recorder.setEndedByItselfHandler([this] { stopRecording(); });
+    // The recorder outlives the editor's windows.
+    recorder.setEndedByItselfHandler([attachments = QPointer<MediaAttachments>(this)] {
+        if (attachments)
+            attachments->stopRecording();
+    });
     QString error;
     if (!recorder.start(&error)) {
         Dialogs::instance().message(error);
