@@ -1,6 +1,7 @@
 // Recovery copies: their folder, their bytes, their names, and keeping the folder tidy.
 #include "RecoveryStore.h"
 
+#include "Grid.h"
 #include "GridFile.h"
 
 #include <QCryptographicHash>
@@ -128,8 +129,13 @@ bool parse(const QByteArray &bytes, Copy &copy, QString *error)
     header.savedFile = json.value(QStringLiteral("savedFile")).toString();
     if (!header.started.isValid() || header.blockRow < 1 || header.blockRow > GridFile::MaxRows)
         return fail(QStringLiteral("Die Beschreibung in der Sicherungskopie ist beschädigt."));
+    const QByteArray gridBytes = bytes.mid(lineEnd + 1);
+    Grid grid;
+    QString gridError;
+    if (!GridFile::parse(gridBytes, grid, &gridError))
+        return fail(QStringLiteral("Die Antworten in der Sicherungskopie sind beschädigt. %1").arg(gridError));
     copy.header = header;
-    copy.gridBytes = bytes.mid(lineEnd + 1);
+    copy.gridBytes = gridBytes;
     return true;
 }
 

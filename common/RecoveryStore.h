@@ -54,7 +54,8 @@ struct Copy
 
 // The bytes of a copy.
 QByteArray compose(const Header &header, const QByteArray &gridBytes);
-// Reads the bytes of a copy; false (with a German reason) when they are not one.
+// Reads the bytes of a copy; false (with a German reason) when they are not one or its grid
+// cannot be read.
 bool parse(const QByteArray &bytes, Copy &copy, QString *error = nullptr);
 // Reads the copy at path (a regular file of at most the grid file size limit and its header).
 bool read(const QString &path, Copy &copy, QString *error = nullptr);

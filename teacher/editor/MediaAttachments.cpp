@@ -10,6 +10,7 @@
 #include "Recorder.h"
 #include "SafePath.h"
 #include "TeacherApp.h"
+#include "TeacherRecovery.h"
 #include "TestDocument.h"
 #include "TestLayout.h"
 
@@ -118,6 +119,7 @@ void MediaAttachments::unlinkPicture()
     state.chosenPictureFile.clear();
     m_app.testDocument()->testGrid.setCell(TestLayout::PictureColumn, state.blockRow, QString());
     state.saved = false;
+    m_app.recovery()->testChanged();
     flashAndHide(controls().removePicturePanel, QStringLiteral("Einbindung der Grafkdatei entfernt, Datei bleibt erhalten!"));
 }
 
@@ -153,6 +155,7 @@ void MediaAttachments::unlinkMedia()
     state.chosenMediaFile.clear();
     m_app.testDocument()->testGrid.setCell(TestLayout::MediaColumn, state.blockRow, QString());
     state.saved = false;
+    m_app.recovery()->testChanged();
     flashAndHide(controls().removeMediaPanel, QStringLiteral("Einbindung der Datei entfernt, Datei bleibt erhalten!"));
 }
 
