@@ -17,7 +17,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QTimer>
 
 namespace Examinee {
@@ -81,12 +80,12 @@ ExamineeRecovery::~ExamineeRecovery() = default;
 
 QString ExamineeRecovery::resumeQuestion(const Recovery::Header &header, const QDateTime &now)
 {
-    const QLocale locale = QLocale::system();
     const QDateTime started = header.started.toLocalTime();
-    const QString time = locale.toString(started.time(), QLocale::ShortFormat);
+    // German times whatever the desktop's language: the sentence around them is German.
+    const QString time = started.toString(QStringLiteral("HH:mm"));
     const QString when = started.date() == now.date()
                              ? QStringLiteral("von %1 Uhr").arg(time)
-                             : QStringLiteral("vom %1, %2 Uhr").arg(locale.toString(started.date(), QLocale::ShortFormat), time);
+                             : QStringLiteral("vom %1, %2 Uhr").arg(started.toString(QStringLiteral("dd.MM.yyyy")), time);
     const QString reached = header.atEnd ? QStringLiteral("bis zum Testende") : QStringLiteral("bis Aufgabe %1").arg(header.question);
     QString text = QStringLiteral("Es gibt eine unterbrochene Bearbeitung dieses Tests %1 (%2).").arg(when, reached);
     if (!header.savedName.isEmpty())

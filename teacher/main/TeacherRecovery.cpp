@@ -17,7 +17,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -40,12 +39,12 @@ TeacherRecovery::~TeacherRecovery() = default;
 
 QString TeacherRecovery::restoreQuestion(const Recovery::Header &header, const QDateTime &now)
 {
-    const QLocale locale = QLocale::system();
     const QDateTime updated = header.updated.toLocalTime();
-    const QString time = locale.toString(updated.time(), QLocale::ShortFormat);
+    // German times whatever the desktop's language: the sentence around them is German.
+    const QString time = updated.toString(QStringLiteral("HH:mm"));
     const QString when = updated.date() == now.date()
                              ? QStringLiteral("von %1 Uhr").arg(time)
-                             : QStringLiteral("vom %1, %2 Uhr").arg(locale.toString(updated.date(), QLocale::ShortFormat), time);
+                             : QStringLiteral("vom %1, %2 Uhr").arg(updated.toString(QStringLiteral("dd.MM.yyyy")), time);
     const QString name = header.testFile.isEmpty() ? QString()
                                                    : QStringLiteral(" („%1“)").arg(QFileInfo(header.testFile).fileName());
     const QString count = header.questions == 1 ? QStringLiteral("1 Aufgabe") : QStringLiteral("%1 Aufgaben").arg(header.questions);

@@ -268,7 +268,7 @@ private slots:
         QTest::newRow("today") << QDateTime(QDate(2024, 3, 12), QTime(10, 32)) << 14 << false << QString()
                                << "Es gibt eine unterbrochene Bearbeitung dieses Tests von 10:32 Uhr (bis Aufgabe 14). Weitermachen?";
         QTest::newRow("another day") << QDateTime(QDate(2024, 3, 5), QTime(8, 3)) << 1 << false << QString()
-                                     << "Es gibt eine unterbrochene Bearbeitung dieses Tests vom 05.03.24, 08:03 Uhr (bis Aufgabe 1). "
+                                     << "Es gibt eine unterbrochene Bearbeitung dieses Tests vom 05.03.2024, 08:03 Uhr (bis Aufgabe 1). "
                                         "Weitermachen?";
         QTest::newRow("at the end, saved") << QDateTime(QDate(2024, 3, 12), QTime(9, 0)) << 9 << true << QStringLiteral("Huber")
                                            << "Es gibt eine unterbrochene Bearbeitung dieses Tests von 09:00 Uhr (bis zum Testende). "
@@ -288,6 +288,21 @@ private slots:
         header.atEnd = atEnd;
         header.savedName = savedName;
         QCOMPARE(Examinee::ExamineeRecovery::resumeQuestion(header, QDateTime(QDate(2024, 3, 12), QTime(11, 5))), expected);
+    }
+
+    // The same German sentence on a desktop in another language.
+    void resumeQuestion_sameOnAnEnglishDesktop()
+    {
+        if (qEnvironmentVariable("LANG") == QLatin1String("en_US.UTF-8"))
+            QSKIP("this is the run on the English desktop itself");
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"LANG", "LC_ALL", "LC_TIME"})
+            environment.insert(QString::fromLatin1(name), QStringLiteral("en_US.UTF-8"));
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("resumeQuestion")});
+        QVERIFY(child.waitForFinished(60000));
+        QVERIFY2(child.exitCode() == 0, child.readAllStandardOutput().constData());
     }
 
     void nein_startsEmpty_putsTheCopyAside_andNeverOffersItAgain()

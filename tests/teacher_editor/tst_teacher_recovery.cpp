@@ -212,7 +212,7 @@ private slots:
                                       << "Ein nicht gespeicherter Test von 07:05 Uhr mit 1 Aufgabe wurde gefunden. Wiederherstellen?";
         QTest::newRow("named test, another day")
             << QStringLiteral("/home/l/MultipleChoice/Klasse7/Bio.test") << QDateTime(QDate(2024, 3, 9), QTime(18, 0)) << 3
-            << "Ein nicht gespeicherter Test („Bio.test“) vom 09.03.24, 18:00 Uhr mit 3 Aufgaben wurde gefunden. Wiederherstellen?";
+            << "Ein nicht gespeicherter Test („Bio.test“) vom 09.03.2024, 18:00 Uhr mit 3 Aufgaben wurde gefunden. Wiederherstellen?";
     }
 
     void restoreQuestion()
@@ -227,6 +227,21 @@ private slots:
         header.updated = updated;
         header.questions = questions;
         QCOMPARE(TeacherRecovery::restoreQuestion(header, QDateTime(QDate(2024, 3, 12), QTime(11, 0))), expected);
+    }
+
+    // The same German sentence on a desktop in another language.
+    void restoreQuestion_sameOnAnEnglishDesktop()
+    {
+        if (qEnvironmentVariable("LANG") == QLatin1String("en_US.UTF-8"))
+            QSKIP("this is the run on the English desktop itself");
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"LANG", "LC_ALL", "LC_TIME"})
+            environment.insert(QString::fromLatin1(name), QStringLiteral("en_US.UTF-8"));
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("restoreQuestion")});
+        QVERIFY(child.waitForFinished(60000));
+        QVERIFY2(child.exitCode() == 0, child.readAllStandardOutput().constData());
     }
 
     void nein_putsTheCopyAside_andTheNextStartDoesNotAsk()
