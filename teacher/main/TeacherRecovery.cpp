@@ -127,6 +127,18 @@ bool TeacherRecovery::restore(const Recovery::Copy &copy)
     const bool end = editor.questionEdit->text() == endMarker();
     editor.removeQuestionButton->setEnabled(!end && state.questionNumber > 1);
     editor.insertQuestionButton->setEnabled(!end);
+    if (end) {
+        // The block of the next question, as recording the last one left it: a step back reads
+        // its empty key cells 2 to 5 as ticked, and the next question would take those keys.
+        bool anyKey = false;
+        for (int i = 1; i <= 5; ++i) {
+            const bool key = grid.cell(KeyColumn, answerRow(blockRow, i)) == trueWord();
+            editor.keyBoxes[i - 1]->setChecked(key);
+            editor.choiceBoxes[i - 1]->setChecked(grid.cell(ChoiceColumn, answerRow(blockRow, i)) == trueWord());
+            anyKey = anyKey || key;
+        }
+        editor.textAnswerBox->setEnabled(!anyKey);
+    }
 
     // Unsaved: the close guard asks, and the copy stays until the test is saved.
     state.saved = false;

@@ -178,6 +178,10 @@ private slots:
         QVERIFY(t.app->mainWindow()->startPage()->startPanel->isHidden());
         QCOMPARE(state.questionNumber, 4);
         QCOMPARE(t.editor().questionEdit->text(), endMarker());
+        // As after recording question 3: no key ticked on the block of the next question.
+        for (int i = 0; i < 5; ++i)
+            QVERIFY2(!t.editor().keyBoxes[i]->isChecked(), qPrintable(QString::number(i + 1)));
+        QVERIFY(t.editor().textAnswerBox->isEnabled());
         QCOMPARE(t.grid().cell(TextColumn, blockRow(2)), QStringLiteral("Aufgabe 2: Frage 2"));
         QCOMPARE(t.grid().cell(KeyColumn, answerRow(blockRow(2), 3)), trueWord());
         QVERIFY(!state.saved);
