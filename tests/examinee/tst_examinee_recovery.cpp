@@ -472,6 +472,30 @@ private slots:
         QCOMPARE(run.testGrid().cell(TextColumn, answerRow(1, 3)), QString());
     }
 
+    // A tick set with the space bar reaches the test grid only with the next step; the copy has it
+    // once the pause is over, and one taken back is taken back in the copy too.
+    void keyboardTick_reachesTheCopyWhenItPauses()
+    {
+        Run run;
+        run.open(makeTest(2));
+        Examinee::ExamineeWindow &form = run.examineeWindow();
+        click(form.nextButton);
+        click(form.backButton);
+        run.app->recovery()->waitForWrites();
+        const QString copyPath = run.app->recovery()->copyPath();
+        auto *pause = run.app->recovery()->findChild<QTimer *>(QStringLiteral("typingPause"));
+        for (const bool ticked : {true, false}) {
+            form.choiceBoxes[3]->setFocus();
+            QTest::keyClick(form.choiceBoxes[3], Qt::Key_Space);
+            QCOMPARE(form.choiceBoxes[3]->isChecked(), ticked);
+            QVERIFY(pause->isActive());
+            QTRY_VERIFY_WITH_TIMEOUT(!pause->isActive(), 5000);
+            run.app->recovery()->waitForWrites();
+            QCOMPARE(decodedCopy(copyPath).cell(ChoiceColumn, answerRow(1, 4)), truthWord(ticked));
+            QCOMPARE(run.testGrid().cell(ChoiceColumn, answerRow(1, 4)), falseWord());
+        }
+    }
+
     // --- keeping the folder tidy ---
     void copiesOlderThanThirtyDays_areRemovedAtStart()
     {
