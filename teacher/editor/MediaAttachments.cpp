@@ -11,6 +11,7 @@
 #include "Recorder.h"
 #include "SafePath.h"
 #include "TeacherApp.h"
+#include "TeacherRecovery.h"
 #include "TestDocument.h"
 #include "TestLayout.h"
 
@@ -138,6 +139,7 @@ void MediaAttachments::unlinkPicture()
     state.chosenPictureFile.clear();
     m_app.testDocument()->testGrid.setCell(TestLayout::PictureColumn, state.blockRow, QString());
     state.saved = false;
+    m_app.recovery()->testChanged();
     flashAndHide(controls().removePicturePanel, QStringLiteral("Einbindung der Grafkdatei entfernt, Datei bleibt erhalten!"));
 }
 
@@ -178,6 +180,7 @@ void MediaAttachments::unlinkMedia()
     state.chosenMediaFile.clear();
     m_app.testDocument()->testGrid.setCell(TestLayout::MediaColumn, state.blockRow, QString());
     state.saved = false;
+    m_app.recovery()->testChanged();
     flashAndHide(controls().removeMediaPanel, QStringLiteral("Einbindung der Datei entfernt, Datei bleibt erhalten!"));
 }
 
