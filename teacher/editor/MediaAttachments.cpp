@@ -4,6 +4,7 @@
 #include "AttachmentCopy.h"
 #include "AttachmentName.h"
 #include "ClickPanel.h"
+#include "CopyProgress.h"
 #include "Dialogs.h"
 #include "EditorView.h"
 #include "MainWindow.h"
@@ -15,6 +16,7 @@
 #include "TestDocument.h"
 #include "TestLayout.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QPalette>
@@ -198,12 +200,19 @@ bool MediaAttachments::copyIntoProject(const QString &chosen)
         }
         replace = true;
     }
+    const QString source = AttachmentCopy::sourcePath(folder, chosen);
+    QWidget *parent = QApplication::activeWindow() ? QApplication::activeWindow() : m_app.mainWindow();
     QString error;
-    if (!AttachmentCopy::copy(AttachmentCopy::sourcePath(folder, chosen), target, replace, &error)) {
+    // A film of gigabytes takes a while: copied on a worker thread while the windows keep answering.
+    const AttachmentCopy::Outcome outcome = CopyProgress::run(
+        parent, QStringLiteral("„%1“ wird in den Projektordner kopiert …").arg(QFileInfo(target).fileName()),
+        [&](const AttachmentCopy::Progress &progress) {
+            return AttachmentCopy::copy(source, target, replace, progress, &error);
+        });
+    if (outcome == AttachmentCopy::Outcome::Failed)
         Dialogs::instance().message(error);
-        return false;
-    }
-    return true;
+    // Cancelled by the teacher: nothing was copied and nothing is attached; no message needed.
+    return outcome == AttachmentCopy::Outcome::Copied;
 }
 
 void MediaAttachments::flashAndHide(ClickPanel *panel, const QString &message)
