@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <map>
 #include <memory>
 
@@ -122,6 +123,8 @@ void BM_TeacherPictureWindow(benchmark::State &state)
             state.ResumeTiming();
         }
         window->showPicture(p.path);
+        // A photo that takes longer than a moment comes from the event loop: waited for here.
+        window->pictureLoader().waitUntilIdle(std::chrono::seconds(60));
         window->repaint();
         state.PauseTiming();
         if (window->pictureLabel->size() != QSize(500, 375))
@@ -151,8 +154,8 @@ void BM_ExamineePictureViewer(benchmark::State &state)
             clearPictureCache();
             state.ResumeTiming();
         }
-        QString error;
-        viewer->showPicture(p.path, &error);
+        viewer->showPicture(p.path, {});
+        viewer->pictureLoader().waitUntilIdle(std::chrono::seconds(60));
         viewer->repaint();
         state.PauseTiming();
         if (viewer->picture->size() != QSize(500, 375))
@@ -195,6 +198,7 @@ void BM_ExamineeShowAgainWithPhoto(benchmark::State &state)
     form.openFromStartPanel();
     for (auto _ : state) {
         form.showAgain();
+        app.pictureViewer()->pictureLoader().waitUntilIdle(std::chrono::seconds(60));
         state.PauseTiming();
         form.onPacingTick(); // the pacing cover must not stop the steps
         if (!app.pictureViewer()->isVisible())
