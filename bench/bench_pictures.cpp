@@ -136,7 +136,8 @@ void BM_TeacherPictureWindow(benchmark::State &state)
 }
 // Arguments: 0 the photo is shown for the first time, 1 shown again (stepping back, the next
 // showing); the photo's detail (shapes).
-BENCHMARK(BM_TeacherPictureWindow)->ArgsProduct({{0, 1}, {8000, 20000}})->Unit(benchmark::kMillisecond);
+// The photo is decoded on the window's worker thread: the CPU time counted is the whole process's.
+BENCHMARK(BM_TeacherPictureWindow)->ArgsProduct({{0, 1}, {8000, 20000}})->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 void BM_ExamineePictureViewer(benchmark::State &state)
 {
@@ -165,7 +166,7 @@ void BM_ExamineePictureViewer(benchmark::State &state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_ExamineePictureViewer)->ArgsProduct({{0, 1}, {8000, 20000}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExamineePictureViewer)->ArgsProduct({{0, 1}, {8000, 20000}})->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 // "Zeig nochmal" on a question with the photo: a forward and a backward step, the photo shown twice.
 void BM_ExamineeShowAgainWithPhoto(benchmark::State &state)
@@ -206,7 +207,7 @@ void BM_ExamineeShowAgainWithPhoto(benchmark::State &state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_ExamineeShowAgainWithPhoto)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExamineeShowAgainWithPhoto)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -249,16 +249,16 @@ QString refusalBySize(QSize stored, qint64 decodeBytes)
 {
     using namespace PictureLimits;
     if (stored.width() > MaxSide || stored.height() > MaxSide || qint64(stored.width()) * stored.height() > MaxPixels) {
-        return QStringLiteral("Sie ist mit %1 × %2 Bildpunkten zu groß: höchstens %3 Bildpunkte je Seite und "
-                              "%4 Millionen Bildpunkte. Bitte speichere sie kleiner.")
+        return QStringLiteral("Sie ist mit %1 × %2 Bildpunkten zu groß: erlaubt sind höchstens %3 je Seite und "
+                              "%4 Millionen insgesamt.\rBitte speichere sie kleiner.")
             .arg(stored.width())
             .arg(stored.height())
             .arg(MaxSide)
             .arg(MaxPixels / 1'000'000);
     }
     if (decodeBytes > DecodeMegabytes * Megabyte) {
-        return QStringLiteral("Sie ist mit %1 × %2 Bildpunkten in dieser Form zu groß zum Laden. Bitte speichere "
-                              "sie kleiner.")
+        return QStringLiteral("Sie ist mit %1 × %2 Bildpunkten in dieser Form zu groß zum Laden.\r"
+                              "Bitte speichere sie kleiner.")
             .arg(stored.width())
             .arg(stored.height());
     }
@@ -287,8 +287,8 @@ LoadedPicture readFittedPicture(const QString &path)
         return loaded;
     }
     if (file.size() > PictureLimits::MaxFileBytes) {
-        loaded.error = cannotLoad(path, QStringLiteral("Die Datei ist mit %1 MB zu groß: höchstens %2 MB. Bitte "
-                                                       "speichere die Grafik kleiner.")
+        loaded.error = cannotLoad(path, QStringLiteral("Die Datei ist mit %1 MB zu groß: erlaubt sind %2 MB.\r"
+                                                       "Bitte speichere die Grafik kleiner.")
                                             .arg((file.size() + Megabyte - 1) / Megabyte)
                                             .arg(PictureLimits::MaxFileBytes / Megabyte));
         return loaded;

@@ -316,14 +316,14 @@ void ExamineeWindow::presentPicture(ShowStep step)
     // that takes long to decode comes when it is ready; the pupil goes on meanwhile, and one
     // stepped past never comes (the step clears the viewer).
     auto late = std::make_shared<bool>(false);
-    m_app.pictureViewer()->showPicture(path, [this, late](const QString &error) {
+    m_app.pictureViewer()->showPicture(path, [this, late, step](const QString &error) {
         if (!error.isEmpty()) {
             Dialogs::instance().message(error);
             return;
         }
         showAgainButton->setVisible(true);
-        // The step gave the focus before the picture came.
-        if (*late)
+        // A step gives the viewer the focus after its picture; this one came after the step.
+        if (*late && step != ShowStep::Opening)
             focusPictureViewer();
     });
     *late = true;
