@@ -4,6 +4,7 @@
 #include "Cp1252.h"
 #include "Dialogs.h"
 #include "ExamineeApp.h"
+#include "ExamineeRecovery.h"
 #include "AnswerDocument.h"
 #include "PictureViewer.h"
 #include "ExamineeWidgets.h"
@@ -110,6 +111,7 @@ void ExamineeWindow::forwardStep()
     secondBackButton->setVisible(true);
     saveButton->setVisible(true);
     focusPictureViewer();
+    m_app.recovery()->answersChanged();
     pacingCheck();
 }
 
@@ -131,6 +133,7 @@ void ExamineeWindow::backwardStep()
     showMedia(ShowStep::Backward);
     showBlock(readBlock(grid, state.blockRow, ShowStep::Backward));
     focusPictureViewer();
+    m_app.recovery()->answersChanged();
     pacingCheck();
 }
 
@@ -142,6 +145,7 @@ void ExamineeWindow::storeShownBlock()
 void ExamineeWindow::storeAfterTick()
 {
     storeShownBlock();
+    m_app.recovery()->answersChanged();
 }
 
 void ExamineeWindow::refuseUnencodable(QLineEdit *edit)
@@ -224,8 +228,11 @@ void ExamineeWindow::saveAnswers()
         storeShownBlock();
     m_app.state.saved = true;
     // A lost answer file must not count as saved: the close guard then warns.
-    if (!m_app.answerDocument()->writeAnswerFile())
+    AnswerDocument &document = *m_app.answerDocument();
+    if (!document.writeAnswerFile())
         m_app.state.saved = false;
+    else
+        m_app.recovery()->saved(QFileInfo(document.lastAnswerFile()).completeBaseName(), document.lastAnswerFile());
 }
 
 namespace {
@@ -268,6 +275,7 @@ void ExamineeWindow::closeEvent(QCloseEvent *event)
     }
     m_closing = true;
     event->accept();
+    m_app.recovery()->programEnds();
     // Closing the main window ends the program, also while the picture viewer is open or a
     // picture is still coming, or a sound plays.
     m_app.pictureViewer()->clearPicture();

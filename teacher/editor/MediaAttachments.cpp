@@ -2,6 +2,7 @@
 #include "MediaAttachments.h"
 
 #include "AttachmentCopy.h"
+#include "AttachmentName.h"
 #include "ClickPanel.h"
 #include "Dialogs.h"
 #include "EditorView.h"
@@ -10,12 +11,14 @@
 #include "Recorder.h"
 #include "SafePath.h"
 #include "TeacherApp.h"
+#include "TeacherRecovery.h"
 #include "TestDocument.h"
 #include "TestLayout.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QPalette>
+#include <QPointer>
 #include <QPushButton>
 
 namespace {
@@ -29,6 +32,17 @@ const QString MediaFilter = QStringLiteral("MP3- & WAV-Sound & WMV-Filme|*.mp3; 
 const QString RecordingFilter = QStringLiteral("Aufnahme im Projektordner als *.wav speichern| *.wav");
 const QString RecordingRunning = QStringLiteral("Aufnahme läuft");
 const QString RecordingIdle = QStringLiteral("Sprachdatei über Mikrofon starten");
+
+// False after a message when the chosen file's name cannot stand in a test file: it would break the
+// test's saving later, or never be found again when the test is taken.
+bool nameFitsATest(const QString &chosen)
+{
+    const QString problem = AttachmentName::problem(QFileInfo(QDir::fromNativeSeparators(chosen)).fileName());
+    if (problem.isEmpty())
+        return true;
+    Dialogs::instance().message(problem);
+    return false;
+}
 
 void setPanelColour(ClickPanel *panel, const QColor &colour)
 {
@@ -88,6 +102,12 @@ void MediaAttachments::loadPicture()
     request.filter = PictureFilter;
     const QStringList files = Dialogs::instance().openFiles(request);
     const QString previous = state.chosenPictureFile;
+    // Refused before anything is shown or copied; the question keeps the picture it had.
+    if (!files.isEmpty() && !nameFitsATest(files.first())) {
+        picker->clearPicture();
+        state.picturePending = false;
+        return;
+    }
     // A cancelled dialog works with the picture chosen before; without one there is nothing to do.
     const QString chosen = files.isEmpty() ? previous : files.first();
     if (chosen.isEmpty())
@@ -122,6 +142,7 @@ void MediaAttachments::unlinkPicture()
     state.chosenPictureFile.clear();
     m_app.testDocument()->testGrid.setCell(TestLayout::PictureColumn, state.blockRow, QString());
     state.saved = false;
+    m_app.recovery()->testChanged();
     flashAndHide(controls().removePicturePanel, QStringLiteral("Einbindung der Grafkdatei entfernt, Datei bleibt erhalten!"));
 }
 
@@ -141,8 +162,13 @@ void MediaAttachments::attachMedia()
     request.filter = MediaFilter;
     const QStringList files = Dialogs::instance().openFiles(request);
     const QString previous = state.chosenMediaFile;
-    if (!files.isEmpty())
+    if (!files.isEmpty()) {
+        if (!nameFitsATest(files.first())) {
+            state.mediaPending = false;
+            return;
+        }
         state.chosenMediaFile = files.first();
+    }
     if (state.chosenMediaFile.isEmpty())
         return;
     if (!copyIntoProject(state.chosenMediaFile)) {
@@ -157,6 +183,7 @@ void MediaAttachments::unlinkMedia()
     state.chosenMediaFile.clear();
     m_app.testDocument()->testGrid.setCell(TestLayout::MediaColumn, state.blockRow, QString());
     state.saved = false;
+    m_app.recovery()->testChanged();
     flashAndHide(controls().removeMediaPanel, QStringLiteral("Einbindung der Datei entfernt, Datei bleibt erhalten!"));
 }
 
@@ -198,6 +225,13 @@ void MediaAttachments::startRecording()
     Recorder &recorder = Recorder::instance();
     if (recorder.isRecording())
         return;
+    // A microphone that stops or goes away ends the recording as the stop button would; what was
+    // recorded until then is offered for saving.
+    // The recorder outlives the editor's windows.
+    recorder.setEndedByItselfHandler([attachments = QPointer<MediaAttachments>(this)] {
+        if (attachments)
+            attachments->stopRecording();
+    });
     QString error;
     if (!recorder.start(&error)) {
         Dialogs::instance().message(error);
@@ -214,7 +248,10 @@ void MediaAttachments::stopRecording()
 {
     TeacherState &state = m_app.state;
     QString error;
-    if (Recorder::instance().stop(&error)) {
+    QString cutShortNote;
+    if (Recorder::instance().stop(&error, &cutShortNote)) {
+        if (!cutShortNote.isEmpty())
+            Dialogs::instance().message(cutShortNote);
         const QString name = saveRecording();
         if (!name.isEmpty()) {
             state.chosenMediaFile = name;

@@ -26,6 +26,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
@@ -506,6 +507,57 @@ private slots:
         QCOMPARE(t.grid().cell(MediaColumn, 1), QString());
     }
 
+    void chosenNameATestCannotHold_isRefusedBeforeCopying_data()
+    {
+        QTest::addColumn<bool>("isPicture");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("character");
+        QTest::newRow("picture with Cyrillic letters") << true << QStringLiteral("Фото.png") << QStringLiteral("„Ф“ (U+0424)");
+        QTest::newRow("picture with a backslash") << true << QStringLiteral("Bild\\1.png") << QStringLiteral("„\\“");
+        QTest::newRow("sound with Cyrillic letters") << false << QStringLiteral("Песня.wav") << QStringLiteral("„П“ (U+041F)");
+        QTest::newRow("film with a backslash") << false << QStringLiteral("Film\\2.wmv") << QStringLiteral("„\\“");
+    }
+
+    void chosenNameATestCannotHold_isRefusedBeforeCopying()
+    {
+        QFETCH(bool, isPicture);
+        QFETCH(QString, name);
+        QFETCH(QString, character);
+        Teacher t;
+        const int column = isPicture ? PictureColumn : MediaColumn;
+        const auto attach = [&](const QString &file) {
+            if (isPicture)
+                t.attachPicture(file);
+            else
+                t.attachMedia(file);
+        };
+        // An earlier file of the same run stays the one chosen.
+        const QString good = t.outside(isPicture ? QStringLiteral("gut.png") : QStringLiteral("gut.wav"));
+        QVERIFY(isPicture ? savePicture(good, QSize(40, 40)) : writeBytes(good, QByteArray("RIFF")));
+        attach(good);
+        t.record(QStringLiteral("Frage 1"));
+        QCOMPARE(t.grid().cell(column, 1), QFileInfo(good).fileName());
+
+        const QString bad = t.outside(name);
+        QVERIFY(isPicture ? savePicture(bad, QSize(40, 40)) : writeBytes(bad, QByteArray("RIFF")));
+        t.dialogs.clearShown();
+        attach(bad);
+        QCOMPARE(t.dialogs.messages().size(), 1);
+        const QString message = t.dialogs.messages().first();
+        QVERIFY2(message.contains(QStringLiteral("„%1“").arg(name)), qPrintable(message));
+        QVERIFY2(message.contains(character), qPrintable(message));
+        QVERIFY2(message.contains(QStringLiteral("benenne die Datei um")), qPrintable(message));
+        QVERIFY(t.dialogs.confirmations().isEmpty());
+        QVERIFY(t.dialogs.errors().isEmpty());
+        QCOMPARE(QDir(t.state().projectFolder).entryList({QStringLiteral("*.png"), QStringLiteral("*.wav"), QStringLiteral("*.wmv")}, QDir::Files),
+                 QStringList{QFileInfo(good).fileName()});
+        if (isPicture)
+            QVERIFY(t.picker()->pictureLabel->pixmap().isNull());
+        t.record(QStringLiteral("Frage 2"));
+        QCOMPARE(t.grid().cell(column, blockRow(2)), QString());
+        QCOMPARE(isPicture ? t.state().chosenPictureFile : t.state().chosenMediaFile, good);
+    }
+
     // --- sounds and films ---
 
     void soundOrFilm_copiedAndWrittenAtTheNextRecord()
@@ -689,6 +741,53 @@ private slots:
         QVERIFY(!t.state().mediaPending);
         t.record(QStringLiteral("Frage"));
         QCOMPARE(t.grid().cell(MediaColumn, 1), QString());
+    }
+
+    void recording_cutShort_keptAndOfferedForSaving_data()
+    {
+        QTest::addColumn<QString>("savedAs");
+        QTest::newRow("saved under a name") << QStringLiteral("Ansage.wav");
+        QTest::newRow("save dialog cancelled: discarded") << QString();
+    }
+
+    void recording_cutShort_keptAndOfferedForSaving()
+    {
+        QFETCH(QString, savedAs);
+        Teacher t;
+        EditorView *v = t.view();
+        v->startRecordingButton->click();
+        QVERIFY(t.recorder.recording);
+        // The microphone stops while the teacher speaks: without a click on "Mikrofonaufnahme
+        // stoppen" the window says so and offers the part recorded for saving.
+        const QString note = QStringLiteral("Die Aufnahme wurde vorzeitig beendet. Das Mikrofon liefert keinen Ton mehr.");
+        t.dialogs.queueSaveFile(savedAs.isEmpty() ? QString() : t.outside(savedAs));
+        t.recorder.endByItself(note);
+        QVERIFY(!t.recorder.recording);
+        QCOMPARE(t.dialogs.messages(), QStringList{note});
+        QCOMPARE(t.dialogs.shown().size(), 2);
+        QCOMPARE(t.dialogs.shown().at(0).kind, ScriptedDialogs::Kind::Message);
+        QCOMPARE(t.dialogs.shown().at(1).kind, ScriptedDialogs::Kind::SaveFile);
+        QCOMPARE(v->startRecordingButton->text(), QStringLiteral("Sprachdatei über Mikrofon starten"));
+        QVERIFY(!v->stopRecordingButton->isVisibleTo(t.window()));
+        t.record(QStringLiteral("Hör zu"));
+        if (savedAs.isEmpty()) {
+            QVERIFY(t.recorder.saved.isEmpty());
+            QVERIFY(!t.recorder.holdsRecording);
+            QCOMPARE(t.grid().cell(MediaColumn, 1), QString());
+        } else {
+            QCOMPARE(t.recorder.saved, QStringList{t.inProject(savedAs)});
+            QVERIFY(QFile::exists(t.inProject(savedAs)));
+            QCOMPARE(t.grid().cell(MediaColumn, 1), savedAs);
+        }
+        // A new recording starts afresh and ends only when asked.
+        t.recorder.cutShortNote.clear();
+        t.dialogs.clearShown();
+        v->startRecordingButton->click();
+        QVERIFY(t.recorder.recording);
+        t.dialogs.queueSaveFile(t.outside(QStringLiteral("Zweite.wav")));
+        v->stopRecordingButton->click();
+        QVERIFY(t.dialogs.messages().isEmpty());
+        QVERIFY(QFile::exists(t.inProject(QStringLiteral("Zweite.wav"))));
     }
 };
 
