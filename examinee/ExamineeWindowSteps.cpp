@@ -21,6 +21,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <memory>
 
 namespace Examinee {
 
@@ -275,7 +276,9 @@ void ExamineeWindow::closeEvent(QCloseEvent *event)
     m_closing = true;
     event->accept();
     m_app.recovery()->programEnds();
-    // Closing the main window ends the program, also while the picture viewer is open or a sound plays.
+    // Closing the main window ends the program, also while the picture viewer is open or a
+    // picture is still coming, or a sound plays.
+    m_app.pictureViewer()->clearPicture();
     m_app.pictureViewer()->hide();
     Media::instance().close();
     QTimer::singleShot(0, qApp, &QCoreApplication::quit);
@@ -317,13 +320,21 @@ void ExamineeWindow::presentPicture(ShowStep step)
         Dialogs::instance().message(missingPictureMessage(step, name));
         return;
     }
-    // A damaged picture is reported and the question goes on without it.
-    QString error;
-    if (!m_app.pictureViewer()->showPicture(path, &error)) {
-        Dialogs::instance().message(error);
-        return;
-    }
-    showAgainButton->setVisible(true);
+    // A damaged or oversized picture is reported and the question goes on without it. A picture
+    // that takes long to decode comes when it is ready; the pupil goes on meanwhile, and one
+    // stepped past never comes (the step clears the viewer).
+    auto late = std::make_shared<bool>(false);
+    m_app.pictureViewer()->showPicture(path, [this, late, step](const QString &error) {
+        if (!error.isEmpty()) {
+            Dialogs::instance().message(error);
+            return;
+        }
+        showAgainButton->setVisible(true);
+        // A step gives the viewer the focus after its picture; this one came after the step.
+        if (*late && step != ShowStep::Opening)
+            focusPictureViewer();
+    });
+    *late = true;
 }
 
 void ExamineeWindow::presentMedia(ShowStep step)

@@ -104,34 +104,37 @@ void MediaAttachments::loadPicture()
     request.filter = PictureFilter;
     const QStringList files = Dialogs::instance().openFiles(request);
     const QString previous = state.chosenPictureFile;
-    if (!files.isEmpty()) {
-        // Refused before anything is shown or copied; the question keeps the picture it had.
-        if (!nameFitsATest(files.first())) {
-            picker->clearPicture();
-            state.picturePending = false;
-            return;
-        }
-        state.chosenPictureFile = files.first();
+    // Refused before anything is shown or copied; the question keeps the picture it had.
+    if (!files.isEmpty() && !nameFitsATest(files.first())) {
+        picker->clearPicture();
+        state.picturePending = false;
+        return;
     }
     // A cancelled dialog works with the picture chosen before; without one there is nothing to do.
-    if (state.chosenPictureFile.isEmpty())
+    const QString chosen = files.isEmpty() ? previous : files.first();
+    if (chosen.isEmpty())
         return;
+    // The picture is decoded away from the window thread; it counts as chosen once it is shown.
+    picker->showPicture(AttachmentCopy::sourcePath(state.projectFolder, chosen),
+                        [this, previous, chosen](bool shown) { choosePicture(previous, chosen, shown); });
+}
 
+void MediaAttachments::choosePicture(const QString &previous, const QString &chosen, bool shown)
+{
+    TeacherState &state = m_app.state;
+    PictureWindow *picker = m_app.pictureWindow();
+    state.chosenPictureFile = chosen;
+    if (shown) {
+        if (picker->autoSize())
+            picker->activateWindow();
+        if (copyIntoProject(chosen))
+            return;
+    }
     // A picture that was neither shown nor copied must not be written into the question: it counts
     // as not chosen, and the question keeps the picture it had.
-    const auto dropChoice = [&] {
-        picker->clearPicture();
-        state.chosenPictureFile = previous == state.chosenPictureFile ? QString() : previous;
-        state.picturePending = false;
-    };
-    if (!picker->showPicture(AttachmentCopy::sourcePath(state.projectFolder, state.chosenPictureFile))) {
-        dropChoice();
-        return;
-    }
-    if (picker->autoSize())
-        picker->activateWindow();
-    if (!copyIntoProject(state.chosenPictureFile))
-        dropChoice();
+    picker->clearPicture();
+    state.chosenPictureFile = previous == chosen ? QString() : previous;
+    state.picturePending = false;
 }
 
 void MediaAttachments::unlinkPicture()

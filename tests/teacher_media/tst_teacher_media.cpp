@@ -9,9 +9,11 @@
 #include "FolderChoicePage.h"
 #include "FullDisk.h"
 #include "Grid.h"
+#include "HostilePictures.h"
 #include "MainWindow.h"
 #include "MediaAttachments.h"
 #include "PictureWindow.h"
+#include "PicturesComeLater.h"
 #include "RecordingMedia.h"
 #include "RecordingShell.h"
 #include "ScriptedDialogs.h"
@@ -42,6 +44,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <chrono>
 #include <memory>
 
 #include <sys/resource.h>
@@ -537,6 +540,11 @@ private slots:
         QTest::newRow("no picture at all") << "text.png" << QByteArray("nur Text") << "beschädigt";
         QTest::newRow("EMF") << "plan.emf" << QByteArray("\x01\x00\x00\x00", 4) << "EMF können auf diesem Computer nicht angezeigt werden";
         QTest::newRow("WMF") << "plan.wmf" << QByteArray("\xD7\xCD\xC6\x9A", 4) << "WMF können auf diesem Computer nicht angezeigt werden";
+        // A few hundred bytes declaring billions of pixels: refused at once, not decoded for minutes.
+        QTest::newRow("progressive JPEG declaring 40000 x 40000") << "riesig.jpg"
+            << HostilePictures::jpegDeclaring(QSize(40000, 40000), true) << "mit 40000 × 40000 Bildpunkten zu groß";
+        QTest::newRow("PNG declaring 60000 x 60000") << "riesig.png"
+            << HostilePictures::png(QSize(60000, 60000), 1) << "mit 60000 × 60000 Bildpunkten zu groß";
     }
 
     void unloadablePicture_isReported_neitherCopiedNorWritten()
@@ -553,7 +561,10 @@ private slots:
 
         const QString bad = t.outside(name);
         QVERIFY(writeBytes(bad, bytes));
+        QElapsedTimer timer;
+        timer.start();
         t.attachPicture(bad);
+        QVERIFY2(timer.elapsed() < 2000, qPrintable(QStringLiteral("%1 ms").arg(timer.elapsed())));
         QCOMPARE(t.dialogs.errors().size(), 1);
         QVERIFY2(t.dialogs.errors().first().contains(name), qPrintable(t.dialogs.errors().first()));
         QVERIFY2(t.dialogs.errors().first().contains(reason), qPrintable(t.dialogs.errors().first()));
@@ -562,6 +573,70 @@ private slots:
         t.record(QStringLiteral("Frage 2"));
         QCOMPARE(t.grid().cell(PictureColumn, blockRow(2)), QString());
         QCOMPARE(t.state().chosenPictureFile, good);
+    }
+
+    void slowPicture_copiedAndChosenOnceShown()
+    {
+        PicturesComeLater later;
+        Teacher t;
+        const QString photo = t.outside(QStringLiteral("Blume.png"));
+        QVERIFY(savePicture(photo, QSize(1000, 600)));
+        t.attachPicture(photo);
+        // "Suchen/Laden" is done before the picture: nothing shown, copied or chosen yet.
+        QVERIFY(t.picker()->isLoadingPicture());
+        QVERIFY(t.picker()->pictureLabel->pixmap().isNull());
+        QVERIFY(!QFile::exists(t.inProject(QStringLiteral("Blume.png"))));
+        QCOMPARE(t.state().chosenPictureFile, QString());
+
+        QTRY_VERIFY(!t.picker()->isLoadingPicture());
+        QCOMPARE(t.picker()->pictureLabel->size(), QSize(500, 300));
+        QCOMPARE(readBytes(t.inProject(QStringLiteral("Blume.png"))), readBytes(photo));
+        QCOMPARE(t.state().chosenPictureFile, photo);
+        QVERIFY(t.dialogs.messages().isEmpty());
+        QVERIFY(t.dialogs.errors().isEmpty());
+        t.record(QStringLiteral("Welche Blume?"));
+        QCOMPARE(t.grid().cell(PictureColumn, 1), QStringLiteral("Blume.png"));
+    }
+
+    void slowPicture_closedBeforeItCame_isNeitherShownNorCopied_data()
+    {
+        QTest::addColumn<QString>("closer");
+        QTest::newRow("Abbruch") << "cancelButton";
+        QTest::newRow("OK") << "okButton";
+        QTest::newRow("Frage aufnehmen") << "recordButton";
+    }
+
+    void slowPicture_closedBeforeItCame_isNeitherShownNorCopied()
+    {
+        QFETCH(QString, closer);
+        Teacher t;
+        // An earlier picture of the same run stays the one chosen.
+        const QString good = t.outside(QStringLiteral("gut.png"));
+        QVERIFY(savePicture(good, QSize(50, 50)));
+        t.attachPicture(good);
+        t.record(QStringLiteral("Frage 1"));
+
+        PicturesComeLater later;
+        const QString photo = t.outside(QStringLiteral("Blume.png"));
+        QVERIFY(savePicture(photo, QSize(300, 200)));
+        t.attachPicture(photo);
+        QVERIFY(t.picker()->isLoadingPicture());
+        if (closer == QLatin1String("recordButton"))
+            t.record(QStringLiteral("Frage 2"));
+        else
+            (closer == QLatin1String("okButton") ? t.picker()->okButton : t.picker()->cancelButton)->click();
+        QVERIFY(t.picker()->pictureLoader().waitUntilIdle(std::chrono::seconds(10)));
+        QCoreApplication::processEvents();
+
+        QVERIFY(!t.picker()->isVisible());
+        QVERIFY(t.picker()->pictureLabel->pixmap().isNull());
+        QVERIFY(!QFile::exists(t.inProject(QStringLiteral("Blume.png"))));
+        QVERIFY(t.dialogs.errors().isEmpty());
+        QCOMPARE(t.state().chosenPictureFile, good);
+        if (closer != QLatin1String("recordButton"))
+            t.record(QStringLiteral("Frage 2"));
+        // "Grafik einbinden" marked a picture as pending: the one chosen before, never the one not shown.
+        QCOMPARE(t.grid().cell(PictureColumn, blockRow(2)), QStringLiteral("gut.png"));
     }
 
     void failedCopy_isReportedNamingTheFile_nothingAttached()
