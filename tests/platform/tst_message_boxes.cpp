@@ -179,6 +179,44 @@ private slots:
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("; "))));
     }
 
+    // A text taller than the smallest screen scrolls inside a box that stays on the screen, and its
+    // lines still fit beside the scroll bar.
+    void textTallerThanTheScreen_scrollsInsideIt()
+    {
+        QScreen *smallest = QGuiApplication::screens().first();
+        QWidget window;
+        window.createWinId();
+        window.windowHandle()->setScreen(smallest);
+        window.setGeometry(QRect(smallest->geometry().topLeft() + QPoint(20, 40), QSize(600, 400)));
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+
+        QStringList lines;
+        for (int i = 1; i <= 80; ++i)
+            lines << QStringLiteral("Die Datei „%1“ kann nicht gelesen werden.").arg(unixPath(QStringLiteral("S%1.done").arg(i)));
+        bool scrolls = false;
+        QRect box;
+        qreal needed = 0;
+        int room = 0;
+        QTimer::singleShot(0, this, [&] {
+            if (QWidget *modal = QApplication::activeModalWidget()) {
+                box = modal->frameGeometry();
+                if (auto *view = modal->findChild<QTextEdit *>()) {
+                    scrolls = view->verticalScrollBar()->isVisible();
+                    needed = view->document()->size().width();
+                    room = view->viewport()->width();
+                }
+                modal->close();
+            }
+        });
+        QtDialogs dialogs;
+        dialogs.error(lines.join(QLatin1Char('\r')));
+        QVERIFY(scrolls);
+        QVERIFY2(smallest->availableGeometry().contains(box), qPrintable(QDebug::toString(box)));
+        QVERIFY2(needed <= room, qPrintable(QStringLiteral("%1 > %2").arg(needed).arg(room)));
+    }
+
     // A short message keeps a box as narrow as its text: nothing wraps that fits.
     void shortMessage_staysOneLine()
     {
