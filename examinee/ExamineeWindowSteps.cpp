@@ -4,6 +4,7 @@
 #include "Cp1252.h"
 #include "Dialogs.h"
 #include "ExamineeApp.h"
+#include "ExamineeRecovery.h"
 #include "AnswerDocument.h"
 #include "PictureViewer.h"
 #include "ExamineeWidgets.h"
@@ -109,6 +110,7 @@ void ExamineeWindow::forwardStep()
     secondBackButton->setVisible(true);
     saveButton->setVisible(true);
     focusPictureViewer();
+    m_app.recovery()->answersChanged();
     pacingCheck();
 }
 
@@ -130,6 +132,7 @@ void ExamineeWindow::backwardStep()
     showMedia(ShowStep::Backward);
     showBlock(readBlock(grid, state.blockRow, ShowStep::Backward));
     focusPictureViewer();
+    m_app.recovery()->answersChanged();
     pacingCheck();
 }
 
@@ -141,6 +144,7 @@ void ExamineeWindow::storeShownBlock()
 void ExamineeWindow::storeAfterTick()
 {
     storeShownBlock();
+    m_app.recovery()->answersChanged();
 }
 
 void ExamineeWindow::refuseUnencodable(QLineEdit *edit)
@@ -223,8 +227,11 @@ void ExamineeWindow::saveAnswers()
         storeShownBlock();
     m_app.state.saved = true;
     // A lost answer file must not count as saved: the close guard then warns.
-    if (!m_app.answerDocument()->writeAnswerFile())
+    AnswerDocument &document = *m_app.answerDocument();
+    if (!document.writeAnswerFile())
         m_app.state.saved = false;
+    else
+        m_app.recovery()->saved(QFileInfo(document.lastAnswerFile()).completeBaseName(), document.lastAnswerFile());
 }
 
 namespace {
@@ -267,6 +274,7 @@ void ExamineeWindow::closeEvent(QCloseEvent *event)
     }
     m_closing = true;
     event->accept();
+    m_app.recovery()->programEnds();
     // Closing the main window ends the program, also while the picture viewer is open or a sound plays.
     m_app.pictureViewer()->hide();
     Media::instance().close();

@@ -82,6 +82,11 @@ int runPrint(const QStringList &arguments, CommandStreams streams)
         return 1;
     }
 
+    if (SaveFile::sameFile(source, target)) {
+        streams.err << "ankrix: " << SaveFile::sameFileText(source, target) << '\n';
+        return 1;
+    }
+
     Grid fileGrid;
     QString error;
     if (!GridFile::read(source, fileGrid, &error)) {

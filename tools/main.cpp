@@ -51,6 +51,18 @@ const char HelpText[] =
     "      drucken“ (ein „X“ neben jeder richtigen Antwort): als PDF auf A4-Seiten, fünf Aufgaben je Seite,\n"
     "      oder als Druck-HTML (.html oder .doc). Die Testdatei bleibt unverändert. Braucht keinen Bildschirm.\n"
     "      Kann TEST nicht gelesen oder AUSGABE nicht geschrieben werden, bleibt AUSGABE, wie sie war.\n"
+    "  ankrix recover [list]\n"
+    "      Listet die Sicherungskopien dieses Benutzers, je Zeile durch Tabulatoren getrennt: Datei,\n"
+    "      Programm (Pupitra oder Lehrkraft), offen oder beiseitegelegt, Test, Beginn, letzte Änderung,\n"
+    "      erreichte Aufgabe und ob schon unter einem Namen gespeichert wurde. Pupitra legt sie nach jedem\n"
+    "      Schritt in ~/.local/share/Pupitra/Wiederherstellung an (unter Windows in\n"
+    "      %LOCALAPPDATA%\\Pupitra\\Wiederherstellung), das Lehrkraft-Programm in\n"
+    "      ~/.local/share/Ankrix/Wiederherstellung. Nach 30 Tagen ohne Änderung werden sie gelöscht.\n"
+    "  ankrix recover KOPIE AUSGABE.done\n"
+    "      Schreibt die Antworten einer Sicherungskopie von Pupitra als gewöhnliche Antwortdatei (bei einer\n"
+    "      Kopie des Lehrkraft-Programms: als Testdatei), etwa wenn Pupitra auf dem Computer eines\n"
+    "      Schülers nicht mehr startet. KOPIE ist der Pfad oder nur der Name aus der Liste. Eine vorhandene\n"
+    "      AUSGABE wird nie überschrieben; die Kopie selbst bleibt, wie sie ist.\n"
     "  ankrix --help\n"
     "      Zeigt diese Hilfe.\n"
     "  ankrix --version\n"
@@ -129,6 +141,8 @@ int main(int argc, char *argv[])
         return runEvaluate(arguments, streams);
     if (command == QStringLiteral("print"))
         return runPrint(arguments, streams);
+    if (command == QStringLiteral("recover"))
+        return runRecover(arguments, streams);
     err << "ankrix: unbekannter Befehl „" << command << "“. Siehe ankrix --help\n";
     return 1;
 }

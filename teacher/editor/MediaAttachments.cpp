@@ -2,7 +2,9 @@
 #include "MediaAttachments.h"
 
 #include "AttachmentCopy.h"
+#include "AttachmentName.h"
 #include "ClickPanel.h"
+#include "CopyProgress.h"
 #include "Dialogs.h"
 #include "EditorView.h"
 #include "MainWindow.h"
@@ -10,12 +12,15 @@
 #include "Recorder.h"
 #include "SafePath.h"
 #include "TeacherApp.h"
+#include "TeacherRecovery.h"
 #include "TestDocument.h"
 #include "TestLayout.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QPalette>
+#include <QPointer>
 #include <QPushButton>
 
 namespace {
@@ -29,6 +34,17 @@ const QString MediaFilter = QStringLiteral("MP3- & WAV-Sound & WMV-Filme|*.mp3; 
 const QString RecordingFilter = QStringLiteral("Aufnahme im Projektordner als *.wav speichern| *.wav");
 const QString RecordingRunning = QStringLiteral("Aufnahme läuft");
 const QString RecordingIdle = QStringLiteral("Sprachdatei über Mikrofon starten");
+
+// False after a message when the chosen file's name cannot stand in a test file: it would break the
+// test's saving later, or never be found again when the test is taken.
+bool nameFitsATest(const QString &chosen)
+{
+    const QString problem = AttachmentName::problem(QFileInfo(QDir::fromNativeSeparators(chosen)).fileName());
+    if (problem.isEmpty())
+        return true;
+    Dialogs::instance().message(problem);
+    return false;
+}
 
 void setPanelColour(ClickPanel *panel, const QColor &colour)
 {
@@ -88,8 +104,15 @@ void MediaAttachments::loadPicture()
     request.filter = PictureFilter;
     const QStringList files = Dialogs::instance().openFiles(request);
     const QString previous = state.chosenPictureFile;
-    if (!files.isEmpty())
+    if (!files.isEmpty()) {
+        // Refused before anything is shown or copied; the question keeps the picture it had.
+        if (!nameFitsATest(files.first())) {
+            picker->clearPicture();
+            state.picturePending = false;
+            return;
+        }
         state.chosenPictureFile = files.first();
+    }
     // A cancelled dialog works with the picture chosen before; without one there is nothing to do.
     if (state.chosenPictureFile.isEmpty())
         return;
@@ -118,6 +141,7 @@ void MediaAttachments::unlinkPicture()
     state.chosenPictureFile.clear();
     m_app.testDocument()->testGrid.setCell(TestLayout::PictureColumn, state.blockRow, QString());
     state.saved = false;
+    m_app.recovery()->testChanged();
     flashAndHide(controls().removePicturePanel, QStringLiteral("Einbindung der Grafkdatei entfernt, Datei bleibt erhalten!"));
 }
 
@@ -137,8 +161,13 @@ void MediaAttachments::attachMedia()
     request.filter = MediaFilter;
     const QStringList files = Dialogs::instance().openFiles(request);
     const QString previous = state.chosenMediaFile;
-    if (!files.isEmpty())
+    if (!files.isEmpty()) {
+        if (!nameFitsATest(files.first())) {
+            state.mediaPending = false;
+            return;
+        }
         state.chosenMediaFile = files.first();
+    }
     if (state.chosenMediaFile.isEmpty())
         return;
     if (!copyIntoProject(state.chosenMediaFile)) {
@@ -153,6 +182,7 @@ void MediaAttachments::unlinkMedia()
     state.chosenMediaFile.clear();
     m_app.testDocument()->testGrid.setCell(TestLayout::MediaColumn, state.blockRow, QString());
     state.saved = false;
+    m_app.recovery()->testChanged();
     flashAndHide(controls().removeMediaPanel, QStringLiteral("Einbindung der Datei entfernt, Datei bleibt erhalten!"));
 }
 
@@ -170,12 +200,19 @@ bool MediaAttachments::copyIntoProject(const QString &chosen)
         }
         replace = true;
     }
+    const QString source = AttachmentCopy::sourcePath(folder, chosen);
+    QWidget *parent = QApplication::activeWindow() ? QApplication::activeWindow() : m_app.mainWindow();
     QString error;
-    if (!AttachmentCopy::copy(AttachmentCopy::sourcePath(folder, chosen), target, replace, &error)) {
+    // A film of gigabytes takes a while: copied on a worker thread while the windows keep answering.
+    const AttachmentCopy::Outcome outcome = CopyProgress::run(
+        parent, QStringLiteral("„%1“ wird in den Projektordner kopiert …").arg(QFileInfo(target).fileName()),
+        [&](const AttachmentCopy::Progress &progress) {
+            return AttachmentCopy::copy(source, target, replace, progress, &error);
+        });
+    if (outcome == AttachmentCopy::Outcome::Failed)
         Dialogs::instance().message(error);
-        return false;
-    }
-    return true;
+    // Cancelled by the teacher: nothing was copied and nothing is attached; no message needed.
+    return outcome == AttachmentCopy::Outcome::Copied;
 }
 
 void MediaAttachments::flashAndHide(ClickPanel *panel, const QString &message)
@@ -194,6 +231,13 @@ void MediaAttachments::startRecording()
     Recorder &recorder = Recorder::instance();
     if (recorder.isRecording())
         return;
+    // A microphone that stops or goes away ends the recording as the stop button would; what was
+    // recorded until then is offered for saving.
+    // The recorder outlives the editor's windows.
+    recorder.setEndedByItselfHandler([attachments = QPointer<MediaAttachments>(this)] {
+        if (attachments)
+            attachments->stopRecording();
+    });
     QString error;
     if (!recorder.start(&error)) {
         Dialogs::instance().message(error);
@@ -210,7 +254,10 @@ void MediaAttachments::stopRecording()
 {
     TeacherState &state = m_app.state;
     QString error;
-    if (Recorder::instance().stop(&error)) {
+    QString cutShortNote;
+    if (Recorder::instance().stop(&error, &cutShortNote)) {
+        if (!cutShortNote.isEmpty())
+            Dialogs::instance().message(cutShortNote);
         const QString name = saveRecording();
         if (!name.isEmpty()) {
             state.chosenMediaFile = name;

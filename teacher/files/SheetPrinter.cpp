@@ -43,6 +43,14 @@ bool SheetPrinter::print(PrintSheet::Kind kind)
     if (chosen.isEmpty())
         return false;
     dialogFileName = chosen;
+    // The print file must not replace the test it is printed from.
+    const TestDocument *document = m_app.testDocument();
+    for (const QString &test : {document->openDialogFileName, document->saveDialogFileName}) {
+        if (!test.isEmpty() && SaveFile::sameFile(test, chosen)) {
+            dialogs.error(SaveFile::sameFileText(test, chosen));
+            return false;
+        }
+    }
 
     const Grid sheet = PrintSheet::sheetGrid(m_app.testDocument()->testGrid, kind);
     QString error;

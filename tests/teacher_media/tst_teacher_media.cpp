@@ -3,7 +3,9 @@
 // recording (with a scripted recorder).
 #include "AttachmentCopy.h"
 #include "ClickPanel.h"
+#include "CopyProgress.h"
 #include "EditorView.h"
+#include "FifoWatchdog.h"
 #include "FolderChoicePage.h"
 #include "FullDisk.h"
 #include "Grid.h"
@@ -20,21 +22,30 @@
 #include "TestHome.h"
 #include "TestLayout.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 using namespace TestLayout;
 
@@ -141,6 +152,66 @@ QByteArray readBytes(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// A sparse file of size bytes reading "Anfang" at its start and "Ende" at its end, zeros between.
+bool makeSparseFile(const QString &path, qint64 size)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write("Anfang") == 6 && file.resize(size) && file.seek(size - 4)
+        && file.write("Ende") == 4;
+}
+
+QByteArray readAt(const QString &path, qint64 offset, qint64 size)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.seek(offset) ? file.read(size) : QByteArray();
+}
+
+// The most memory this process has held so far.
+qint64 peakMemoryBytes()
+{
+    struct rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return qint64(usage.ru_maxrss) * 1024;
+}
+
+// A folder for a copy of 2 GB: on a memory file system when it has room (a copy there takes a
+// moment, not a minute on a slow disk), else a smaller copy in the temporary folder.
+class LargeFileFolder
+{
+public:
+    LargeFileFolder()
+    {
+        const QStorageInfo memory(QStringLiteral("/dev/shm"));
+        if (memory.isValid() && memory.bytesAvailable() > 3 * Gigabyte) {
+            m_dir = std::make_unique<QTemporaryDir>(QStringLiteral("/dev/shm/ankrix-XXXXXX"));
+            m_size = 2 * Gigabyte;
+        } else {
+            m_dir = std::make_unique<QTemporaryDir>();
+            m_size = 256 * 1024 * 1024;
+        }
+    }
+    bool isValid() const { return m_dir->isValid(); }
+    QString whyNot() const { return m_dir->errorString(); }
+    QString filePath(const QString &name) const { return m_dir->filePath(name); }
+    qint64 size() const { return m_size; }
+
+private:
+    static constexpr qint64 Gigabyte = 1024 * 1024 * 1024;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    qint64 m_size = 0;
+};
+
+// The copy's progress dialog while it shows.
+QProgressDialog *progressDialog()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        auto *dialog = qobject_cast<QProgressDialog *>(widget);
+        if (dialog && dialog->objectName() == CopyProgress::dialogName() && dialog->isVisible())
+            return dialog;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 class TestTeacherMedia : public QObject
@@ -191,6 +262,94 @@ private slots:
         QCOMPARE(error.isEmpty(), copied);
         if (!copied)
             QVERIFY2(error.contains(QStringLiteral("Ton.wav")), qPrintable(error));
+    }
+
+    // A film of gigabytes is copied piece by piece: memory stays at a few pieces, whatever the size.
+    void copy_largeFileInBoundedMemory()
+    {
+        LargeFileFolder folder;
+        if (!folder.isValid())
+            QSKIP(qPrintable(folder.whyNot()));
+        const QString film = folder.filePath(QStringLiteral("Film.wmv"));
+        const QString target = folder.filePath(QStringLiteral("Projekt/Film.wmv"));
+        QVERIFY(QDir().mkpath(folder.filePath(QStringLiteral("Projekt"))));
+        QVERIFY(makeSparseFile(film, folder.size()));
+        const qint64 peakBefore = peakMemoryBytes();
+        qint64 reports = 0;
+        qint64 lastCopied = -1;
+        QString error;
+        const AttachmentCopy::Outcome outcome = AttachmentCopy::copy(
+            film, target, false,
+            [&](qint64 copied, qint64 total) {
+                ++reports;
+                lastCopied = copied;
+                return total == folder.size();
+            },
+            &error);
+        const qint64 grown = peakMemoryBytes() - peakBefore;
+        QVERIFY2(outcome == AttachmentCopy::Outcome::Copied, qPrintable(error));
+        QVERIFY2(grown < 64 * 1024 * 1024, qPrintable(QStringLiteral("peak memory grew by %1 MB").arg(grown / (1024 * 1024))));
+        QCOMPARE(QFileInfo(target).size(), folder.size());
+        QCOMPARE(readAt(target, 0, 6), QByteArray("Anfang"));
+        QCOMPARE(readAt(target, folder.size() - 4, 4), QByteArray("Ende"));
+        QVERIFY(reports >= folder.size() / AttachmentCopy::PieceBytes);
+        QCOMPARE(lastCopied, folder.size());
+    }
+
+    void copy_cancelledOrFailedLeavesNothing_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("earlier");
+        QTest::addColumn<int>("outcome");
+        const int cancelled = int(AttachmentCopy::Outcome::Cancelled);
+        const int failed = int(AttachmentCopy::Outcome::Failed);
+        for (const bool earlier : {false, true}) {
+            const QString which = earlier ? QStringLiteral(", replacing a file") : QStringLiteral(", new name");
+            QTest::newRow(qPrintable(QStringLiteral("cancelled before the first piece") + which)) << "cancel 0" << earlier << cancelled;
+            QTest::newRow(qPrintable(QStringLiteral("cancelled after three pieces") + which)) << "cancel 3" << earlier << cancelled;
+            QTest::newRow(qPrintable(QStringLiteral("full stick") + which)) << "full" << earlier << failed;
+            QTest::newRow(qPrintable(QStringLiteral("source is a FIFO") + which)) << "fifo" << earlier << failed;
+        }
+    }
+
+    void copy_cancelledOrFailedLeavesNothing()
+    {
+        QFETCH(QString, how);
+        QFETCH(bool, earlier);
+        QFETCH(int, outcome);
+        QTemporaryDir dir;
+        const QString project = dir.filePath(QStringLiteral("Projekt"));
+        QVERIFY(QDir().mkpath(project));
+        const QString film = dir.filePath(QStringLiteral("Film.wmv"));
+        if (how == QLatin1String("fifo"))
+            QCOMPARE(::mkfifo(QFile::encodeName(film).constData(), 0666), 0);
+        else
+            QVERIFY(makeSparseFile(film, 8 * AttachmentCopy::PieceBytes));
+        const QString target = project + QStringLiteral("/Film.wmv");
+        if (earlier)
+            QVERIFY(writeBytes(target, QByteArray("alter Film")));
+        const QStringList before = QDir(project).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        const int cancelAt = how.startsWith(QLatin1String("cancel")) ? how.section(QLatin1Char(' '), 1).toInt() : -1;
+        int calls = 0;
+        QString error;
+        AttachmentCopy::Outcome result;
+        {
+            std::unique_ptr<FileSizeLimit> full;
+            if (how == QLatin1String("full"))
+                full = std::make_unique<FileSizeLimit>(2 * AttachmentCopy::PieceBytes);
+            std::unique_ptr<FifoWatchdog> watchdog;
+            if (how == QLatin1String("fifo"))
+                watchdog = std::make_unique<FifoWatchdog>(film, 2000);
+            result = AttachmentCopy::copy(film, target, true, [&](qint64, qint64) { return calls++ != cancelAt; }, &error);
+            QVERIFY2(!watchdog || !watchdog->fired(), "the copy waited on the FIFO");
+        }
+        QCOMPARE(int(result), outcome);
+        if (result == AttachmentCopy::Outcome::Failed)
+            QVERIFY2(error.contains(QStringLiteral("Film.wmv")), qPrintable(error));
+        else
+            QVERIFY(error.isEmpty());
+        QCOMPARE(QDir(project).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+        QCOMPARE(readBytes(target), earlier ? QByteArray("alter Film") : QByteArray());
     }
 
     // --- the picture window ---
@@ -430,6 +589,57 @@ private slots:
         QCOMPARE(t.grid().cell(MediaColumn, 1), QString());
     }
 
+    void chosenNameATestCannotHold_isRefusedBeforeCopying_data()
+    {
+        QTest::addColumn<bool>("isPicture");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("character");
+        QTest::newRow("picture with Cyrillic letters") << true << QStringLiteral("Фото.png") << QStringLiteral("„Ф“ (U+0424)");
+        QTest::newRow("picture with a backslash") << true << QStringLiteral("Bild\\1.png") << QStringLiteral("„\\“");
+        QTest::newRow("sound with Cyrillic letters") << false << QStringLiteral("Песня.wav") << QStringLiteral("„П“ (U+041F)");
+        QTest::newRow("film with a backslash") << false << QStringLiteral("Film\\2.wmv") << QStringLiteral("„\\“");
+    }
+
+    void chosenNameATestCannotHold_isRefusedBeforeCopying()
+    {
+        QFETCH(bool, isPicture);
+        QFETCH(QString, name);
+        QFETCH(QString, character);
+        Teacher t;
+        const int column = isPicture ? PictureColumn : MediaColumn;
+        const auto attach = [&](const QString &file) {
+            if (isPicture)
+                t.attachPicture(file);
+            else
+                t.attachMedia(file);
+        };
+        // An earlier file of the same run stays the one chosen.
+        const QString good = t.outside(isPicture ? QStringLiteral("gut.png") : QStringLiteral("gut.wav"));
+        QVERIFY(isPicture ? savePicture(good, QSize(40, 40)) : writeBytes(good, QByteArray("RIFF")));
+        attach(good);
+        t.record(QStringLiteral("Frage 1"));
+        QCOMPARE(t.grid().cell(column, 1), QFileInfo(good).fileName());
+
+        const QString bad = t.outside(name);
+        QVERIFY(isPicture ? savePicture(bad, QSize(40, 40)) : writeBytes(bad, QByteArray("RIFF")));
+        t.dialogs.clearShown();
+        attach(bad);
+        QCOMPARE(t.dialogs.messages().size(), 1);
+        const QString message = t.dialogs.messages().first();
+        QVERIFY2(message.contains(QStringLiteral("„%1“").arg(name)), qPrintable(message));
+        QVERIFY2(message.contains(character), qPrintable(message));
+        QVERIFY2(message.contains(QStringLiteral("benenne die Datei um")), qPrintable(message));
+        QVERIFY(t.dialogs.confirmations().isEmpty());
+        QVERIFY(t.dialogs.errors().isEmpty());
+        QCOMPARE(QDir(t.state().projectFolder).entryList({QStringLiteral("*.png"), QStringLiteral("*.wav"), QStringLiteral("*.wmv")}, QDir::Files),
+                 QStringList{QFileInfo(good).fileName()});
+        if (isPicture)
+            QVERIFY(t.picker()->pictureLabel->pixmap().isNull());
+        t.record(QStringLiteral("Frage 2"));
+        QCOMPARE(t.grid().cell(column, blockRow(2)), QString());
+        QCOMPARE(isPicture ? t.state().chosenPictureFile : t.state().chosenMediaFile, good);
+    }
+
     // --- sounds and films ---
 
     void soundOrFilm_copiedAndWrittenAtTheNextRecord()
@@ -476,6 +686,64 @@ private slots:
         QCOMPARE(t.dialogs.confirmations(), QStringList{OverwriteQuestion});
         QCOMPARE(readBytes(t.inProject(QStringLiteral("Vogel.mp3"))), yes ? QByteArray("neu") : QByteArray("alt"));
         QCOMPARE(t.dialogs.messages(), yes ? QStringList() : QStringList{RenameFirst});
+    }
+
+    // A large film: the copy runs while the window keeps answering, with a progress dialog whose
+    // "Abbrechen" leaves nothing in the project folder and attaches nothing.
+    void soundOrFilm_largeFileShowsProgressAndCanBeCancelled()
+    {
+        Teacher t;
+        const QString film = t.outside(QStringLiteral("Riesig.wmv"));
+        QVERIFY(makeSparseFile(film, qint64(2) * 1024 * 1024 * 1024));
+        const QStringList before = QDir(t.state().projectFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        QString label;
+        QString cancelText;
+        QTimer watcher;
+        connect(&watcher, &QTimer::timeout, &watcher, [&] {
+            QProgressDialog *dialog = progressDialog();
+            if (!dialog || !label.isEmpty())
+                return;
+            label = dialog->labelText();
+            const QList<QPushButton *> buttons = dialog->findChildren<QPushButton *>();
+            for (QPushButton *button : buttons) {
+                cancelText = button->text();
+                button->click();
+            }
+        });
+        watcher.start(20);
+        QElapsedTimer timer;
+        timer.start();
+        t.attachMedia(film);
+        watcher.stop();
+        QVERIFY2(label.contains(QStringLiteral("Riesig.wmv")), qPrintable(label));
+        QCOMPARE(cancelText, QStringLiteral("Abbrechen"));
+        QVERIFY2(timer.elapsed() < 20000, "the cancelled copy went on");
+        QCOMPARE(QDir(t.state().projectFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+        QCOMPARE(t.dialogs.messages(), QStringList());
+        QVERIFY(!t.state().mediaPending);
+        QCOMPARE(t.state().chosenMediaFile, QString());
+        QVERIFY(!progressDialog());
+        t.record(QStringLiteral("Ohne Film"));
+        QCOMPARE(t.grid().cell(MediaColumn, 1), QString());
+    }
+
+    void soundOrFilm_windowAnswersDuringTheCopy()
+    {
+        Teacher t;
+        const QString film = t.outside(QStringLiteral("Mittel.wmv"));
+        QVERIFY(makeSparseFile(film, 64 * 1024 * 1024));
+        int ticks = 0;
+        QTimer clock;
+        connect(&clock, &QTimer::timeout, &clock, [&] { ++ticks; });
+        clock.start(5);
+        t.attachMedia(film);
+        clock.stop();
+        QVERIFY2(ticks > 0, "the event loop stood still while the film was copied");
+        QCOMPARE(QFileInfo(t.inProject(QStringLiteral("Mittel.wmv"))).size(), qint64(64 * 1024 * 1024));
+        QCOMPARE(readAt(t.inProject(QStringLiteral("Mittel.wmv")), 0, 6), QByteArray("Anfang"));
+        QVERIFY(t.state().mediaPending);
+        t.record(QStringLiteral("Mit Film"));
+        QCOMPARE(t.grid().cell(MediaColumn, 1), QStringLiteral("Mittel.wmv"));
     }
 
     // --- unlinking ---
@@ -613,6 +881,53 @@ private slots:
         QVERIFY(!t.state().mediaPending);
         t.record(QStringLiteral("Frage"));
         QCOMPARE(t.grid().cell(MediaColumn, 1), QString());
+    }
+
+    void recording_cutShort_keptAndOfferedForSaving_data()
+    {
+        QTest::addColumn<QString>("savedAs");
+        QTest::newRow("saved under a name") << QStringLiteral("Ansage.wav");
+        QTest::newRow("save dialog cancelled: discarded") << QString();
+    }
+
+    void recording_cutShort_keptAndOfferedForSaving()
+    {
+        QFETCH(QString, savedAs);
+        Teacher t;
+        EditorView *v = t.view();
+        v->startRecordingButton->click();
+        QVERIFY(t.recorder.recording);
+        // The microphone stops while the teacher speaks: without a click on "Mikrofonaufnahme
+        // stoppen" the window says so and offers the part recorded for saving.
+        const QString note = QStringLiteral("Die Aufnahme wurde vorzeitig beendet. Das Mikrofon liefert keinen Ton mehr.");
+        t.dialogs.queueSaveFile(savedAs.isEmpty() ? QString() : t.outside(savedAs));
+        t.recorder.endByItself(note);
+        QVERIFY(!t.recorder.recording);
+        QCOMPARE(t.dialogs.messages(), QStringList{note});
+        QCOMPARE(t.dialogs.shown().size(), 2);
+        QCOMPARE(t.dialogs.shown().at(0).kind, ScriptedDialogs::Kind::Message);
+        QCOMPARE(t.dialogs.shown().at(1).kind, ScriptedDialogs::Kind::SaveFile);
+        QCOMPARE(v->startRecordingButton->text(), QStringLiteral("Sprachdatei über Mikrofon starten"));
+        QVERIFY(!v->stopRecordingButton->isVisibleTo(t.window()));
+        t.record(QStringLiteral("Hör zu"));
+        if (savedAs.isEmpty()) {
+            QVERIFY(t.recorder.saved.isEmpty());
+            QVERIFY(!t.recorder.holdsRecording);
+            QCOMPARE(t.grid().cell(MediaColumn, 1), QString());
+        } else {
+            QCOMPARE(t.recorder.saved, QStringList{t.inProject(savedAs)});
+            QVERIFY(QFile::exists(t.inProject(savedAs)));
+            QCOMPARE(t.grid().cell(MediaColumn, 1), savedAs);
+        }
+        // A new recording starts afresh and ends only when asked.
+        t.recorder.cutShortNote.clear();
+        t.dialogs.clearShown();
+        v->startRecordingButton->click();
+        QVERIFY(t.recorder.recording);
+        t.dialogs.queueSaveFile(t.outside(QStringLiteral("Zweite.wav")));
+        v->stopRecordingButton->click();
+        QVERIFY(t.dialogs.messages().isEmpty());
+        QVERIFY(QFile::exists(t.inProject(QStringLiteral("Zweite.wav"))));
     }
 };
 
