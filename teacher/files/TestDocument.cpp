@@ -3,7 +3,6 @@
 
 #include "Dialogs.h"
 #include "EditorView.h"
-#include "GridFile.h"
 #include "MainWindow.h"
 #include "ProjectFolder.h"
 #include "Scrambler.h"
@@ -34,6 +33,14 @@ const QString VariantQuestion = QStringLiteral(
     "Die Prüflinge öffnen dann nach jeweiliger Rechnernummer unterschiedlich scheinende Test!\r"
     "Schnelles klicken im SchülerInnenmodul, erzeugt durch Suchen der aktuellen Aufgabe des Nachbarn, \r"
     "erzeugt einen Bluescreen und eine Zwangswartezeit");
+
+const QString ChangedSinceQuestion = QStringLiteral(
+    "Die Datei „%1“ wurde inzwischen verändert,\r"
+    "seit sie hier geöffnet oder gespeichert wurde,\r"
+    "vielleicht von einer anderen Lehrkraft oder einem zweiten Ankrix-Programm.\r"
+    "Soll sie trotzdem mit dem Test aus diesem Fenster überschrieben werden?\r"
+    "Die Änderungen in der Datei gehen dann verloren.\r"
+    "Bei „Nein“ wird nichts gespeichert; du kannst den Test unter einem anderen Namen speichern.");
 
 const QString TooManyQuestions = QStringLiteral(
     "Ein Test kann höchstens 199 Aufgaben enthalten.\rEine weitere Aufgabe passt nicht mehr in die Testdatei.");
@@ -76,10 +83,12 @@ bool TestDocument::openTest()
     if (!chosen.isEmpty()) {
         QString error;
         Grid read;
-        if (!GridFile::read(chosen.first(), read, &error)) {
+        FileStamp stamp;
+        if (!readStampedGridFile(chosen.first(), read, stamp, &error)) {
             Dialogs::instance().error(error);
             return false;
         }
+        m_knownFiles.insert(stamp.path(), stamp);
         openDialogFileName = chosen.first();
         fileGrid = read;
     }
@@ -128,8 +137,9 @@ bool TestDocument::saveTest()
     const QString chosen = Dialogs::instance().saveFile(request);
 
     bool written = false;
-    if (!chosen.isEmpty()) {
+    if (!chosen.isEmpty())
         saveDialogFileName = chosen;
+    if (!chosen.isEmpty() && mayReplace(chosen)) {
         // The file grid's counts are those of the file read last; a save never drops text
         // the test grid holds beyond them.
         fileGrid.setRowCount(TestBlocks::rowsToSave(testGrid, fileGrid));
@@ -138,7 +148,11 @@ bool TestDocument::saveTest()
         if (saveCounter < 1)
             fileGrid.setCell(VariantColumn, VariantRow, Scrambler::encode(variantYellow()));
         QString error;
-        if (GridFile::write(fileGrid, chosen, &error)) {
+        FileStamp stamp = m_knownFiles.value(QFileInfo(chosen).absoluteFilePath());
+        const bool saved = writeStampedGridFile(fileGrid, chosen, stamp, &error);
+        if (!stamp.isNull())
+            m_knownFiles.insert(stamp.path(), stamp);
+        if (saved) {
             m_app.mainWindow()->setWindowTitle(CaptionPrefix + QDir::toNativeSeparators(chosen));
             ++saveCounter;
             written = true;
@@ -150,11 +164,23 @@ bool TestDocument::saveTest()
         }
     }
 
-    // After a failed write the teacher first has to see to the test itself: no variant question.
+    // After a failed or declined write the teacher first has to see to the test itself: no
+    // variant question.
     const bool failed = !chosen.isEmpty() && !written;
     if (saveCounter == 1 && !failed && Dialogs::instance().confirm(VariantQuestion))
         saveShuffledVariant();
     return written;
+}
+
+bool TestDocument::mayReplace(const QString &path)
+{
+    // A file this program has not seen was offered for replacing by the save dialog, and a
+    // file that went is made again whole from the test in the window: neither loses anything
+    // the teacher has not seen.
+    const auto known = m_knownFiles.constFind(QFileInfo(path).absoluteFilePath());
+    if (known == m_knownFiles.constEnd() || known->check() != FileStamp::State::Changed)
+        return true;
+    return Dialogs::instance().confirm(ChangedSinceQuestion.arg(QDir::toNativeSeparators(path)));
 }
 
 void TestDocument::saveShuffledVariant()

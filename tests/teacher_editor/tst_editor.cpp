@@ -170,6 +170,12 @@ Grid decodeFile(const QString &path)
     return plain;
 }
 
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 // Writes a test grid as a test file.
 bool writeTest(const Grid &plain, const QString &path)
 {
@@ -897,6 +903,125 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), earlier);
         QVERIFY(!e.state().saved);
+    }
+
+    // Another copy of the program (a colleague, a second window) saved the test this one opened
+    // or saved: it is replaced only after the teacher agreed. A file that went is made again.
+    void save_testChangedOutside_data()
+    {
+        QTest::addColumn<bool>("opened");   // this program opened the file, or saved it first
+        QTest::addColumn<QString>("outside"); // "change", "delete" or "none"
+        QTest::addColumn<bool>("overwrite"); // the answer to the question, when one comes
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("opened, changed outside, kept") << true << "change" << false << true << false;
+        QTest::newRow("opened, changed outside, overwritten") << true << "change" << true << true << true;
+        QTest::newRow("saved, changed outside, kept") << false << "change" << false << true << false;
+        QTest::newRow("saved, changed outside, overwritten") << false << "change" << true << true << true;
+        QTest::newRow("opened, deleted outside") << true << "delete" << false << false << true;
+        QTest::newRow("saved, untouched") << false << "none" << false << false << true;
+    }
+
+    void save_testChangedOutside()
+    {
+        QFETCH(bool, opened);
+        QFETCH(QString, outside);
+        QFETCH(bool, overwrite);
+        QFETCH(bool, asked);
+        QFETCH(bool, written);
+        Editor e;
+        QString path;
+        if (opened) {
+            const QString folder = e.home.filePath(QStringLiteral("MultipleChoice/Physik"));
+            QDir().mkpath(folder);
+            path = folder + QStringLiteral("/physik.test");
+            QVERIFY(writeTest(plainTest(2), path));
+            e.f1->startPage()->createTestButton->click();
+            e.dialogs.queueOpenFile(path);
+            e.f1->folderChoicePage->chooseTestButton->click();
+        } else {
+            e.newProject();
+            e.recordQuestions(2);
+            path = e.inProject(QStringLiteral("physik.test"));
+            e.dialogs.queueSaveFile(path);
+            e.dialogs.queueConfirm(false); // no variant
+            e.editor->saveButton->click();
+            e.back(2);
+        }
+        e.record(QStringLiteral("Meine Frage"), {QStringLiteral("meine Antwort")});
+
+        Grid theirs = plainTest(3);
+        theirs.setCell(TextColumn, 1, QStringLiteral("Aufgabe 1: Frage der Kollegin"));
+        if (outside == QLatin1String("change"))
+            QVERIFY(writeTest(theirs, path));
+        else if (outside == QLatin1String("delete"))
+            QVERIFY(QFile::remove(path));
+        const QByteArray before = readAll(path);
+        const QString title = e.f1->windowTitle();
+
+        e.dialogs.clearShown();
+        e.dialogs.queueSaveFile(path);
+        if (asked)
+            e.dialogs.queueConfirm(overwrite);
+        if (written)
+            e.dialogs.queueConfirm(false); // the variant question: recording counts the saves afresh
+        e.editor->saveButton->click();
+
+        const QStringList confirmations = e.dialogs.confirmations();
+        QCOMPARE(!confirmations.isEmpty() && confirmations.first() != VariantQuestion, asked);
+        if (asked) {
+            QCOMPARE(confirmations.first(),
+                     QStringLiteral("Die Datei „%1“ wurde inzwischen verändert,\r"
+                                    "seit sie hier geöffnet oder gespeichert wurde,\r"
+                                    "vielleicht von einer anderen Lehrkraft oder einem zweiten Ankrix-Programm.\r"
+                                    "Soll sie trotzdem mit dem Test aus diesem Fenster überschrieben werden?\r"
+                                    "Die Änderungen in der Datei gehen dann verloren.\r"
+                                    "Bei „Nein“ wird nichts gespeichert; du kannst den Test unter einem anderen Namen "
+                                    "speichern.")
+                         .arg(QDir::toNativeSeparators(path)));
+        }
+        QCOMPARE(e.dialogs.unexpected(), 0);
+        QCOMPARE(e.state().saved, written);
+        if (written) {
+            QVERIFY(decodeFile(path).cell(TextColumn, 1).endsWith(QStringLiteral("Meine Frage")));
+            QCOMPARE(decodeFile(path).cell(TextColumn, 2), QStringLiteral("meine Antwort"));
+        } else {
+            QCOMPARE(readAll(path), before);
+            QCOMPARE(e.f1->windowTitle(), title);
+            QVERIFY(e.dialogs.messages().isEmpty());
+            // Asked again at the next save: declining once does not make the file this program's.
+            e.dialogs.clearShown();
+            e.dialogs.queueSaveFile(path);
+            e.dialogs.queueConfirm(false);
+            e.editor->saveButton->click();
+            QCOMPARE(e.dialogs.confirmations().size(), 1);
+            QCOMPARE(readAll(path), before);
+        }
+    }
+
+    // After an overwrite, or a save of its own, the next save finds the file as this program
+    // left it and asks nothing.
+    void save_twiceAfterOpening_asksNothing()
+    {
+        Editor e;
+        const QString folder = e.home.filePath(QStringLiteral("MultipleChoice/Physik"));
+        QDir().mkpath(folder);
+        const QString path = folder + QStringLiteral("/physik.test");
+        QVERIFY(writeTest(plainTest(2), path));
+        e.f1->startPage()->createTestButton->click();
+        e.dialogs.queueOpenFile(path);
+        e.f1->folderChoicePage->chooseTestButton->click();
+        e.record(QStringLiteral("Erste Änderung"));
+        e.dialogs.queueSaveFile(path);
+        e.dialogs.queueConfirm(false); // no variant
+        e.editor->saveButton->click();
+        e.record(QStringLiteral("Zweite Änderung"));
+        e.dialogs.queueSaveFile(path);
+        e.dialogs.queueConfirm(false); // no variant
+        e.editor->saveButton->click();
+        QCOMPARE(e.dialogs.confirmations(), (QStringList{VariantQuestion, VariantQuestion}));
+        QVERIFY(decodeFile(path).cell(TextColumn, 7).endsWith(QStringLiteral("Zweite Änderung")));
+        QCOMPARE(e.dialogs.unexpected(), 0);
     }
 
     void save_neverDropsRowsBeyondAShortFileGrid()
