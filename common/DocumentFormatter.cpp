@@ -2,6 +2,7 @@
 #include "DocumentFormatter.h"
 
 #include "Cp1252.h"
+#include "RegularFile.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -114,9 +115,10 @@ bool DocumentFormatter::cellExists(int row, int column)
 
 bool DocumentFormatter::openDocument(const QString &fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(QStringLiteral("Die Datei „%1“ kann nicht geöffnet werden: %2").arg(fileName, file.errorString()));
+    QFile file;
+    QString cause;
+    if (!RegularFile::open(file, fileName, &cause))
+        return fail(QStringLiteral("Die Datei „%1“ kann nicht geöffnet werden: %2").arg(fileName, cause));
     if (file.size() > MaxDocumentBytes)
         return fail(QStringLiteral("Die Datei „%1“ ist zu groß für ein Blatt.").arg(fileName));
     const QByteArray bytes = file.readAll();

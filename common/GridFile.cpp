@@ -3,6 +3,7 @@
 
 #include "Cp1252.h"
 #include "Grid.h"
+#include "RegularFile.h"
 #include "SaveFile.h"
 
 #include <QDir>
@@ -255,20 +256,18 @@ bool parse(const QByteArray &bytes, Grid &grid, QString *error)
 bool readBytes(const QString &path, QByteArray &bytes, QString *error)
 {
     const QString shown = QDir::toNativeSeparators(path);
-    QFile file(path);
-    errno = 0;
-    if (!file.open(QIODevice::ReadOnly)) {
-        const QString cause = errno != 0 ? systemErrorText() : file.errorString();
+    QFile file;
+    QString cause;
+    if (!RegularFile::open(file, path, &cause)) {
         setError(error, QStringLiteral("Die Datei „%1“ kann nicht geöffnet werden. %2").arg(shown, cause));
         return false;
     }
-    if (!file.isSequential() && file.size() > MaxFileBytes) {
+    if (file.size() > MaxFileBytes) {
         setError(error, QStringLiteral("Die Datei „%1“ ist keine lesbare Test- oder Antwortdatei. %2")
                             .arg(shown, tooLargeText(file.size())));
         return false;
     }
-    // A pipe or device has no size: it is read up to one byte beyond the limit. Counts that are
-    // refused anyway are seen in the first bytes, so such a file is not read further.
+    // Counts that are refused anyway are seen in the first bytes, so such a file is not read further.
     errno = 0;
     QByteArray read = file.read(64 * 1024);
     QString reason;
@@ -276,21 +275,13 @@ bool readBytes(const QString &path, QByteArray &bytes, QString *error)
         setError(error, QStringLiteral("Die Datei „%1“ ist keine lesbare Test- oder Antwortdatei. %2").arg(shown, reason));
         return false;
     }
-    if (file.isSequential()) {
-        while (read.size() <= MaxFileBytes) {
-            const QByteArray chunk = file.read(64 * 1024);
-            if (chunk.isEmpty())
-                break;
-            read += chunk;
-        }
-    } else {
-        read += file.readAll();
-    }
+    read += file.read(MaxFileBytes + 1 - read.size());
     if (file.error() != QFileDevice::NoError) {
         const QString cause = errno != 0 ? systemErrorText() : file.errorString();
         setError(error, QStringLiteral("Die Datei „%1“ kann nicht gelesen werden. %2").arg(shown, cause));
         return false;
     }
+    // A file that grew while it was read.
     if (read.size() > MaxFileBytes) {
         setError(error, QStringLiteral("Die Datei „%1“ ist keine lesbare Test- oder Antwortdatei. %2")
                             .arg(shown, tooLargeText(read.size())));

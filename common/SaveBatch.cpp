@@ -2,6 +2,9 @@
 #include "SaveBatch.h"
 
 #include "SaveFile.h"
+#ifdef Q_OS_UNIX
+#include "FileSync.h"
+#endif
 
 #include <QDir>
 #include <QFile>
@@ -13,7 +16,6 @@
 #include <cstring>
 
 #ifdef Q_OS_UNIX
-#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -73,33 +75,18 @@ bool writeAll(int fd, const char *data, qint64 size)
     return true;
 }
 
-// Renames without replacing: the kernel refuses a taken name where the file system can; elsewhere
-// the name is looked at first.
-bool renameNoReplace(const QByteArray &from, const QByteArray &to)
-{
-#if defined(Q_OS_LINUX) && defined(RENAME_NOREPLACE)
-    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
-        return false;
-#endif
-    struct stat info;
-    if (::lstat(to.constData(), &info) == 0) {
-        errno = EEXIST;
-        return false;
-    }
-    return ::rename(from.constData(), to.constData()) == 0;
-}
+using FileSync::renameNoReplace;
 
-bool fsyncPath(const QByteArray &path, int flags)
+// Flushes a file the batch wrote and closed, by its name.
+bool fsyncPath(const QByteArray &path)
 {
-    const int fd = ::open(path.constData(), flags | O_CLOEXEC);
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
-    const bool ok = ::fsync(fd) == 0;
-    const int saved = errno;
+    int errorNumber = 0;
+    const bool ok = FileSync::syncData(fd, errorNumber);
     ::close(fd);
-    errno = saved;
+    errno = errorNumber;
     return ok;
 }
 
@@ -128,7 +115,7 @@ SaveBatch::Folder *SaveBatch::folder(const QString &path)
     Folder added;
     added.path = path;
 #ifdef Q_OS_UNIX
-    added.handle = ::open(encoded(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    added.handle = FileSync::openFolder(encoded(path));
 #endif
     m_folders << added;
     return &m_folders.last();
@@ -250,7 +237,7 @@ bool SaveBatch::commit(QString *error)
         const QByteArray name = encoded(entry.path);
         if (::stat(name.constData(), &info) == 0 && flushed.contains(info.st_dev))
             continue;
-        if (!fsyncPath(name, O_RDONLY)) {
+        if (!fsyncPath(name)) {
             setError(error, writeFailed(entry.path, errno));
             return false;
         }
@@ -269,10 +256,10 @@ bool SaveBatch::flushFolders(bool movesOnly, QString *error)
             setError(error, QStringLiteral("Der Ordner „%1“ konnte nicht geöffnet werden.").arg(native(folder.path)));
             return false;
         }
-        // Some file systems cannot flush a folder on its own; their entries went with the data.
-        if (::fsync(folder.handle) != 0 && errno != EINVAL && errno != ENOTSUP) {
+        int errorNumber = 0;
+        if (!FileSync::syncFolder(folder.handle, errorNumber)) {
             setError(error, QStringLiteral("Der Ordner „%1“ konnte nicht vollständig auf den Datenträger geschrieben werden: %2")
-                                .arg(native(folder.path), systemErrorText(errno)));
+                                .arg(native(folder.path), systemErrorText(errorNumber)));
             return false;
         }
     }

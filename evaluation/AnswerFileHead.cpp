@@ -1,6 +1,8 @@
 // The count lines at the top of an answer file, and the limits an evaluation holds a file to.
 #include "AnswerFileHead.h"
 
+#include "RegularFile.h"
+
 #include <QFile>
 #include <QLocale>
 
@@ -59,10 +61,11 @@ bool readAnswerFileHead(QByteArrayView bytes, AnswerFileHead &head, QString *err
 
 HeadCheck checkAnswerFileHead(const QString &path, QString *reason)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+    QFile file;
+    QString cause;
+    if (!RegularFile::open(file, path, &cause, QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         if (reason)
-            *reason = QStringLiteral("Die Datei kann nicht geöffnet werden.");
+            *reason = QStringLiteral("Die Datei kann nicht geöffnet werden. %1").arg(cause);
         return HeadCheck::CannotRead;
     }
     const qint64 size = file.size();

@@ -5,6 +5,7 @@
 #include "EvaluationFolder.h"
 #include "EvaluationHtml.h"
 #include "OverviewPage.h"
+#include "RegularFile.h"
 #include "ResultTable.h"
 #include "SafePath.h"
 
@@ -21,6 +22,16 @@ namespace {
 QString native(const QString &path)
 {
     return QDir::toNativeSeparators(path);
+}
+
+// Why a name the checking pass cannot read is no file, for the sentence after the one naming it.
+QString notFileText(const QFileInfo &info)
+{
+    if (info.isDir())
+        return QStringLiteral(" Unter diesem Namen steht ein Ordner, keine Datei.");
+    if (info.exists())
+        return QStringLiteral(" Unter diesem Namen steht keine gewöhnliche Datei (sondern z. B. eine Pipe oder ein Gerät).");
+    return QStringLiteral(" Die Datei oder der Ordner existiert nicht.");
 }
 
 bool isAnswerFileName(const QString &path)
@@ -61,7 +72,7 @@ bool ClassEvaluation::check(QString *error) const
                               .arg(native(path)));
         }
         if (!info.isFile())
-            return refuse(QStringLiteral("Die Datei „%1“ kann nicht gelesen werden.").arg(native(path)));
+            return refuse(QStringLiteral("Die Datei „%1“ kann nicht gelesen werden.%2").arg(native(path), notFileText(info)));
         const QString canonical = info.canonicalFilePath();
         if (seen.contains(canonical))
             return refuse(QStringLiteral("Die Datei „%1“ ist mehrfach angegeben.").arg(native(path)));
@@ -80,7 +91,7 @@ bool ClassEvaluation::check(QString *error) const
         case HeadCheck::Fits:
             break;
         case HeadCheck::CannotRead:
-            return refuse(QStringLiteral("Die Datei „%1“ kann nicht gelesen werden.").arg(native(path)));
+            return refuse(QStringLiteral("Die Datei „%1“ kann nicht gelesen werden. %2").arg(native(path), reason));
         case HeadCheck::CountsNotNumbers:
             if (!m_options.refuseUnreadable)
                 break;
@@ -127,10 +138,11 @@ bool ClassEvaluation::evaluate(int index, const GradeLadder &ladder, const QLoca
 {
     const QString path = m_files.at(index);
     const QFileInfo info(path);
-    QFile file(path);
+    // Opened without waiting: what passed the checking pass may have been swapped for a FIFO since.
+    QFile file;
     QString problem;
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-        problem = QStringLiteral("Die Datei „%1“ kann nicht gelesen werden.").arg(native(path));
+    if (!RegularFile::open(file, path, &problem, QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        problem = QStringLiteral("Die Datei „%1“ kann nicht gelesen werden. %2").arg(native(path), problem);
     } else {
         const qint64 size = file.size();
         if (size > MaxAnswerFileBytes) {

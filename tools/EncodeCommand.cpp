@@ -4,6 +4,7 @@
 #include "Grid.h"
 #include "GridFile.h"
 #include "GridJson.h"
+#include "SaveFile.h"
 #include "Scrambler.h"
 
 #include <QFile>
@@ -16,6 +17,11 @@ int runEncode(const QStringList &arguments, CommandStreams streams)
         return 1;
     }
     const QString source = arguments.at(0);
+    const QString target = arguments.at(1);
+    if (source != QStringLiteral("-") && SaveFile::sameFile(source, target)) {
+        streams.err << "ankrix: " << SaveFile::sameFileText(source, target) << '\n';
+        return 1;
+    }
     QFile input;
     if (source == QStringLiteral("-")) {
         input.open(stdin, QIODevice::ReadOnly);
@@ -35,7 +41,7 @@ int runEncode(const QStringList &arguments, CommandStreams streams)
     }
     Grid fileGrid(testGrid.columnCount(), testGrid.rowCount());
     Scrambler::encodeAll(testGrid, fileGrid);
-    if (!GridFile::write(fileGrid, arguments.at(1), &error)) {
+    if (!GridFile::write(fileGrid, target, &error)) {
         streams.err << "ankrix: " << error << '\n';
         return 1;
     }

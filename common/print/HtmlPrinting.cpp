@@ -2,6 +2,7 @@
 #include "HtmlPrinting.h"
 
 #include "Cp1252.h"
+#include "RegularFile.h"
 
 #include <QFile>
 #include <QDir>
@@ -58,13 +59,16 @@ bool preparePrinter(QPrinter &printer, const QString &htmlFile)
 
 bool render(const QString &htmlFile, QPagedPaintDevice &device, QString *error)
 {
-    QFile file(htmlFile);
+    // A page lies in a folder pupils can write to: a FIFO put in its place must not hang the printing.
+    QFile file;
+    QString cause;
     QByteArray bytes;
-    if (file.open(QIODevice::ReadOnly) && file.size() <= MaxPageBytes)
+    if (RegularFile::open(file, htmlFile, &cause) && file.size() <= MaxPageBytes)
         bytes = file.readAll();
     if (!file.isOpen() || file.error() != QFileDevice::NoError || file.size() > MaxPageBytes) {
         if (error)
-            *error = QStringLiteral("Die Datei „%1“ kann nicht gedruckt werden: %2").arg(htmlFile, file.errorString());
+            *error = QStringLiteral("Die Datei „%1“ kann nicht gedruckt werden: %2")
+                         .arg(htmlFile, cause.isEmpty() ? file.errorString() : cause);
         return false;
     }
     QTextDocument document;

@@ -1,12 +1,15 @@
 // Copying a chosen picture, sound or film into the project folder.
 #include "AttachmentCopy.h"
 
+#include "RegularFile.h"
 #include "SafePath.h"
 #include "SaveFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <memory>
 
 namespace AttachmentCopy {
 
@@ -27,33 +30,59 @@ QString sourcePath(const QString &projectFolder, const QString &chosen)
 
 bool sameFile(const QString &a, const QString &b)
 {
-    const QString first = QFileInfo(a).canonicalFilePath();
-    return !first.isEmpty() && first == QFileInfo(b).canonicalFilePath();
+    return SaveFile::sameFile(a, b);
 }
 
-bool copy(const QString &source, const QString &target, bool replace, QString *error)
+Outcome copy(const QString &source, const QString &target, bool replace, const Progress &progress, QString *error)
 {
     if (sameFile(source, target))
-        return true;
+        return Outcome::Copied;
     const auto fail = [&](const QString &cause) {
         if (error) {
             *error = QStringLiteral("Die Datei „%1“ konnte nicht in den Projektordner kopiert werden. %2")
                          .arg(QDir::toNativeSeparators(source), cause);
         }
-        return false;
+        return Outcome::Failed;
     };
     if (!replace && QFileInfo::exists(target))
         return fail(QStringLiteral("Dort gibt es schon eine Datei mit diesem Namen."));
-    QFile in(source);
-    if (!QFileInfo(source).isFile() || !in.open(QIODevice::ReadOnly))
-        return fail(QStringLiteral("Sie kann nicht gelesen werden."));
-    const QByteArray bytes = in.readAll();
-    if (in.error() != QFileDevice::NoError)
-        return fail(QStringLiteral("Sie kann nicht gelesen werden."));
+    QFile in;
+    QString cause;
+    if (!RegularFile::open(in, source, &cause))
+        return fail(QStringLiteral("Sie kann nicht gelesen werden. %1").arg(cause));
+
+    // Without replace, a file that turns up under the name meanwhile is kept, not replaced.
+    SaveFile::Writer writer(target, replace ? SaveFile::Existing::Replace : SaveFile::Existing::Keep);
     QString writeError;
-    if (!SaveFile::write(target, bytes, &writeError))
+    if (!writer.open(&writeError))
         return fail(writeError);
-    return true;
+    const qint64 total = in.size();
+    const std::unique_ptr<char[]> piece(new char[PieceBytes]);
+    qint64 copied = 0;
+    for (;;) {
+        if (progress && !progress(copied, total)) {
+            writer.cancel();
+            if (error)
+                error->clear();
+            return Outcome::Cancelled;
+        }
+        const qint64 got = in.read(piece.get(), PieceBytes);
+        if (got < 0)
+            return fail(QStringLiteral("Sie kann nicht gelesen werden."));
+        if (got == 0)
+            break;
+        if (!writer.append(piece.get(), got, &writeError))
+            return fail(writeError);
+        copied += got;
+    }
+    if (!writer.commit(&writeError))
+        return fail(writeError);
+    return Outcome::Copied;
+}
+
+bool copy(const QString &source, const QString &target, bool replace, QString *error)
+{
+    return copy(source, target, replace, Progress(), error) == Outcome::Copied;
 }
 
 } // namespace AttachmentCopy

@@ -4,6 +4,7 @@
 #include "AttachmentCopy.h"
 #include "AttachmentName.h"
 #include "ClickPanel.h"
+#include "CopyProgress.h"
 #include "Dialogs.h"
 #include "EditorView.h"
 #include "MainWindow.h"
@@ -11,9 +12,11 @@
 #include "Recorder.h"
 #include "SafePath.h"
 #include "TeacherApp.h"
+#include "TeacherRecovery.h"
 #include "TestDocument.h"
 #include "TestLayout.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QPalette>
@@ -101,34 +104,37 @@ void MediaAttachments::loadPicture()
     request.filter = PictureFilter;
     const QStringList files = Dialogs::instance().openFiles(request);
     const QString previous = state.chosenPictureFile;
-    if (!files.isEmpty()) {
-        // Refused before anything is shown or copied; the question keeps the picture it had.
-        if (!nameFitsATest(files.first())) {
-            picker->clearPicture();
-            state.picturePending = false;
-            return;
-        }
-        state.chosenPictureFile = files.first();
+    // Refused before anything is shown or copied; the question keeps the picture it had.
+    if (!files.isEmpty() && !nameFitsATest(files.first())) {
+        picker->clearPicture();
+        state.picturePending = false;
+        return;
     }
     // A cancelled dialog works with the picture chosen before; without one there is nothing to do.
-    if (state.chosenPictureFile.isEmpty())
+    const QString chosen = files.isEmpty() ? previous : files.first();
+    if (chosen.isEmpty())
         return;
+    // The picture is decoded away from the window thread; it counts as chosen once it is shown.
+    picker->showPicture(AttachmentCopy::sourcePath(state.projectFolder, chosen),
+                        [this, previous, chosen](bool shown) { choosePicture(previous, chosen, shown); });
+}
 
+void MediaAttachments::choosePicture(const QString &previous, const QString &chosen, bool shown)
+{
+    TeacherState &state = m_app.state;
+    PictureWindow *picker = m_app.pictureWindow();
+    state.chosenPictureFile = chosen;
+    if (shown) {
+        if (picker->autoSize())
+            picker->activateWindow();
+        if (copyIntoProject(chosen))
+            return;
+    }
     // A picture that was neither shown nor copied must not be written into the question: it counts
     // as not chosen, and the question keeps the picture it had.
-    const auto dropChoice = [&] {
-        picker->clearPicture();
-        state.chosenPictureFile = previous == state.chosenPictureFile ? QString() : previous;
-        state.picturePending = false;
-    };
-    if (!picker->showPicture(AttachmentCopy::sourcePath(state.projectFolder, state.chosenPictureFile))) {
-        dropChoice();
-        return;
-    }
-    if (picker->autoSize())
-        picker->activateWindow();
-    if (!copyIntoProject(state.chosenPictureFile))
-        dropChoice();
+    picker->clearPicture();
+    state.chosenPictureFile = previous == chosen ? QString() : previous;
+    state.picturePending = false;
 }
 
 void MediaAttachments::unlinkPicture()
@@ -138,6 +144,7 @@ void MediaAttachments::unlinkPicture()
     state.chosenPictureFile.clear();
     m_app.testDocument()->testGrid.setCell(TestLayout::PictureColumn, state.blockRow, QString());
     state.saved = false;
+    m_app.recovery()->testChanged();
     flashAndHide(controls().removePicturePanel, QStringLiteral("Einbindung der Grafkdatei entfernt, Datei bleibt erhalten!"));
 }
 
@@ -178,6 +185,7 @@ void MediaAttachments::unlinkMedia()
     state.chosenMediaFile.clear();
     m_app.testDocument()->testGrid.setCell(TestLayout::MediaColumn, state.blockRow, QString());
     state.saved = false;
+    m_app.recovery()->testChanged();
     flashAndHide(controls().removeMediaPanel, QStringLiteral("Einbindung der Datei entfernt, Datei bleibt erhalten!"));
 }
 
@@ -195,12 +203,19 @@ bool MediaAttachments::copyIntoProject(const QString &chosen)
         }
         replace = true;
     }
+    const QString source = AttachmentCopy::sourcePath(folder, chosen);
+    QWidget *parent = QApplication::activeWindow() ? QApplication::activeWindow() : m_app.mainWindow();
     QString error;
-    if (!AttachmentCopy::copy(AttachmentCopy::sourcePath(folder, chosen), target, replace, &error)) {
+    // A film of gigabytes takes a while: copied on a worker thread while the windows keep answering.
+    const AttachmentCopy::Outcome outcome = CopyProgress::run(
+        parent, QStringLiteral("„%1“ wird in den Projektordner kopiert …").arg(QFileInfo(target).fileName()),
+        [&](const AttachmentCopy::Progress &progress) {
+            return AttachmentCopy::copy(source, target, replace, progress, &error);
+        });
+    if (outcome == AttachmentCopy::Outcome::Failed)
         Dialogs::instance().message(error);
-        return false;
-    }
-    return true;
+    // Cancelled by the teacher: nothing was copied and nothing is attached; no message needed.
+    return outcome == AttachmentCopy::Outcome::Copied;
 }
 
 void MediaAttachments::flashAndHide(ClickPanel *panel, const QString &message)

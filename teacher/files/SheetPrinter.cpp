@@ -26,6 +26,12 @@ QString SheetPrinter::formatterMissingText()
 bool SheetPrinter::print(PrintSheet::Kind kind)
 {
     Dialogs &dialogs = Dialogs::instance();
+    // Refused before a file name is asked for: nothing would come of it.
+    const QString unprintable = PrintSheet::unprintableReason(m_app.testDocument()->testGrid);
+    if (!unprintable.isEmpty()) {
+        dialogs.message(QStringLiteral("Der Test wird nicht gedruckt: ") + unprintable);
+        return false;
+    }
     FileDialogRequest request;
     request.title = kind == PrintSheet::Kind::Solution ? QStringLiteral("Lösung drucken") : QStringLiteral("Test ausdrucken");
     request.initialFolder = m_app.state.currentFolder;
@@ -37,6 +43,14 @@ bool SheetPrinter::print(PrintSheet::Kind kind)
     if (chosen.isEmpty())
         return false;
     dialogFileName = chosen;
+    // The print file must not replace the test it is printed from.
+    const TestDocument *document = m_app.testDocument();
+    for (const QString &test : {document->openDialogFileName, document->saveDialogFileName}) {
+        if (!test.isEmpty() && SaveFile::sameFile(test, chosen)) {
+            dialogs.error(SaveFile::sameFileText(test, chosen));
+            return false;
+        }
+    }
 
     const Grid sheet = PrintSheet::sheetGrid(m_app.testDocument()->testGrid, kind);
     QString error;

@@ -7,6 +7,7 @@
 #include "ProjectFolder.h"
 #include "Scrambler.h"
 #include "TeacherApp.h"
+#include "TeacherRecovery.h"
 #include "TestBlocks.h"
 #include "TestLayout.h"
 
@@ -156,6 +157,7 @@ bool TestDocument::saveTest()
             ++saveCounter;
             written = true;
             state.saved = true;
+            m_app.recovery()->testSaved();
         } else {
             Dialogs::instance().message(QStringLiteral("Der Test wurde NICHT gespeichert: „%1“\r%2")
                                             .arg(QDir::toNativeSeparators(chosen), error));
@@ -201,6 +203,7 @@ void TestDocument::saveShuffledVariant()
     m_app.mainWindow()->editorView()->showVariantBlock();
     // The test grid holds the variant now: it counts as saved once its file was written.
     state.saved = false;
+    m_app.recovery()->testChanged();
     saveTest();
 }
 
@@ -248,6 +251,7 @@ void TestDocument::removeQuestion()
     TestBlocks::removeBlock(testGrid, state.questionNumber);
     editor.stepBack();
     recordUpToEndMarker(editor, state, testGrid);
+    m_app.recovery()->testChanged();
 }
 
 void TestDocument::insertQuestion()
@@ -267,4 +271,5 @@ void TestDocument::insertQuestion()
         if (state.blockRow == before)
             break;
     }
+    m_app.recovery()->testChanged();
 }

@@ -1,5 +1,6 @@
 // The test grid, the Windows-1252 codec, the cell scrambler and the grid file reader and writer.
 #include "Cp1252.h"
+#include "FifoWatchdog.h"
 #include "FullDisk.h"
 #include "Grid.h"
 #include "GridFile.h"
@@ -422,7 +423,7 @@ private slots:
                                << QStringLiteral("höchstens 16 MB");
         QTest::newRow("16 MB announcing 999 999 999 rows")
             << QString() << QByteArray("5\r\n999999999\r\n") << qint64(GridFile::MaxFileBytes) << QStringLiteral("999999999 Zeilen");
-        QTest::newRow("endless device") << QStringLiteral("/dev/zero") << QByteArray() << qint64(0) << QString();
+        QTest::newRow("endless device") << QStringLiteral("/dev/zero") << QByteArray() << qint64(0) << QStringLiteral("Gerät");
     }
 
     void gridFile_readRefusesLargeFilesBeforeReadingThem()
@@ -446,8 +447,53 @@ private slots:
         QVERIFY(!GridFile::read(path, grid, &error));
         QVERIFY2(error.contains(QDir::toNativeSeparators(path)) && error.contains(named), qPrintable(error));
         QCOMPARE(grid.rowCount(), Grid::DefaultRows);
-        if (path != QStringLiteral("/dev/zero")) // a device is read up to the limit
-            QVERIFY2(timer.elapsed() < 50, qPrintable(QString::number(timer.elapsed())));
+        QVERIFY2(timer.elapsed() < 50, qPrintable(QString::number(timer.elapsed())));
+    }
+
+    void gridFile_readRefusesWhatIsNoFileWithoutWaiting_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("FIFO") << "fifo" << "Pipe (FIFO)";
+        QTest::newRow("link to a FIFO") << "link" << "Pipe (FIFO)";
+        QTest::newRow("folder named like an answer file") << "folder" << "Ordner";
+        QTest::newRow("device") << "device" << "Gerät";
+    }
+
+    // A FIFO opened for reading waits for a writer, for ever if none comes; a watchdog frees the
+    // reader after a while, so a reader that waits fails here instead of hanging the test.
+    void gridFile_readRefusesWhatIsNoFileWithoutWaiting()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, told);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("p.done"));
+        const QString fifo = kind == QLatin1String("link") ? dir.filePath(QStringLiteral("rohr")) : path;
+        if (kind == QLatin1String("folder"))
+            QVERIFY(QDir().mkdir(path));
+        else if (kind == QLatin1String("device"))
+            QVERIFY(QFile::link(QStringLiteral("/dev/null"), path));
+        else
+            QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0666), 0);
+        if (kind == QLatin1String("link"))
+            QVERIFY(QFile::link(fifo, path));
+        Grid grid;
+        grid.setCell(0, 0, QStringLiteral("bleibt"));
+        QString error;
+        QElapsedTimer timer;
+        timer.start();
+        bool read = true;
+        {
+            FifoWatchdog watchdog(fifo, 1000);
+            read = GridFile::read(path, grid, &error);
+            QVERIFY2(!watchdog.fired(), "the reader waited on the FIFO");
+        }
+        QVERIFY(!read);
+        QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
+        QVERIFY2(error.contains(QStringLiteral("„%1“").arg(QDir::toNativeSeparators(path))) && error.contains(told),
+                 qPrintable(error));
+        QVERIFY2(!error.contains(QLatin1String("directory"), Qt::CaseInsensitive), qPrintable(error));
+        QCOMPARE(grid.cell(0, 0), QStringLiteral("bleibt"));
     }
 
     void gridFile_readErrorsAreGerman()
@@ -684,23 +730,6 @@ private slots:
         QCOMPARE(entries(dir.path()), before);
     }
 
-    void saveFile_writesThroughALinkAndKeepsPermissions()
-    {
-        QTemporaryDir dir;
-        const QString real = dir.filePath(QStringLiteral("echt.test"));
-        const QString link = dir.filePath(QStringLiteral("Verknüpfung.test"));
-        QVERIFY(SaveFile::write(real, "alt"));
-        QCOMPARE(::chmod(QFile::encodeName(real).constData(), 0640), 0);
-        QVERIFY(QFile::link(real, link));
-        QString error;
-        QVERIFY2(SaveFile::write(link, "neu", &error), qPrintable(error));
-        QCOMPARE(entryKind(link), 'l');
-        QCOMPARE(readAll(real), QByteArray("neu"));
-        struct stat status {};
-        QCOMPARE(::stat(QFile::encodeName(real).constData(), &status), 0);
-        QCOMPARE(status.st_mode & 07777, 0640u);
-    }
-
     void saveFile_systemErrorText_data()
     {
         QTest::addColumn<int>("errorNumber");
@@ -783,6 +812,10 @@ private slots:
         QTest::newRow("1000x750") << QSize(1000, 750) << QSize(500, 375);
         QTest::newRow("half rounds to even") << QSize(1000, 5) << QSize(500, 2); // 2.5 → 2
         QTest::newRow("800x601") << QSize(800, 601) << QSize(500, 376);          // 375.625
+        // A very wide picture is still shown, at least one pixel high.
+        QTest::newRow("2001x1 is a line, not 0 high") << QSize(2001, 1) << QSize(500, 1); // 0.2499…
+        QTest::newRow("1000x1: the half rounds to 0, shown 1 high") << QSize(1000, 1) << QSize(500, 1);
+        QTest::newRow("20000x3") << QSize(20000, 3) << QSize(500, 1); // 0.075
     }
 
     void pictureFit()

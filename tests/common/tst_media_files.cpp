@@ -1,13 +1,17 @@
-// Plain rules around attached files: the picture loader's fitted decode, the wave file bytes and
-// the recording that streams them into a temporary file, the names a test can hold.
+// Plain rules around attached files: the picture loader's fitted decode and its limits against
+// hostile pictures, the wave file bytes and the recording that streams them into a temporary
+// file, the names a test can hold.
 #include "AttachmentName.h"
 #include "FullDisk.h"
+#include "HostilePictures.h"
+#include "PeakMemory.h"
 #include "PictureLoader.h"
 #include "WaveFile.h"
 #include "WaveRecording.h"
 
 #include <QBuffer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -16,6 +20,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -162,6 +168,10 @@ private slots:
         QTest::newRow("damaged JPEG") << "kaputt.jpg" << QByteArray("\xFF\xD8\xFF\xE0\x00\x10", 6) << "beschädigt";
         QTest::newRow("text named PNG") << "text.png" << QByteArray("Hallo") << "beschädigt";
         QTest::newRow("empty file") << "leer.bmp" << QByteArray() << "beschädigt";
+        // Qt could draw it, at any size it declares, but it is no picture format this program reads.
+        QTest::newRow("SVG named PNG") << "zeichnung.png"
+            << QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"40\"><rect width=\"40\" height=\"40\"/></svg>")
+            << "beschädigt";
         QTest::newRow("missing file") << "" << QByteArray() << "gibt es nicht";
     }
 
@@ -181,6 +191,119 @@ private slots:
         QVERIFY(loaded.isNull());
         QVERIFY2(loaded.error.contains(QFileInfo(path).fileName()), qPrintable(loaded.error));
         QVERIFY2(loaded.error.contains(reason), qPrintable(loaded.error));
+    }
+
+    void loadFittedPicture_pipeNamedLikeAPicture_refusedWithoutWaiting()
+    {
+        // Opening a pipe for reading waits for a writer: a pupil's pipe must not stop the loader.
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("bild.png"));
+        if (::mkfifo(QFile::encodeName(path).constData(), 0600) != 0)
+            QSKIP("This file system cannot hold a pipe");
+        QElapsedTimer timer;
+        timer.start();
+        const LoadedPicture loaded = loadFittedPicture(path);
+        QVERIFY(timer.elapsed() < 2000);
+        QVERIFY(loaded.isNull());
+        QVERIFY2(loaded.error.contains(QStringLiteral("bild.png")), qPrintable(loaded.error));
+    }
+
+    void loadFittedPicture_hostilePicture_refusedBeforeDecoding_data()
+    {
+        using namespace HostilePictures;
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<qint64>("fileSize"); // the bytes padded to this size; 0 leaves them
+        QTest::addColumn<QString>("declared"); // how large the message says the picture is
+        const QSize bombJpeg(40000, 40000);
+        const QSize bombPng(60000, 60000);
+        QTest::newRow("progressive JPEG of 500 bytes declaring 40000 x 40000")
+            << "bild.jpg" << jpegDeclaring(bombJpeg, true) << qint64(0) << "40000 × 40000";
+        QTest::newRow("baseline JPEG declaring 40000 x 40000")
+            << "bild.jpg" << jpegDeclaring(bombJpeg, false) << qint64(0) << "40000 × 40000";
+        QTest::newRow("PNG of 300 bytes declaring 60000 x 60000")
+            << "bild.png" << png(bombPng, 1) << qint64(0) << "60000 × 60000";
+        QTest::newRow("interlaced PNG declaring 60000 x 60000")
+            << "bild.png" << png(bombPng, 1, PngKind::Interlaced) << qint64(0) << "60000 × 60000";
+        QTest::newRow("one pixel wider than 20000")
+            << "zeile.png" << png(QSize(20001, 1), 1) << qint64(0) << "20001 × 1";
+        QTest::newRow("one pixel higher than 20000")
+            << "spalte.png" << png(QSize(1, 20001), 20001) << qint64(0) << "1 × 20001";
+        QTest::newRow("above 100 megapixels")
+            << "bild.png" << png(QSize(10001, 10000), 1) << qint64(0) << "10001 × 10000";
+        // Within the size limits, but held whole by the decoder: more than 256 MB.
+        QTest::newRow("progressive JPEG 12000 x 8000: 288 MB of coefficients")
+            << "bild.jpg" << jpegDeclaring(QSize(12000, 8000), true) << qint64(0) << "12000 × 8000";
+        QTest::newRow("interlaced PNG 9000 x 9000: 324 MB decoded whole")
+            << "bild.png" << png(QSize(9000, 9000), 1, PngKind::Interlaced) << qint64(0) << "9000 × 9000";
+        QTest::newRow("16-bit grey PNG 6000 x 6000: 288 MB decoded whole")
+            << "bild.png" << png(QSize(6000, 6000), 1, PngKind::Grey16) << qint64(0) << "6000 × 6000";
+        QTest::newRow("file of 51 MB")
+            << "gross.png" << png(QSize(100, 100), 100) << qint64(51) * 1024 * 1024 << "51 MB";
+    }
+
+    void loadFittedPicture_hostilePicture_refusedBeforeDecoding()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(qint64, fileSize);
+        QFETCH(QString, declared);
+        if (!PeakMemory::available())
+            QSKIP("This system does not tell a process's memory (/proc/self/statm)");
+        QVERIFY(!bytes.isEmpty());
+        QTemporaryDir dir;
+        const QString path = dir.filePath(name);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(bytes), bytes.size());
+        if (fileSize > 0)
+            QVERIFY(file.resize(fileSize));
+        file.close();
+
+        PeakMemory memory;
+        QElapsedTimer timer;
+        timer.start();
+        const LoadedPicture loaded = loadFittedPicture(path);
+        const qint64 milliseconds = timer.elapsed();
+        const qint64 megabytes = memory.growthMegabytes();
+        QVERIFY2(milliseconds < 2000, qPrintable(QStringLiteral("%1 ms").arg(milliseconds)));
+        QVERIFY2(megabytes < 300, qPrintable(QStringLiteral("%1 MB").arg(megabytes)));
+        QVERIFY(loaded.isNull());
+        QVERIFY2(loaded.error.startsWith(QStringLiteral("Die Grafik „%1“ kann nicht geladen werden.\r").arg(path)),
+                 qPrintable(loaded.error));
+        QVERIFY2(loaded.error.contains(QStringLiteral("zu groß")), qPrintable(loaded.error));
+        QVERIFY2(loaded.error.contains(declared), qPrintable(loaded.error));
+    }
+
+    void loadFittedPicture_withinTheLimits_loads_data()
+    {
+        using namespace HostilePictures;
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QSize>("natural");
+        QTest::addColumn<QSize>("shown");
+        QTest::newRow("a line 20000 x 1, at the side limit, stays a line")
+            << png(QSize(20000, 1), 1) << QSize(20000, 1) << QSize(500, 1);
+        QTest::newRow("progressive JPEG 1600 x 1200")
+            << jpeg(QSize(1600, 1200), true) << QSize(1600, 1200) << QSize(500, 375);
+        QTest::newRow("16-bit grey PNG 2000 x 1500, decoded whole")
+            << png(QSize(2000, 1500), 1500, PngKind::Grey16) << QSize(2000, 1500) << QSize(500, 375);
+    }
+
+    void loadFittedPicture_withinTheLimits_loads()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QSize, natural);
+        QFETCH(QSize, shown);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("bild"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(bytes), bytes.size());
+        file.close();
+        const LoadedPicture loaded = loadFittedPicture(path);
+        QVERIFY2(loaded.error.isEmpty(), qPrintable(loaded.error));
+        QCOMPARE(loaded.natural, natural);
+        QCOMPARE(loaded.image.size(), shown);
     }
 
     void attachmentName_thatATestCannotHoldOrFind_isRefusedNamingTheCharacter_data()

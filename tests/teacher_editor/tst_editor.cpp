@@ -37,6 +37,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <chrono>
 #include <memory>
 
 using namespace TestLayout;
@@ -228,6 +229,16 @@ void writeWave(const QString &path, int milliseconds)
     out.writeRawData("data", 4);
     out << static_cast<quint32>(data.size());
     out.writeRawData(data.constData(), static_cast<int>(data.size()));
+}
+
+// Shows the picture in the picture window and waits until it is shown or refused (it is decoded
+// away from the window thread); whether it was shown.
+bool showAndWait(PictureWindow *window, const QString &path)
+{
+    auto shown = std::make_shared<bool>(false);
+    window->showPicture(path, [shown](bool ok) { *shown = ok; });
+    window->pictureLoader().waitUntilIdle(std::chrono::seconds(10));
+    return *shown;
 }
 
 } // namespace
@@ -1341,7 +1352,7 @@ private slots:
         QVERIFY(picture.save(e.inProject(QStringLiteral("p.png"))));
         PictureWindow *pictureWindow = e.app->pictureWindow();
         for (QPushButton *closer : {pictureWindow->okButton, pictureWindow->cancelButton}) {
-            QVERIFY(pictureWindow->showPicture(e.inProject(QStringLiteral("p.png"))));
+            QVERIFY(showAndWait(pictureWindow, e.inProject(QStringLiteral("p.png"))));
             QVERIFY(pictureWindow->isVisible());
             closer->click();
             QVERIFY(!pictureWindow->isVisible());
@@ -1356,7 +1367,7 @@ private slots:
         QVERIFY(notAPicture.open(QIODevice::WriteOnly));
         notAPicture.write("kein Bild");
         notAPicture.close();
-        QVERIFY(!pictureWindow->showPicture(notAPicture.fileName()));
+        QVERIFY(!showAndWait(pictureWindow, notAPicture.fileName()));
         QCOMPARE(e.dialogs.errors().size(), 1);
         QVERIFY(e.dialogs.errors().first().contains(QStringLiteral("kaputt.png")));
     }
@@ -1371,13 +1382,13 @@ private slots:
         PictureWindow *pictureWindow = e.app->pictureWindow();
         const QScreen *screen = QGuiApplication::primaryScreen();
         QVERIFY(screen);
-        QVERIFY(pictureWindow->showPicture(e.inProject(QStringLiteral("p.png"))));
+        QVERIFY(showAndWait(pictureWindow, e.inProject(QStringLiteral("p.png"))));
         const QPoint offset = pictureWindow->frameGeometry().center() - screen->availableGeometry().center();
         QVERIFY2(offset.manhattanLength() <= 2, qPrintable(QStringLiteral("%1, %2").arg(offset.x()).arg(offset.y())));
 
         pictureWindow->closePicker();
         pictureWindow->move(10, 20);
-        QVERIFY(pictureWindow->showPicture(e.inProject(QStringLiteral("p.png"))));
+        QVERIFY(showAndWait(pictureWindow, e.inProject(QStringLiteral("p.png"))));
         QCOMPARE(pictureWindow->pos(), QPoint(10, 20));
     }
 

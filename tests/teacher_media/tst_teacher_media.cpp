@@ -3,13 +3,17 @@
 // recording (with a scripted recorder).
 #include "AttachmentCopy.h"
 #include "ClickPanel.h"
+#include "CopyProgress.h"
 #include "EditorView.h"
+#include "FifoWatchdog.h"
 #include "FolderChoicePage.h"
 #include "FullDisk.h"
 #include "Grid.h"
+#include "HostilePictures.h"
 #include "MainWindow.h"
 #include "MediaAttachments.h"
 #include "PictureWindow.h"
+#include "PicturesComeLater.h"
 #include "RecordingMedia.h"
 #include "RecordingShell.h"
 #include "ScriptedDialogs.h"
@@ -20,8 +24,10 @@
 #include "TestHome.h"
 #include "TestLayout.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -30,12 +36,19 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
+#include <chrono>
 #include <memory>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 using namespace TestLayout;
 
@@ -142,6 +155,66 @@ QByteArray readBytes(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// A sparse file of size bytes reading "Anfang" at its start and "Ende" at its end, zeros between.
+bool makeSparseFile(const QString &path, qint64 size)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write("Anfang") == 6 && file.resize(size) && file.seek(size - 4)
+        && file.write("Ende") == 4;
+}
+
+QByteArray readAt(const QString &path, qint64 offset, qint64 size)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.seek(offset) ? file.read(size) : QByteArray();
+}
+
+// The most memory this process has held so far.
+qint64 peakMemoryBytes()
+{
+    struct rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return qint64(usage.ru_maxrss) * 1024;
+}
+
+// A folder for a copy of 2 GB: on a memory file system when it has room (a copy there takes a
+// moment, not a minute on a slow disk), else a smaller copy in the temporary folder.
+class LargeFileFolder
+{
+public:
+    LargeFileFolder()
+    {
+        const QStorageInfo memory(QStringLiteral("/dev/shm"));
+        if (memory.isValid() && memory.bytesAvailable() > 3 * Gigabyte) {
+            m_dir = std::make_unique<QTemporaryDir>(QStringLiteral("/dev/shm/ankrix-XXXXXX"));
+            m_size = 2 * Gigabyte;
+        } else {
+            m_dir = std::make_unique<QTemporaryDir>();
+            m_size = 256 * 1024 * 1024;
+        }
+    }
+    bool isValid() const { return m_dir->isValid(); }
+    QString whyNot() const { return m_dir->errorString(); }
+    QString filePath(const QString &name) const { return m_dir->filePath(name); }
+    qint64 size() const { return m_size; }
+
+private:
+    static constexpr qint64 Gigabyte = 1024 * 1024 * 1024;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    qint64 m_size = 0;
+};
+
+// The copy's progress dialog while it shows.
+QProgressDialog *progressDialog()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        auto *dialog = qobject_cast<QProgressDialog *>(widget);
+        if (dialog && dialog->objectName() == CopyProgress::dialogName() && dialog->isVisible())
+            return dialog;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 class TestTeacherMedia : public QObject
@@ -192,6 +265,94 @@ private slots:
         QCOMPARE(error.isEmpty(), copied);
         if (!copied)
             QVERIFY2(error.contains(QStringLiteral("Ton.wav")), qPrintable(error));
+    }
+
+    // A film of gigabytes is copied piece by piece: memory stays at a few pieces, whatever the size.
+    void copy_largeFileInBoundedMemory()
+    {
+        LargeFileFolder folder;
+        if (!folder.isValid())
+            QSKIP(qPrintable(folder.whyNot()));
+        const QString film = folder.filePath(QStringLiteral("Film.wmv"));
+        const QString target = folder.filePath(QStringLiteral("Projekt/Film.wmv"));
+        QVERIFY(QDir().mkpath(folder.filePath(QStringLiteral("Projekt"))));
+        QVERIFY(makeSparseFile(film, folder.size()));
+        const qint64 peakBefore = peakMemoryBytes();
+        qint64 reports = 0;
+        qint64 lastCopied = -1;
+        QString error;
+        const AttachmentCopy::Outcome outcome = AttachmentCopy::copy(
+            film, target, false,
+            [&](qint64 copied, qint64 total) {
+                ++reports;
+                lastCopied = copied;
+                return total == folder.size();
+            },
+            &error);
+        const qint64 grown = peakMemoryBytes() - peakBefore;
+        QVERIFY2(outcome == AttachmentCopy::Outcome::Copied, qPrintable(error));
+        QVERIFY2(grown < 64 * 1024 * 1024, qPrintable(QStringLiteral("peak memory grew by %1 MB").arg(grown / (1024 * 1024))));
+        QCOMPARE(QFileInfo(target).size(), folder.size());
+        QCOMPARE(readAt(target, 0, 6), QByteArray("Anfang"));
+        QCOMPARE(readAt(target, folder.size() - 4, 4), QByteArray("Ende"));
+        QVERIFY(reports >= folder.size() / AttachmentCopy::PieceBytes);
+        QCOMPARE(lastCopied, folder.size());
+    }
+
+    void copy_cancelledOrFailedLeavesNothing_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("earlier");
+        QTest::addColumn<int>("outcome");
+        const int cancelled = int(AttachmentCopy::Outcome::Cancelled);
+        const int failed = int(AttachmentCopy::Outcome::Failed);
+        for (const bool earlier : {false, true}) {
+            const QString which = earlier ? QStringLiteral(", replacing a file") : QStringLiteral(", new name");
+            QTest::newRow(qPrintable(QStringLiteral("cancelled before the first piece") + which)) << "cancel 0" << earlier << cancelled;
+            QTest::newRow(qPrintable(QStringLiteral("cancelled after three pieces") + which)) << "cancel 3" << earlier << cancelled;
+            QTest::newRow(qPrintable(QStringLiteral("full stick") + which)) << "full" << earlier << failed;
+            QTest::newRow(qPrintable(QStringLiteral("source is a FIFO") + which)) << "fifo" << earlier << failed;
+        }
+    }
+
+    void copy_cancelledOrFailedLeavesNothing()
+    {
+        QFETCH(QString, how);
+        QFETCH(bool, earlier);
+        QFETCH(int, outcome);
+        QTemporaryDir dir;
+        const QString project = dir.filePath(QStringLiteral("Projekt"));
+        QVERIFY(QDir().mkpath(project));
+        const QString film = dir.filePath(QStringLiteral("Film.wmv"));
+        if (how == QLatin1String("fifo"))
+            QCOMPARE(::mkfifo(QFile::encodeName(film).constData(), 0666), 0);
+        else
+            QVERIFY(makeSparseFile(film, 8 * AttachmentCopy::PieceBytes));
+        const QString target = project + QStringLiteral("/Film.wmv");
+        if (earlier)
+            QVERIFY(writeBytes(target, QByteArray("alter Film")));
+        const QStringList before = QDir(project).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        const int cancelAt = how.startsWith(QLatin1String("cancel")) ? how.section(QLatin1Char(' '), 1).toInt() : -1;
+        int calls = 0;
+        QString error;
+        AttachmentCopy::Outcome result;
+        {
+            std::unique_ptr<FileSizeLimit> full;
+            if (how == QLatin1String("full"))
+                full = std::make_unique<FileSizeLimit>(2 * AttachmentCopy::PieceBytes);
+            std::unique_ptr<FifoWatchdog> watchdog;
+            if (how == QLatin1String("fifo"))
+                watchdog = std::make_unique<FifoWatchdog>(film, 2000);
+            result = AttachmentCopy::copy(film, target, true, [&](qint64, qint64) { return calls++ != cancelAt; }, &error);
+            QVERIFY2(!watchdog || !watchdog->fired(), "the copy waited on the FIFO");
+        }
+        QCOMPARE(int(result), outcome);
+        if (result == AttachmentCopy::Outcome::Failed)
+            QVERIFY2(error.contains(QStringLiteral("Film.wmv")), qPrintable(error));
+        else
+            QVERIFY(error.isEmpty());
+        QCOMPARE(QDir(project).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+        QCOMPARE(readBytes(target), earlier ? QByteArray("alter Film") : QByteArray());
     }
 
     // --- the picture window ---
@@ -379,6 +540,11 @@ private slots:
         QTest::newRow("no picture at all") << "text.png" << QByteArray("nur Text") << "beschädigt";
         QTest::newRow("EMF") << "plan.emf" << QByteArray("\x01\x00\x00\x00", 4) << "EMF können auf diesem Computer nicht angezeigt werden";
         QTest::newRow("WMF") << "plan.wmf" << QByteArray("\xD7\xCD\xC6\x9A", 4) << "WMF können auf diesem Computer nicht angezeigt werden";
+        // A few hundred bytes declaring billions of pixels: refused at once, not decoded for minutes.
+        QTest::newRow("progressive JPEG declaring 40000 x 40000") << "riesig.jpg"
+            << HostilePictures::jpegDeclaring(QSize(40000, 40000), true) << "mit 40000 × 40000 Bildpunkten zu groß";
+        QTest::newRow("PNG declaring 60000 x 60000") << "riesig.png"
+            << HostilePictures::png(QSize(60000, 60000), 1) << "mit 60000 × 60000 Bildpunkten zu groß";
     }
 
     void unloadablePicture_isReported_neitherCopiedNorWritten()
@@ -395,7 +561,10 @@ private slots:
 
         const QString bad = t.outside(name);
         QVERIFY(writeBytes(bad, bytes));
+        QElapsedTimer timer;
+        timer.start();
         t.attachPicture(bad);
+        QVERIFY2(timer.elapsed() < 2000, qPrintable(QStringLiteral("%1 ms").arg(timer.elapsed())));
         QCOMPARE(t.dialogs.errors().size(), 1);
         QVERIFY2(t.dialogs.errors().first().contains(name), qPrintable(t.dialogs.errors().first()));
         QVERIFY2(t.dialogs.errors().first().contains(reason), qPrintable(t.dialogs.errors().first()));
@@ -404,6 +573,70 @@ private slots:
         t.record(QStringLiteral("Frage 2"));
         QCOMPARE(t.grid().cell(PictureColumn, blockRow(2)), QString());
         QCOMPARE(t.state().chosenPictureFile, good);
+    }
+
+    void slowPicture_copiedAndChosenOnceShown()
+    {
+        PicturesComeLater later;
+        Teacher t;
+        const QString photo = t.outside(QStringLiteral("Blume.png"));
+        QVERIFY(savePicture(photo, QSize(1000, 600)));
+        t.attachPicture(photo);
+        // "Suchen/Laden" is done before the picture: nothing shown, copied or chosen yet.
+        QVERIFY(t.picker()->isLoadingPicture());
+        QVERIFY(t.picker()->pictureLabel->pixmap().isNull());
+        QVERIFY(!QFile::exists(t.inProject(QStringLiteral("Blume.png"))));
+        QCOMPARE(t.state().chosenPictureFile, QString());
+
+        QTRY_VERIFY(!t.picker()->isLoadingPicture());
+        QCOMPARE(t.picker()->pictureLabel->size(), QSize(500, 300));
+        QCOMPARE(readBytes(t.inProject(QStringLiteral("Blume.png"))), readBytes(photo));
+        QCOMPARE(t.state().chosenPictureFile, photo);
+        QVERIFY(t.dialogs.messages().isEmpty());
+        QVERIFY(t.dialogs.errors().isEmpty());
+        t.record(QStringLiteral("Welche Blume?"));
+        QCOMPARE(t.grid().cell(PictureColumn, 1), QStringLiteral("Blume.png"));
+    }
+
+    void slowPicture_closedBeforeItCame_isNeitherShownNorCopied_data()
+    {
+        QTest::addColumn<QString>("closer");
+        QTest::newRow("Abbruch") << "cancelButton";
+        QTest::newRow("OK") << "okButton";
+        QTest::newRow("Frage aufnehmen") << "recordButton";
+    }
+
+    void slowPicture_closedBeforeItCame_isNeitherShownNorCopied()
+    {
+        QFETCH(QString, closer);
+        Teacher t;
+        // An earlier picture of the same run stays the one chosen.
+        const QString good = t.outside(QStringLiteral("gut.png"));
+        QVERIFY(savePicture(good, QSize(50, 50)));
+        t.attachPicture(good);
+        t.record(QStringLiteral("Frage 1"));
+
+        PicturesComeLater later;
+        const QString photo = t.outside(QStringLiteral("Blume.png"));
+        QVERIFY(savePicture(photo, QSize(300, 200)));
+        t.attachPicture(photo);
+        QVERIFY(t.picker()->isLoadingPicture());
+        if (closer == QLatin1String("recordButton"))
+            t.record(QStringLiteral("Frage 2"));
+        else
+            (closer == QLatin1String("okButton") ? t.picker()->okButton : t.picker()->cancelButton)->click();
+        QVERIFY(t.picker()->pictureLoader().waitUntilIdle(std::chrono::seconds(10)));
+        QCoreApplication::processEvents();
+
+        QVERIFY(!t.picker()->isVisible());
+        QVERIFY(t.picker()->pictureLabel->pixmap().isNull());
+        QVERIFY(!QFile::exists(t.inProject(QStringLiteral("Blume.png"))));
+        QVERIFY(t.dialogs.errors().isEmpty());
+        QCOMPARE(t.state().chosenPictureFile, good);
+        if (closer != QLatin1String("recordButton"))
+            t.record(QStringLiteral("Frage 2"));
+        // "Grafik einbinden" marked a picture as pending: the one chosen before, never the one not shown.
+        QCOMPARE(t.grid().cell(PictureColumn, blockRow(2)), QStringLiteral("gut.png"));
     }
 
     void failedCopy_isReportedNamingTheFile_nothingAttached()
@@ -528,6 +761,64 @@ private slots:
         QCOMPARE(t.dialogs.confirmations(), QStringList{OverwriteQuestion});
         QCOMPARE(readBytes(t.inProject(QStringLiteral("Vogel.mp3"))), yes ? QByteArray("neu") : QByteArray("alt"));
         QCOMPARE(t.dialogs.messages(), yes ? QStringList() : QStringList{RenameFirst});
+    }
+
+    // A large film: the copy runs while the window keeps answering, with a progress dialog whose
+    // "Abbrechen" leaves nothing in the project folder and attaches nothing.
+    void soundOrFilm_largeFileShowsProgressAndCanBeCancelled()
+    {
+        Teacher t;
+        const QString film = t.outside(QStringLiteral("Riesig.wmv"));
+        QVERIFY(makeSparseFile(film, qint64(2) * 1024 * 1024 * 1024));
+        const QStringList before = QDir(t.state().projectFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        QString label;
+        QString cancelText;
+        QTimer watcher;
+        connect(&watcher, &QTimer::timeout, &watcher, [&] {
+            QProgressDialog *dialog = progressDialog();
+            if (!dialog || !label.isEmpty())
+                return;
+            label = dialog->labelText();
+            const QList<QPushButton *> buttons = dialog->findChildren<QPushButton *>();
+            for (QPushButton *button : buttons) {
+                cancelText = button->text();
+                button->click();
+            }
+        });
+        watcher.start(20);
+        QElapsedTimer timer;
+        timer.start();
+        t.attachMedia(film);
+        watcher.stop();
+        QVERIFY2(label.contains(QStringLiteral("Riesig.wmv")), qPrintable(label));
+        QCOMPARE(cancelText, QStringLiteral("Abbrechen"));
+        QVERIFY2(timer.elapsed() < 20000, "the cancelled copy went on");
+        QCOMPARE(QDir(t.state().projectFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+        QCOMPARE(t.dialogs.messages(), QStringList());
+        QVERIFY(!t.state().mediaPending);
+        QCOMPARE(t.state().chosenMediaFile, QString());
+        QVERIFY(!progressDialog());
+        t.record(QStringLiteral("Ohne Film"));
+        QCOMPARE(t.grid().cell(MediaColumn, 1), QString());
+    }
+
+    void soundOrFilm_windowAnswersDuringTheCopy()
+    {
+        Teacher t;
+        const QString film = t.outside(QStringLiteral("Mittel.wmv"));
+        QVERIFY(makeSparseFile(film, 64 * 1024 * 1024));
+        int ticks = 0;
+        QTimer clock;
+        connect(&clock, &QTimer::timeout, &clock, [&] { ++ticks; });
+        clock.start(5);
+        t.attachMedia(film);
+        clock.stop();
+        QVERIFY2(ticks > 0, "the event loop stood still while the film was copied");
+        QCOMPARE(QFileInfo(t.inProject(QStringLiteral("Mittel.wmv"))).size(), qint64(64 * 1024 * 1024));
+        QCOMPARE(readAt(t.inProject(QStringLiteral("Mittel.wmv")), 0, 6), QByteArray("Anfang"));
+        QVERIFY(t.state().mediaPending);
+        t.record(QStringLiteral("Mit Film"));
+        QCOMPARE(t.grid().cell(MediaColumn, 1), QStringLiteral("Mittel.wmv"));
     }
 
     // --- unlinking ---

@@ -1,6 +1,7 @@
 // The review window in the real teacher program, offscreen: the hand-over from the evaluation view,
 // its controls, the views, marking, saving with its failures, and a marked file scored by ankrix.
 #include "DecodedGridFile.h"
+#include "EditorView.h"
 #include "EvaluationView.h"
 #include "FullDisk.h"
 #include "MainWindow.h"
@@ -297,6 +298,23 @@ private slots:
         QCOMPARE(w->questionEdit->text(), QStringLiteral("Testende!"));
         w->backButton->click();
         check(true);
+    }
+
+    // "Lösung drucken" belongs to the editor and prints the test there: a review that ends on a
+    // free-text question does not bring it onto the evaluation view it returns to.
+    void reviewEndingOnAFreeTextQuestion_noPrintButtonAfterwards()
+    {
+        Teacher teacher;
+        teacher.startReview(teacher.write(sampleGrid()));
+        ReviewWindow *w = teacher.review();
+        w->nextTextAnswerButton->click();
+        QVERIFY(shownIn(w->forwardButton, w)); // the marking view
+        w->endButton->click();
+        MainWindow *main = teacher.app->mainWindow();
+        QVERIFY(main->isVisible());
+        QVERIFY(!main->editorView()->printKeyButton->isVisible());
+        QVERIFY(!main->editorView()->printTestButton->isVisible());
+        QVERIFY(main->evaluationView()->reviewButton->isVisible());
     }
 
     // Alt+T, Alt+W and Alt+Z step; F1 shows the help; Esc saves.
