@@ -94,14 +94,14 @@ QString AnswerDocument::surnameFreeIn(const QString &folder, QString surname)
         if (stranger.isEmpty())
             return surname;
         const QString offered = nextFreeSurname(folder, surname);
-        const QString shownFolder = QDir::toNativeSeparators(QDir::cleanPath(folder));
+        const QString shownPath = QDir::toNativeSeparators(QDir::cleanPath(SafePath::join(folder, stranger)));
         if (Dialogs::instance().confirm(
-                QStringLiteral("Die Datei „%1“ gibt es schon im Ordner „%2“,\r\n"
+                QStringLiteral("Die Datei „%1“ gibt es schon,\r\n"
                                "und die hast nicht du gespeichert.\r\n"
                                "Vielleicht hat dort jemand mit dem gleichen Nachnamen gespeichert; sie wird nicht überschrieben.\r\n"
-                               "Sollen deine Antworten unter dem Namen „%3“ gespeichert werden?\r\n"
+                               "Sollen deine Antworten unter dem Namen „%2“ gespeichert werden?\r\n"
                                "Bei „Nein“ kannst du einen anderen Namen eingeben.")
-                    .arg(stranger, shownFolder, offered))) {
+                    .arg(shownPath, offered))) {
             surname = offered;
         } else {
             surname = askSurname();

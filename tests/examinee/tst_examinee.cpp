@@ -1148,15 +1148,15 @@ private slots:
         run.dialogs.queueConfirm(takeOffer);
         saveAs(run, takeOffer ? QStringList{QStringLiteral("Mueller")} : QStringList{QStringLiteral("Mueller"), saved});
 
-        const QString folder = QDir::toNativeSeparators(QDir::cleanPath(run.projectFolder));
+        const QString existing = QDir::toNativeSeparators(run.projectFolder + classmates.first());
         QCOMPARE(run.dialogs.confirmations(),
-                 QStringList{QStringLiteral("Die Datei „%1“ gibt es schon im Ordner „%2“,\r\n"
+                 QStringList{QStringLiteral("Die Datei „%1“ gibt es schon,\r\n"
                                             "und die hast nicht du gespeichert.\r\n"
                                             "Vielleicht hat dort jemand mit dem gleichen Nachnamen gespeichert; sie wird nicht "
                                             "überschrieben.\r\n"
-                                            "Sollen deine Antworten unter dem Namen „%3“ gespeichert werden?\r\n"
+                                            "Sollen deine Antworten unter dem Namen „%2“ gespeichert werden?\r\n"
                                             "Bei „Nein“ kannst du einen anderen Namen eingeben.")
-                                 .arg(classmates.first(), folder, offered)});
+                                 .arg(existing, offered)});
         QCOMPARE(run.dialogs.unexpected(), 0);
         for (const QString &name : classmates)
             QCOMPARE(readFile(run.projectFolder + name), before.value(name));
@@ -1190,7 +1190,7 @@ private slots:
         run.dialogs.queueConfirm(true);
         saveAs(run, {QStringLiteral("mueller")});
         QCOMPARE(run.dialogs.count(Kind::Confirm), 1);
-        QVERIFY(run.dialogs.confirmations().first().contains(QStringLiteral("„Mueller.done“")));
+        QVERIFY(run.dialogs.confirmations().first().contains(QDir::toNativeSeparators(path)));
         QCOMPARE(readFile(path), classmates);
         QVERIFY(QFile::exists(run.projectFolder + QStringLiteral("mueller_2.done")));
         QCOMPARE(run.dialogs.unexpected(), 0);
@@ -1212,7 +1212,7 @@ private slots:
         saveAs(run, {QStringLiteral("Huber")});
         QCOMPARE(run.dialogs.count(Kind::Confirm), 1);
         QVERIFY2(run.dialogs.confirmations().first().startsWith(
-                     QStringLiteral("Die Datei „huber.done“ gibt es schon im Ordner „%1“").arg(QDir::toNativeSeparators(fallback))),
+                     QStringLiteral("Die Datei „%1“ gibt es schon,").arg(QDir::toNativeSeparators(fallback + QStringLiteral("/huber.done")))),
                  qPrintable(run.dialogs.confirmations().first()));
         QCOMPARE(readFile(fallback + QStringLiteral("/huber.done")), otherClass);
         QVERIFY(QFile::exists(fallback + QStringLiteral("/Huber_2.done")));
