@@ -1,8 +1,10 @@
-// The examinee program's opening of a full test (start panel click to question 1 on screen) and its save.
+// The examinee program's opening of a full test (start panel click to question 1 on screen), a step
+// with and without the recovery copy, and the save.
 #include "Dialogs.h"
 #include "ExamineeApp.h"
 #include "ExamineeWindow.h"
 #include "AnswerDocument.h"
+#include "ExamineeRecovery.h"
 #include "Grid.h"
 #include "GridFile.h"
 #include "Scrambler.h"
@@ -64,6 +66,7 @@ struct Fixture
         environment.programFolder = dir.path() + QLatin1Char('/');
         environment.screenHeight = 1080;
         environment.fallbackFolder = dir.path() + QStringLiteral("/MC/");
+        environment.recoveryFolder = dir.path() + QStringLiteral("/Wiederherstellung");
         dialogs.testFile = writeFullTest(environment.programFolder);
         Dialogs::install(&dialogs);
     }
@@ -107,6 +110,58 @@ void BM_SaveFullTest(benchmark::State &state)
         state.SkipWithError("not saved");
 }
 BENCHMARK(BM_SaveFullTest)->Unit(benchmark::kMillisecond);
+
+// One step in the middle of a full test, as the window thread spends it: with argument 1 the
+// recovery copy is handed to its writer (argument 0: no recovery folder, the step alone). The
+// disk is the writer's; it is waited for outside the timing, so each step hands over a fresh copy.
+void BM_StepFullTest(benchmark::State &state)
+{
+    Fixture fixture;
+    if (state.range(0) == 0)
+        fixture.environment.recoveryFolder.clear();
+    Examinee::ExamineeApp app(fixture.environment);
+    Examinee::ExamineeWindow &form = *app.examineeWindow();
+    form.openFromStartPanel();
+    for (int k = 1; k < 100; ++k) {
+        form.onPacingTick();
+        form.stepForwardInSameMode();
+    }
+    bool forward = true;
+    for (auto _ : state) {
+        form.onPacingTick();
+        if (forward)
+            form.stepForwardInSameMode();
+        else
+            form.stepBackBesideForward();
+        forward = !forward;
+        state.PauseTiming();
+        app.recovery()->waitForWrites();
+        state.ResumeTiming();
+    }
+    if (app.state.blockRow < blockRow(99))
+        state.SkipWithError("the steps did not move");
+}
+BENCHMARK(BM_StepFullTest)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// A step and its recovery copy on disk (encoded, written, synced): what the writer thread spends.
+void BM_StepFullTestCopyOnDisk(benchmark::State &state)
+{
+    Fixture fixture;
+    Examinee::ExamineeApp app(fixture.environment);
+    Examinee::ExamineeWindow &form = *app.examineeWindow();
+    form.openFromStartPanel();
+    bool forward = true;
+    for (auto _ : state) {
+        form.onPacingTick();
+        if (forward)
+            form.stepForwardInSameMode();
+        else
+            form.stepBackBesideForward();
+        forward = !forward;
+        app.recovery()->waitForWrites();
+    }
+}
+BENCHMARK(BM_StepFullTestCopyOnDisk)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <map>
 #include <memory>
 
@@ -122,6 +123,8 @@ void BM_TeacherPictureWindow(benchmark::State &state)
             state.ResumeTiming();
         }
         window->showPicture(p.path);
+        // A photo that takes longer than a moment comes from the event loop: waited for here.
+        window->pictureLoader().waitUntilIdle(std::chrono::seconds(60));
         window->repaint();
         state.PauseTiming();
         if (window->pictureLabel->size() != QSize(500, 375))
@@ -133,7 +136,8 @@ void BM_TeacherPictureWindow(benchmark::State &state)
 }
 // Arguments: 0 the photo is shown for the first time, 1 shown again (stepping back, the next
 // showing); the photo's detail (shapes).
-BENCHMARK(BM_TeacherPictureWindow)->ArgsProduct({{0, 1}, {8000, 20000}})->Unit(benchmark::kMillisecond);
+// The photo is decoded on the window's worker thread: the CPU time counted is the whole process's.
+BENCHMARK(BM_TeacherPictureWindow)->ArgsProduct({{0, 1}, {8000, 20000}})->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 void BM_ExamineePictureViewer(benchmark::State &state)
 {
@@ -151,8 +155,8 @@ void BM_ExamineePictureViewer(benchmark::State &state)
             clearPictureCache();
             state.ResumeTiming();
         }
-        QString error;
-        viewer->showPicture(p.path, &error);
+        viewer->showPicture(p.path, {});
+        viewer->pictureLoader().waitUntilIdle(std::chrono::seconds(60));
         viewer->repaint();
         state.PauseTiming();
         if (viewer->picture->size() != QSize(500, 375))
@@ -162,7 +166,7 @@ void BM_ExamineePictureViewer(benchmark::State &state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_ExamineePictureViewer)->ArgsProduct({{0, 1}, {8000, 20000}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExamineePictureViewer)->ArgsProduct({{0, 1}, {8000, 20000}})->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 // "Zeig nochmal" on a question with the photo: a forward and a backward step, the photo shown twice.
 void BM_ExamineeShowAgainWithPhoto(benchmark::State &state)
@@ -195,6 +199,7 @@ void BM_ExamineeShowAgainWithPhoto(benchmark::State &state)
     form.openFromStartPanel();
     for (auto _ : state) {
         form.showAgain();
+        app.pictureViewer()->pictureLoader().waitUntilIdle(std::chrono::seconds(60));
         state.PauseTiming();
         form.onPacingTick(); // the pacing cover must not stop the steps
         if (!app.pictureViewer()->isVisible())
@@ -202,7 +207,7 @@ void BM_ExamineeShowAgainWithPhoto(benchmark::State &state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_ExamineeShowAgainWithPhoto)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExamineeShowAgainWithPhoto)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

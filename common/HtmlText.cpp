@@ -15,7 +15,7 @@ bool unencodable(QChar ch)
 bool needsEscape(QChar ch)
 {
     const char16_t u = ch.unicode();
-    return u == u'&' || u == u'<' || u == u'>' || u == u'"' || unencodable(ch);
+    return u == u'&' || u == u'<' || u == u'>' || u == u'"' || (HtmlText::isControl(u) && u != u'\t') || unencodable(ch);
 }
 
 } // namespace
@@ -35,7 +35,12 @@ QString escape(const QString &text)
         case u'<': out += QStringLiteral("&lt;"); break;
         case u'>': out += QStringLiteral("&gt;"); break;
         case u'"': out += QStringLiteral("&quot;"); break;
+        case u'\t': out += ch; break;
+        case u'\n':
+        case u'\r': out += QLatin1Char(' '); break;
         default:
+            if (HtmlText::isControl(ch.unicode()))
+                break; // left out
             if (!unencodable(ch)) {
                 out += ch;
             } else if (ch.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {

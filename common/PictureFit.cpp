@@ -3,6 +3,8 @@
 
 #include "Scaling.h"
 
+#include <algorithm>
+
 QSize fittedPictureSize(QSize natural)
 {
     constexpr int MaxWidth = 500;
@@ -11,5 +13,6 @@ QSize fittedPictureSize(QSize natural)
     const long double w = natural.width();
     const long double h = natural.height();
     const long double height = MaxWidth / (w / 100.0L) * (h / 100.0L);
-    return QSize(MaxWidth, static_cast<int>(roundHalfEven(height)));
+    // A line of a picture stays a line: a height of 0 would be no picture at all.
+    return QSize(MaxWidth, std::max(1, static_cast<int>(roundHalfEven(height))));
 }

@@ -5,6 +5,10 @@
 #include "HtmlText.h"
 #include "TestLayout.h"
 
+#include <QLocale>
+
+#include <algorithm>
+
 using namespace TestLayout;
 
 namespace {
@@ -29,14 +33,34 @@ bool rowIsEmpty(const Grid &grid, int row)
 
 QString cellLine(int width, const QString &text)
 {
+    const QString escaped = HtmlText::escape(text);
     return QStringLiteral("<td width=\"") + QString::number(width) + QStringLiteral("\" height=\"")
-        + QString::number(RowHeight) + CellStart + (text.isEmpty() ? QStringLiteral(" ") : HtmlText::escape(text))
-        + CellEnd;
+        + QString::number(RowHeight) + CellStart + (escaped.isEmpty() ? QStringLiteral(" ") : escaped) + CellEnd;
 }
 
 } // namespace
 
 namespace PrintSheet {
+
+QString unprintableReason(const Grid &testGrid)
+{
+    const int rows = std::min(testGrid.rowCount(), testGrid.storedRows());
+    for (int row = 0; row < rows; ++row) {
+        const int columns = std::min(testGrid.columnCount(), testGrid.storedColumns(row));
+        for (int column = 0; column < columns; ++column) {
+            const qsizetype length = testGrid.cellRef(column, row).size();
+            if (length > MaxCellLength) {
+                const QLocale german(QLocale::German);
+                return QStringLiteral("Zeile %1, Spalte %2 enthält %3 Zeichen, ein Feld des Editors aber höchstens %4: "
+                                      "Dieser Test wurde nicht mit Ankrix geschrieben.")
+                    .arg(row)
+                    .arg(column)
+                    .arg(german.toString(length), german.toString(MaxCellLength));
+            }
+        }
+    }
+    return QString();
+}
 
 Grid sheetGrid(const Grid &testGrid, Kind kind)
 {

@@ -18,6 +18,11 @@ enum class Kind { Test, Solution };
 // cell is "wahr". Its last row is the one printed last, normally the end marker's.
 Grid sheetGrid(const Grid &testGrid, Kind kind);
 
+// Why a test grid cannot be printed, or an empty text when it can: a cell longer than the editor
+// writes (TestLayout::MaxCellLength) was not written by the programs, and laying out a sheet with
+// such a cell would keep the printing busy for minutes. The German reason names the cell.
+QString unprintableReason(const Grid &testGrid);
+
 // The print HTML of a sheet grid, one line per entry: a two-column table of the picture column
 // and the text column below a header row, every cell text escaped.
 QStringList htmlLines(const Grid &sheet);

@@ -13,6 +13,9 @@ constexpr int MediaColumn = 4;
 
 constexpr int RowsPerBlock = 6;
 constexpr int MaxQuestions = 199;
+// The longest text a field of the editor takes (a line edit's own limit), and so the longest cell
+// the programs write.
+constexpr int MaxCellLength = 32767;
 
 inline QString endMarker() { return QStringLiteral("Testende!"); }
 inline QString singleChoiceMarker() { return QStringLiteral("Single"); }

@@ -47,12 +47,14 @@ constexpr int escapeExtra(unsigned char byte)
     return byte == '&' ? 4 : byte == '<' || byte == '>' ? 3 : byte == '"' ? 5 : 0;
 }
 
-// Decodes size bytes of one cell from in to out; returns how much longer its entities make it.
-int decodeCell(const unsigned char *in, qsizetype size, unsigned char *out)
+// Decodes size bytes of one cell from in to out; returns how much longer it stands in a page
+// (AnswerSheet::escapedSize), and whether it stands there as it is.
+int decodeCell(const unsigned char *in, qsizetype size, unsigned char *out, bool &verbatim)
 {
     const DecodeTable &table = decodeTable();
     int extra = 0;
     int drawn = 0;
+    int changed = 0;
     Scrambler::Generator generator = table.after;
     for (qsizetype i = 0; i < size; ++i) {
         const unsigned char byte = in[i];
@@ -65,10 +67,18 @@ int decodeCell(const unsigned char *in, qsizetype size, unsigned char *out)
                 plain = static_cast<unsigned char>(Scrambler::shiftCode(byte, draw, Scrambler::Direction::Read));
             }
             ++drawn;
-            extra += escapeExtra(plain);
+            const int more = escapeExtra(plain);
+            extra += more;
+            changed |= more;
+        } else if (byte != '\t' && AnswerSheet::isControlByte(byte)) {
+            // A line break stands as a blank, another control character not at all.
+            changed = 1;
+            if (byte != '\n' && byte != '\r')
+                --extra;
         }
         out[i] = plain;
     }
+    verbatim = changed == 0;
     return extra;
 }
 
@@ -123,15 +133,17 @@ bool AnswerSheet::parse(QByteArrayView bytes, QString *error)
             }
             if (cells) {
                 auto *out = reinterpret_cast<unsigned char *>(m_text.data()) + m_used;
-                const int extra = decodeCell(reinterpret_cast<const unsigned char *>(data) + start, size, out);
-                cells->push_back(Cell{m_used, static_cast<int>(size), extra});
+                bool verbatim = true;
+                const int extra = decodeCell(reinterpret_cast<const unsigned char *>(data) + start, size, out, verbatim);
+                cells->push_back(Cell{m_used, static_cast<int>(size), extra, verbatim});
                 m_used += size;
             } else if (c == SingleChoiceColumn) {
                 if (r == SingleChoiceRow) {
                     unsigned char marker[8];
                     const QByteArray single = singleChoiceMarker().toLatin1();
                     if (size == single.size()) {
-                        decodeCell(reinterpret_cast<const unsigned char *>(data) + start, size, marker);
+                        bool verbatim = true;
+                        decodeCell(reinterpret_cast<const unsigned char *>(data) + start, size, marker, verbatim);
                         m_singleChoice = std::memcmp(marker, single.constData(), static_cast<size_t>(size)) == 0;
                     }
                 }

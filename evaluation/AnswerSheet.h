@@ -31,13 +31,27 @@ public:
             return {};
         return QByteArrayView(m_text.constData() + cells[static_cast<size_t>(row)].offset, cells[static_cast<size_t>(row)].size);
     }
-    // The cell's length once &, <, > and " are written as entities.
+    // The cell's length in a page (HtmlText::escape): &, <, > and " written as entities, line
+    // breaks as blanks, other control characters but the tab left out.
     qsizetype escapedSize(int column, int row) const
     {
         const std::vector<Cell> &cells = m_columns[column];
         if (row < 0 || static_cast<size_t>(row) >= cells.size())
             return 0;
         return cells[static_cast<size_t>(row)].size + cells[static_cast<size_t>(row)].escapeExtra;
+    }
+    // True when the cell stands in a page exactly as it is.
+    bool verbatim(int column, int row) const
+    {
+        const std::vector<Cell> &cells = m_columns[column];
+        return row < 0 || static_cast<size_t>(row) >= cells.size() || cells[static_cast<size_t>(row)].verbatim;
+    }
+    // The bytes of control characters in Windows-1252 (HtmlText::isControl): below 0x20, 0x7F, and
+    // the five bytes the code page leaves undefined, which stand for U+0081, U+008D, U+008F, U+0090
+    // and U+009D.
+    static bool isControlByte(unsigned char byte)
+    {
+        return byte < 0x20 || byte == 0x7F || byte == 0x81 || byte == 0x8D || byte == 0x8F || byte == 0x90 || byte == 0x9D;
     }
     // Rows for which the text, choice or key column holds a cell (an upper bound of their last filled row).
     int rows() const;
@@ -51,6 +65,7 @@ private:
         qsizetype offset;
         int size;
         int escapeExtra;
+        bool verbatim;
     };
 
     std::vector<Cell> m_columns[4]; // columns 0 to 3

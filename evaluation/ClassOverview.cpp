@@ -137,6 +137,32 @@ int ClassOverview::intern(QHash<QByteArray, int> &ids, QList<QByteArray> &texts,
     return id;
 }
 
+int ClassOverview::testOf(const AnswerSheet &sheet, int questions, std::vector<int> &stems)
+{
+    if (questions == 0)
+        return 0; // nothing to match: such a file belongs to any test
+    const bool allKnown = std::find(stems.begin(), stems.end(), -1) == stems.end();
+    if (allKnown) {
+        m_sortedStems.assign(stems.begin(), stems.end());
+        std::sort(m_sortedStems.begin(), m_sortedStems.end());
+        for (size_t test = 0; test < m_tests.size(); ++test) {
+            if (m_tests[test] == m_sortedStems)
+                return static_cast<int>(test);
+        }
+    }
+    if (m_tests.size() >= size_t(MaxTests))
+        return -1;
+    for (int question = 1; question <= questions; ++question) {
+        int &stem = stems[static_cast<size_t>(question - 1)];
+        if (stem < 0)
+            stem = intern(m_stemIds, m_stems, stemOf(sheet.cell(TextColumn, blockRow(question))).toByteArray());
+    }
+    m_sortedStems.assign(stems.begin(), stems.end());
+    std::sort(m_sortedStems.begin(), m_sortedStems.end());
+    m_tests.push_back(m_sortedStems);
+    return static_cast<int>(m_tests.size() - 1);
+}
+
 void ClassOverview::add(const AnswerSheet &sheet, const FileResult &result)
 {
     File file;
@@ -151,28 +177,51 @@ void ClassOverview::add(const AnswerSheet &sheet, const FileResult &result)
     file.firstQuestion = static_cast<int>(m_questions.size());
     file.questionCount = result.score.questions;
 
-    if (m_recent.size() < static_cast<size_t>(result.score.questions))
-        m_recent.resize(static_cast<size_t>(result.score.questions));
-    for (int question = 1; question <= result.score.questions; ++question) {
-        const int block = blockRow(question);
+    const int questions = result.score.questions;
+    if (m_recent.size() < static_cast<size_t>(questions))
+        m_recent.resize(static_cast<size_t>(questions));
+    // The question texts the overview already keeps; nothing of a file is kept before its test is known.
+    m_fileStems.assign(static_cast<size_t>(questions), -1);
+    for (int question = 1; question <= questions; ++question) {
         // The files of a class mostly hold the same questions at the same places (two orders for a
         // test and its variant): the questions last seen at this place are compared first, so most
-        // questions are known without building or hashing their texts.
+        // questions are known without hashing their texts.
         Recent &recent = m_recent[static_cast<size_t>(question - 1)];
-        FileQuestion entry;
-        const QByteArrayView stem = stemOf(sheet.cell(TextColumn, block));
-        entry.stem = -1;
-        for (const int id : recent.stems) {
-            if (id >= 0 && m_stems.at(id) == stem) {
-                entry.stem = id;
+        const QByteArrayView stem = stemOf(sheet.cell(TextColumn, blockRow(question)));
+        int id = -1;
+        for (const int seen : recent.stems) {
+            if (seen >= 0 && m_stems.at(seen) == stem) {
+                id = seen;
                 break;
             }
         }
-        if (entry.stem < 0) {
-            entry.stem = intern(m_stemIds, m_stems, stem.toByteArray());
-            recent.stems[1] = recent.stems[0];
-            recent.stems[0] = entry.stem;
+        if (id < 0) {
+            id = m_stemIds.value(QByteArray::fromRawData(stem.data(), stem.size()), -1);
+            if (id >= 0) {
+                recent.stems[1] = recent.stems[0];
+                recent.stems[0] = id;
+            }
         }
+        m_fileStems[static_cast<size_t>(question - 1)] = id;
+    }
+    const size_t testsBefore = m_tests.size();
+    if (testOf(sheet, questions, m_fileStems) < 0) {
+        file.matched = false;
+        file.questionCount = 0;
+        m_files.push_back(file);
+        return;
+    }
+    // Only a file that may give the overview questions of its own keeps its answer texts.
+    const bool numbersTheOverview = !file.variant && !m_numberedFileSeen;
+    const bool keepsAnswers = m_tests.size() > testsBefore || numbersTheOverview;
+    if (!file.variant)
+        m_numberedFileSeen = true;
+
+    for (int question = 1; question <= questions; ++question) {
+        const int block = blockRow(question);
+        Recent &recent = m_recent[static_cast<size_t>(question - 1)];
+        FileQuestion entry;
+        entry.stem = m_fileStems[static_cast<size_t>(question - 1)];
         const QuestionScore score = scoreQuestion(sheet, question);
         entry.fullyRight = score.fullyRight();
         // A single-choice test gives a point for a question fully right, as its score does.
@@ -188,15 +237,18 @@ void ClassOverview::add(const AnswerSheet &sheet, const FileResult &result)
         // The answer rows of a free-text question hold what the pupil wrote: they tell nothing about
         // which question it is.
         const bool freeText = sheet.cell(PictureColumn, textMarkerRow(block)) == words().text;
-        if (!freeText) {
-            for (const int id : recent.answers) {
-                if (id >= 0 && sameAnswers(m_answerTexts.at(id), sheet, block)) {
-                    entry.answers = id;
-                    break;
-                }
+        if (freeText) {
+            m_questions.push_back(entry);
+            continue;
+        }
+        entry.answers = UnkeptAnswers;
+        for (const int id : recent.answers) {
+            if (id >= 0 && sameAnswers(m_answerTexts.at(id), sheet, block)) {
+                entry.answers = id;
+                break;
             }
         }
-        if (!freeText && entry.answers < 0) {
+        if (entry.answers == UnkeptAnswers) {
             m_scratch.clear();
             for (int i = 1; i <= AnswerRows; ++i) {
                 const QByteArrayView text = sheet.cell(TextColumn, answerRow(block, i));
@@ -205,9 +257,12 @@ void ClassOverview::add(const AnswerSheet &sheet, const FileResult &result)
                 m_scratch.append(size, 4);
                 m_scratch.append(text);
             }
-            entry.answers = intern(m_answerIds, m_answerTexts, m_scratch);
-            recent.answers[1] = recent.answers[0];
-            recent.answers[0] = entry.answers;
+            entry.answers = keepsAnswers ? intern(m_answerIds, m_answerTexts, m_scratch)
+                                         : m_answerIds.value(m_scratch, UnkeptAnswers);
+            if (entry.answers >= 0) {
+                recent.answers[1] = recent.answers[0];
+                recent.answers[0] = entry.answers;
+            }
         }
         m_questions.push_back(entry);
     }
@@ -249,7 +304,7 @@ ClassSummary ClassOverview::summary(const GradeKey &key) const
     struct Entry
     {
         const FileQuestion *source;
-        bool freeText() const { return source->answers < 0; }
+        bool freeText() const { return source->answers == FreeTextAnswers; }
         QuestionTally tally;
         int ticks[AnswerRows] = {};
     };
@@ -266,14 +321,16 @@ ClassSummary ClassOverview::summary(const GradeKey &key) const
         byText[q.stem] << index;
         return index;
     };
-    int reference = 0;
-    for (int i = 0; i < static_cast<int>(m_files.size()); ++i) {
-        if (!m_files[i].variant) {
+    int reference = -1;
+    for (int i = 0; i < static_cast<int>(m_files.size()) && reference < 0; ++i) {
+        if (m_files[i].matched && !m_files[i].variant)
             reference = i;
-            break;
-        }
     }
-    if (!m_files.empty()) {
+    for (int i = 0; i < static_cast<int>(m_files.size()) && reference < 0; ++i) {
+        if (m_files[i].matched)
+            reference = i;
+    }
+    if (reference >= 0) {
         const File &file = m_files[reference];
         for (int q = 0; q < file.questionCount; ++q)
             addEntry(m_questions[file.firstQuestion + q]);
@@ -317,7 +374,7 @@ ClassSummary ClassOverview::summary(const GradeKey &key) const
             entry.tally.maximum += question.maximum;
             if (question.fullyRight)
                 ++entry.tally.fullyRight;
-            if (question.answers >= 0 && !entry.freeText()) {
+            if (question.answers != FreeTextAnswers && !entry.freeText()) {
                 for (int i = 0; i < AnswerRows; ++i) {
                     if (question.ticks & (1u << i))
                         ++entry.ticks[i];
@@ -330,7 +387,7 @@ ClassSummary ClassOverview::summary(const GradeKey &key) const
         QuestionTally &tally = entry.tally;
         tally.text = Cp1252::decode(m_stems.at(entry.source->stem));
         tally.freeText = entry.freeText();
-        if (!tally.freeText) {
+        if (!tally.freeText && entry.source->answers >= 0) {
             const QList<QByteArray> texts = splitAnswers(m_answerTexts.at(entry.source->answers));
             for (int i = 0; i < texts.size() && i < AnswerRows; ++i) {
                 if (!shownAnswer(texts.at(i)))
@@ -355,6 +412,8 @@ ClassSummary ClassOverview::summary(const GradeKey &key) const
         line.percentText = file.percentText;
         line.grade = file.grade;
         line.questionPoints = QList<int>(static_cast<qsizetype>(entries.size()), -1);
+        if (!file.matched)
+            summary.unmatched << file.name;
         for (int q = 0; q < file.questionCount; ++q)
             line.questionPoints[assignments[f][q]] = m_questions[file.firstQuestion + q].points;
         summary.lines << line;

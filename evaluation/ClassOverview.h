@@ -10,6 +10,7 @@
 #include <QList>
 #include <QLocale>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <vector>
@@ -62,6 +63,9 @@ struct PupilLine
 
 struct ClassSummary
 {
+    // Files whose questions are none of the tests the overview follows (see ClassOverview), in the
+    // order they were evaluated: their grades count above, their questions nowhere.
+    QStringList unmatched;
     QList<GradeCount> grades;      // the key's grades in use, best first, then any other grade given
     int pupils = 0;
     int withGradeNumber = 0;       // pupils whose grade name holds a number
@@ -87,18 +91,34 @@ QString formatHundredths(qint64 numerator, qint64 denominator, const QLocale &lo
 // the files. Questions are matched by their text without prefix; where two share a text, by their
 // answers as well, then in their order. The overview takes the numbers of the first file that is
 // not a variant ("red" in its variant marker cell), or of the first file when all are variants.
+//
+// A class took one test, or a few: a test and its shuffled variant, or a test corrected between two
+// groups. A test is known by its question texts, whatever their order, so a test and its variant are
+// one test. The overview follows the tests of the first files, at most MaxTests of them; a file
+// whose question texts are those of none of them, once that many are followed, is left out of the
+// question analysis and listed as matching none (a file without questions matches every test). So
+// the questions the overview keeps, and the columns of the result table, stay within
+// MaxTests × 199 however many files a class has and whatever they hold.
 class ClassOverview
 {
 public:
+    static constexpr int MaxTests = 8;
+
     void add(const AnswerSheet &sheet, const FileResult &result);
 
     ClassSummary summary(const GradeKey &key) const;
 
 private:
+    // The answers of a free-text question, and answer texts that were not kept: only the files that
+    // can give the overview a question of its own (the first of every test, and the file it is
+    // numbered by) keep theirs; another file's answers count only where they equal kept ones.
+    static constexpr int FreeTextAnswers = -1;
+    static constexpr int UnkeptAnswers = -2;
+
     struct FileQuestion
     {
         int stem = 0;       // interned text without prefix
-        int answers = -1;   // interned answer texts; -1 for a free-text question
+        int answers = FreeTextAnswers; // interned answer texts
         qint8 points = 0;
         qint8 maximum = 0;
         bool fullyRight = false;
@@ -115,6 +135,7 @@ private:
         QString grade;
         int gradeIndex = 0;
         bool variant = false;
+        bool matched = true; // its questions are those of a test the overview follows
         int firstQuestion = 0;
         int questionCount = 0;
     };
@@ -127,6 +148,9 @@ private:
     };
 
     int intern(QHash<QByteArray, int> &ids, QList<QByteArray> &texts, const QByteArray &text);
+    // The test of a file whose stems are given (-1 for a text not interned), a new one when there
+    // is room for it (its texts interned then, and stems completed); -1 when it matches none.
+    int testOf(const AnswerSheet &sheet, int questions, std::vector<int> &stems);
 
     std::vector<File> m_files;
     std::vector<FileQuestion> m_questions;
@@ -136,6 +160,10 @@ private:
     QList<QByteArray> m_answerTexts; // each the five answer texts, every one preceded by its length
     QByteArray m_scratch;
     std::vector<Recent> m_recent; // by question number
+    std::vector<std::vector<int>> m_tests; // the interned texts of each test's questions, sorted
+    std::vector<int> m_fileStems;
+    std::vector<int> m_sortedStems;
+    bool m_numberedFileSeen = false; // a file that is no variant was added
 };
 
 } // namespace Evaluation

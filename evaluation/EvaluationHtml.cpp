@@ -83,15 +83,20 @@ char byteOf(char16_t u)
 }
 
 // Text of this system or of the user as the page holds it: every character the code page cannot
-// hold becomes a numeric reference (a surrogate pair one reference); with markup, &, <, > and "
-// become entities too.
+// hold becomes a numeric reference (a surrogate pair one reference), control characters go as
+// HtmlText::escape has them go; with markup, &, <, > and " become entities too.
 template<typename Out>
 void putText(Out &out, QStringView text, bool markup)
 {
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar ch = text.at(i);
         const char16_t u = ch.unicode();
-        if (u < 0x80) {
+        if (HtmlText::isControl(u)) {
+            if (u == u'\t')
+                out.byte('\t');
+            else if (u == u'\n' || u == u'\r')
+                out.byte(' ');
+        } else if (u < 0x80) {
             if (markup) {
                 switch (u) {
                 case '&': put(out, "&amp;"); continue;
@@ -133,7 +138,8 @@ void putCell(Out &out, QStringView text)
         putEscaped(out, text);
 }
 
-// The same for a decoded cell of an answer file, whose bytes are all the code page's own.
+// The same for a decoded cell of an answer file, whose bytes are all the code page's own: its
+// characters go as putText() has them go.
 void putSheetCell(Counter &out, const AnswerSheet &sheet, int column, int row)
 {
     const qsizetype size = sheet.escapedSize(column, row);
@@ -143,11 +149,11 @@ void putSheetCell(Counter &out, const AnswerSheet &sheet, int column, int row)
 void putSheetCell(Writer &out, const AnswerSheet &sheet, int column, int row)
 {
     const QByteArrayView cell = sheet.cell(column, row);
-    if (cell.isEmpty()) {
+    if (sheet.escapedSize(column, row) == 0) { // empty, or nothing but control characters
         out.byte(' ');
         return;
     }
-    if (sheet.escapedSize(column, row) == cell.size()) {
+    if (sheet.verbatim(column, row)) {
         out.raw(cell.data(), cell.size());
         return;
     }
@@ -157,7 +163,12 @@ void putSheetCell(Writer &out, const AnswerSheet &sheet, int column, int row)
         case '<': put(out, "&lt;"); break;
         case '>': put(out, "&gt;"); break;
         case '"': put(out, "&quot;"); break;
-        default: out.byte(c);
+        case '\t': out.byte(c); break;
+        case '\n':
+        case '\r': out.byte(' '); break;
+        default:
+            if (!AnswerSheet::isControlByte(static_cast<unsigned char>(c)))
+                out.byte(c);
         }
     }
 }

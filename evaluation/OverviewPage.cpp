@@ -163,6 +163,19 @@ QByteArray overviewPageBytes(const ClassSummary &summary, const QLocale &locale,
 
     // Question analysis.
     html += QStringLiteral("<h2>Aufgabenanalyse</h2>\n");
+    if (!summary.unmatched.isEmpty()) {
+        QStringList named;
+        for (const QString &name : summary.unmatched.mid(0, UnmatchedNamed))
+            named << escapeMarkup(name);
+        QString list = named.join(QStringLiteral(", "));
+        if (summary.unmatched.size() > UnmatchedNamed)
+            list += QStringLiteral(" und %1 weitere").arg(summary.unmatched.size() - UnmatchedNamed);
+        html += QStringLiteral("<p class=\"unmatched\"><b>Zu keinem Test der Klasse passend:</b> ") + list
+            + QStringLiteral(". Die Aufgabenanalyse erfasst höchstens %1 verschiedene Tests (ein Test und seine vertauschte "
+                             "Fassung sind einer); die Aufgaben dieser Dateien sind darin nicht gezählt, ihre Noten oben "
+                             "schon.</p>\n")
+                  .arg(ClassOverview::MaxTests);
+    }
     if (summary.questions.isEmpty()) {
         html += QStringLiteral("<p>Keine Aufgaben ausgewertet.</p>\n");
     } else {

@@ -30,6 +30,8 @@ constexpr double BarSpan = 160;
 constexpr int HardBelowPercent = 50;
 // How many of the hardest questions the page names.
 constexpr int HardestNamed = 3;
+// How many of the files that match none of the class's tests the page names (the rest are counted).
+constexpr int UnmatchedNamed = 30;
 
 // The hardest questions as positions in summary.questions, the lowest share of points first (ties by
 // number); questions without possible points are left out.

@@ -17,7 +17,7 @@ QString csvTextField(const QString &text);
 // UTF-8 with byte-order mark, lines ended by CR LF: a header line, then one line per pupil in the
 // order of the result list: Name; Punkte; Maximum; Prozent (the locale's decimal separator); Note
 // (without the blanks around it); then the points of every question of the overview, empty where the
-// pupil's file lacks the question.
+// pupil's file lacks the question (all of them for a file that matches none of the class's tests).
 QByteArray resultTableBytes(const ClassSummary &summary);
 
 } // namespace Evaluation

@@ -4,12 +4,15 @@
 #include "AnswerRules.h"
 #include "Dialogs.h"
 #include "ExamineeApp.h"
+#include "FileStamp.h"
 #include "GridFile.h"
 #include "SafePath.h"
 #include "Scrambler.h"
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <algorithm>
 
 namespace Examinee {
 
@@ -66,17 +69,63 @@ QString AnswerDocument::answerFolder(QString *error)
     return fallback;
 }
 
+bool AnswerDocument::isOwnSave(const QString &path) const
+{
+    // A stick that ignores case lists an answer file under the spelling of its first save.
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    return std::any_of(m_ownSaves.begin(), m_ownSaves.end(), [&](const FileStamp &stamp) {
+        return stamp.path().compare(absolute, Qt::CaseInsensitive) == 0 && stamp.checkAt(path) == FileStamp::State::Unchanged;
+    });
+}
+
+QString AnswerDocument::surnameFreeIn(const QString &folder, QString surname)
+{
+    // Classmates with the same surname save into the same folder, FAT sticks and Windows shares
+    // take "mueller" for "Mueller", and the fallback folder of a lab computer is shared by every
+    // class: a file this program did not write is someone else's answers.
+    for (;;) {
+        QString stranger;
+        for (const QString &name : sameNamedFiles(folder, surname + QStringLiteral(".done"))) {
+            if (!isOwnSave(SafePath::join(folder, name))) {
+                stranger = name;
+                break;
+            }
+        }
+        if (stranger.isEmpty())
+            return surname;
+        const QString offered = nextFreeSurname(folder, surname);
+        const QString shownFolder = QDir::toNativeSeparators(QDir::cleanPath(folder));
+        if (Dialogs::instance().confirm(
+                QStringLiteral("Die Datei „%1“ gibt es schon im Ordner „%2“,\r\n"
+                               "und die hast nicht du gespeichert.\r\n"
+                               "Vielleicht hat dort jemand mit dem gleichen Nachnamen gespeichert; sie wird nicht überschrieben.\r\n"
+                               "Sollen deine Antworten unter dem Namen „%3“ gespeichert werden?\r\n"
+                               "Bei „Nein“ kannst du einen anderen Namen eingeben.")
+                    .arg(stranger, shownFolder, offered))) {
+            surname = offered;
+        } else {
+            surname = askSurname();
+        }
+    }
+}
+
 bool AnswerDocument::writeAnswerFile()
 {
-    const QString surname = askSurname();
-    const QString fileName = surname + QStringLiteral(".done");
+    QString surname = askSurname();
     QString error;
     const QString folder = answerFolder(&error);
     if (!folder.isEmpty()) {
+        surname = surnameFreeIn(folder, surname);
         Scrambler::encodeAll(testGrid, fileGrid);
         trimTrailingRows(fileGrid);
-        const QString path = SafePath::join(folder, fileName);
-        if (GridFile::write(fileGrid, path, &error)) {
+        const QString path = SafePath::join(folder, surname + QStringLiteral(".done"));
+        FileStamp stamp;
+        const bool written = writeStampedGridFile(fileGrid, path, stamp, &error);
+        if (!stamp.isNull()) {
+            m_ownSaves.removeIf([&stamp](const FileStamp &own) { return own.path() == stamp.path(); });
+            m_ownSaves << stamp;
+        }
+        if (written) {
             m_lastAnswerFile = path;
             Dialogs::instance().message(saveConfirmation(surname));
             return true;

@@ -1,8 +1,10 @@
 // The examinee's test file in memory: the test and file grids, opening the test and saving the answers.
 #pragma once
 
+#include "FileStamp.h"
 #include "Grid.h"
 
+#include <QList>
 #include <QObject>
 
 namespace Examinee {
@@ -23,6 +25,8 @@ public:
     // the test grid is then left as it was.
     bool chooseAndReadTest();
     // Save procedure ("verschlüsseln & speichern"): asks for the surname and writes the answer file.
+    // An answer file of that name (ignoring case) that this program did not write is never
+    // replaced: the examinee is offered the next free name or types another one.
     // False (after a German message naming the folder) when the file could not be written.
     bool writeAnswerFile();
 
@@ -32,10 +36,16 @@ public:
 private:
     QString askSurname();
     QString answerFolder(QString *error);
+    // The surname, or the one the examinee chose instead, whose answer file in folder is free
+    // or holds this program's own earlier save.
+    QString surnameFreeIn(const QString &folder, QString surname);
+    bool isOwnSave(const QString &path) const;
 
     ExamineeApp &m_app;
     QString m_programFolder;
     QString m_lastAnswerFile;
+    // Every answer file this program wrote, as it left it: a save onto one of them stays one click.
+    QList<FileStamp> m_ownSaves;
 };
 
 } // namespace Examinee

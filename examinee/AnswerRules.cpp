@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 
 #include <algorithm>
 
@@ -115,6 +116,57 @@ int trimTrailingRows(Grid &fileGrid)
         ++removed;
     }
     return removed;
+}
+
+namespace {
+
+QStringList entryNames(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+QString answerFileName(const QString &surname)
+{
+    return surname + QStringLiteral(".done");
+}
+
+} // namespace
+
+QStringList sameNamedFiles(const QString &folder, const QString &fileName)
+{
+    QStringList same;
+    for (const QString &name : entryNames(folder)) {
+        if (name.compare(fileName, Qt::CaseInsensitive) != 0)
+            continue;
+        // A folder of that name is no one's answers; the save refuses to replace it anyway.
+        const QFileInfo info(SafePath::join(folder, name));
+        if (info.isDir() && !info.isSymLink())
+            continue;
+        same << name;
+    }
+    return same;
+}
+
+QString nextFreeSurname(const QString &folder, const QString &surname)
+{
+    QSet<QString> taken;
+    for (const QString &name : entryNames(folder))
+        taken.insert(name.toCaseFolded());
+    QString base = surname;
+    int number = 2;
+    const qsizetype underscore = surname.lastIndexOf(QLatin1Char('_'));
+    const QString digits = underscore > 0 ? surname.mid(underscore + 1) : QString();
+    const bool counted = !digits.isEmpty() && digits.size() <= 6
+        && std::all_of(digits.begin(), digits.end(), [](QChar ch) { return ch >= QLatin1Char('0') && ch <= QLatin1Char('9'); });
+    if (counted && digits.toInt() >= 1) {
+        base = surname.left(underscore);
+        number = digits.toInt() + 1;
+    }
+    for (;; ++number) {
+        const QString candidate = base + QLatin1Char('_') + QString::number(number);
+        if (!taken.contains(answerFileName(candidate).toCaseFolded()))
+            return candidate;
+    }
 }
 
 QString saveConfirmation(const QString &surname)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <array>
 
 class Grid;
@@ -52,6 +53,15 @@ QString surnamePreset();
 // Removes the trailing rows whose text, choice and key cells are all empty, keeping at least one row.
 // Returns the number of rows removed.
 int trimTrailingRows(Grid &fileGrid);
+
+// The names of the entries of folder that an answer file named fileName would meet on a FAT
+// stick or a Windows share, where names that differ only in case are one: every entry except
+// a folder whose name equals fileName ignoring case.
+QStringList sameNamedFiles(const QString &folder, const QString &fileName);
+
+// A surname whose answer file no entry of folder holds, ignoring case: surname_2, surname_3, …,
+// the first that is free. A surname that ends in "_n" already counts on from n.
+QString nextFreeSurname(const QString &folder, const QString &surname);
 
 // The message shown after an answer file was written.
 QString saveConfirmation(const QString &surname);

@@ -3,6 +3,7 @@
 
 #include "ExamineeWindow.h"
 #include "AnswerDocument.h"
+#include "ExamineeRecovery.h"
 #include "PictureViewer.h"
 #include "SingleLineFields.h"
 
@@ -39,6 +40,7 @@ ExamineeApp::ExamineeApp(const ExamineeEnvironment &environment)
     m_examineeWindow = std::make_unique<ExamineeWindow>(*this);
     m_answerDocument = std::make_unique<AnswerDocument>(*this);
     m_pictureViewer = std::make_unique<PictureViewer>(*this);
+    m_recovery = std::make_unique<ExamineeRecovery>(*this);
     // A cell holds one line: what the pupil pastes into an answer field is made one line at once.
     SingleLineFields::keepAll(m_examineeWindow.get());
     SingleLineFields::keepAll(m_pictureViewer.get());

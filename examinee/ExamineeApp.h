@@ -1,6 +1,8 @@
 // The examinee program's windows and shared state, created once in a fixed order.
 #pragma once
 
+#include "RecoveryStore.h"
+
 #include <QString>
 #include <memory>
 
@@ -9,6 +11,7 @@ namespace Examinee {
 class ExamineeWindow;
 class AnswerDocument;
 class PictureViewer;
+class ExamineeRecovery;
 
 // What the program reads from its surroundings at start; tests set these explicitly.
 struct ExamineeEnvironment
@@ -16,6 +19,8 @@ struct ExamineeEnvironment
     QString programFolder;   // folder of the program file, with a trailing separator
     int screenHeight = 1080; // primary screen in pixels
     QString fallbackFolder;  // where answer files go when the test file has gone, with a trailing separator
+    // Where recovery copies of the answers are kept; never a project folder.
+    QString recoveryFolder = Recovery::folder(Recovery::Program::Examinee);
     static ExamineeEnvironment fromSystem();
     // C:\MC\ on Windows, the folder MC in the user's home elsewhere.
     static QString defaultFallbackFolder();
@@ -47,11 +52,14 @@ public:
     ExamineeWindow *examineeWindow() const { return m_examineeWindow.get(); }
     AnswerDocument *answerDocument() const { return m_answerDocument.get(); }
     PictureViewer *pictureViewer() const { return m_pictureViewer.get(); }
+    // The recovery copy of the answers.
+    ExamineeRecovery *recovery() const { return m_recovery.get(); }
 
 private:
     std::unique_ptr<ExamineeWindow> m_examineeWindow;
     std::unique_ptr<AnswerDocument> m_answerDocument;
     std::unique_ptr<PictureViewer> m_pictureViewer;
+    std::unique_ptr<ExamineeRecovery> m_recovery;
 };
 
 } // namespace Examinee

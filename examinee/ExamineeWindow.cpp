@@ -4,6 +4,7 @@
 #include "DesignLayout.h"
 #include "Dialogs.h"
 #include "ExamineeApp.h"
+#include "ExamineeRecovery.h"
 #include "AnswerDocument.h"
 #include "PictureViewer.h"
 #include "ExamineePictures.h"
@@ -148,6 +149,10 @@ void ExamineeWindow::createControls()
     startPicture->setScaledContents(true);
     openTestButton = placed(new QPushButton(QStringLiteral("Testdatei öffnen"), startPanel), "openTestButton", 488, 624, 245, 50, true);
 
+    recoveryNote = label(this, "recoveryNote", QString(), 24, 704, 1273, 60, false);
+    recoveryNote->setFont(pixelFont(15));
+    recoveryNote->setWordWrap(true);
+
     // The pacing cover lies above everything.
     pacingCover = placed(new QWidget(this), "pacingCover", 0, 0, DesignWidth, DesignHeight, false);
     pacingCover->setAutoFillBackground(true);
@@ -267,6 +272,8 @@ bool ExamineeWindow::openTest()
         return false;
     }
     state.blockRow = 1;
+    // An attempt at this test that a crash ended goes on where it stopped.
+    const bool resumed = m_app.recovery()->offerResume();
     showMedia(ShowStep::Opening);
     const bool variant = isVariant(grid);
     greenBackground->setVisible(variant);
@@ -280,6 +287,11 @@ bool ExamineeWindow::openTest()
     forwardButton->setVisible(true);
     nextButton->raise(); // forwardButton lies exactly under it
     setTextMode(isTextQuestion(grid, state.blockRow));
+    if (resumed) {
+        state.saved = false; // the answers of the interrupted attempt are in no file yet
+        secondBackButton->setVisible(state.blockRow > 1);
+        saveButton->setVisible(state.blockRow > 1);
+    }
     return true;
 }
 

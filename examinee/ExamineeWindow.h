@@ -101,6 +101,8 @@ public:
     QTimer *coverTimer = nullptr;              // 4 s after the cover came, it may go
     // The note beside an answer field about a character a test file cannot hold.
     FieldNote *characterNote = nullptr;
+    // The note that the recovery copy of the answers cannot be written.
+    QLabel *recoveryNote = nullptr;
 
 protected:
     void closeEvent(QCloseEvent *event) override;

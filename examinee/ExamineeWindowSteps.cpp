@@ -4,6 +4,7 @@
 #include "Cp1252.h"
 #include "Dialogs.h"
 #include "ExamineeApp.h"
+#include "ExamineeRecovery.h"
 #include "AnswerDocument.h"
 #include "PictureViewer.h"
 #include "ExamineeWidgets.h"
@@ -20,6 +21,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <memory>
 
 namespace Examinee {
 
@@ -109,6 +111,7 @@ void ExamineeWindow::forwardStep()
     secondBackButton->setVisible(true);
     saveButton->setVisible(true);
     focusPictureViewer();
+    m_app.recovery()->answersChanged();
     pacingCheck();
 }
 
@@ -130,6 +133,7 @@ void ExamineeWindow::backwardStep()
     showMedia(ShowStep::Backward);
     showBlock(readBlock(grid, state.blockRow, ShowStep::Backward));
     focusPictureViewer();
+    m_app.recovery()->answersChanged();
     pacingCheck();
 }
 
@@ -141,6 +145,7 @@ void ExamineeWindow::storeShownBlock()
 void ExamineeWindow::storeAfterTick()
 {
     storeShownBlock();
+    m_app.recovery()->answersChanged();
 }
 
 void ExamineeWindow::refuseUnencodable(QLineEdit *edit)
@@ -223,8 +228,11 @@ void ExamineeWindow::saveAnswers()
         storeShownBlock();
     m_app.state.saved = true;
     // A lost answer file must not count as saved: the close guard then warns.
-    if (!m_app.answerDocument()->writeAnswerFile())
+    AnswerDocument &document = *m_app.answerDocument();
+    if (!document.writeAnswerFile())
         m_app.state.saved = false;
+    else
+        m_app.recovery()->saved(QFileInfo(document.lastAnswerFile()).completeBaseName(), document.lastAnswerFile());
 }
 
 namespace {
@@ -267,7 +275,10 @@ void ExamineeWindow::closeEvent(QCloseEvent *event)
     }
     m_closing = true;
     event->accept();
-    // Closing the main window ends the program, also while the picture viewer is open or a sound plays.
+    m_app.recovery()->programEnds();
+    // Closing the main window ends the program, also while the picture viewer is open or a
+    // picture is still coming, or a sound plays.
+    m_app.pictureViewer()->clearPicture();
     m_app.pictureViewer()->hide();
     Media::instance().close();
     QTimer::singleShot(0, qApp, &QCoreApplication::quit);
@@ -309,13 +320,21 @@ void ExamineeWindow::presentPicture(ShowStep step)
         Dialogs::instance().message(missingPictureMessage(step, name));
         return;
     }
-    // A damaged picture is reported and the question goes on without it.
-    QString error;
-    if (!m_app.pictureViewer()->showPicture(path, &error)) {
-        Dialogs::instance().message(error);
-        return;
-    }
-    showAgainButton->setVisible(true);
+    // A damaged or oversized picture is reported and the question goes on without it. A picture
+    // that takes long to decode comes when it is ready; the pupil goes on meanwhile, and one
+    // stepped past never comes (the step clears the viewer).
+    auto late = std::make_shared<bool>(false);
+    m_app.pictureViewer()->showPicture(path, [this, late, step](const QString &error) {
+        if (!error.isEmpty()) {
+            Dialogs::instance().message(error);
+            return;
+        }
+        showAgainButton->setVisible(true);
+        // A step gives the viewer the focus after its picture; this one came after the step.
+        if (*late && step != ShowStep::Opening)
+            focusPictureViewer();
+    });
+    *late = true;
 }
 
 void ExamineeWindow::presentMedia(ShowStep step)

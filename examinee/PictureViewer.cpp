@@ -49,6 +49,7 @@ PictureViewer::PictureViewer(ExamineeApp &app)
 
 void PictureViewer::clearPicture()
 {
+    m_loader.cancel();
     picture->clear();
 }
 
@@ -59,14 +60,18 @@ void PictureViewer::closeViewer()
     hide();
 }
 
-bool PictureViewer::showPicture(const QString &path, QString *error)
+void PictureViewer::showPicture(const QString &path, std::function<void(const QString &error)> then)
 {
-    const LoadedPicture loaded = loadFittedPicture(path);
-    if (loaded.isNull()) {
-        if (error)
-            *error = loaded.error;
-        return false;
-    }
+    m_loader.load(path, [this, then = std::move(then)](const LoadedPicture &loaded) {
+        if (!loaded.isNull())
+            present(loaded);
+        if (then)
+            then(loaded.isNull() ? loaded.error : QString());
+    });
+}
+
+void PictureViewer::present(const LoadedPicture &loaded)
+{
     const bool wide = loaded.image.size() != loaded.natural;
     m_autoSize = !wide;
     picture->setPixmap(QPixmap::fromImage(loaded.image));
@@ -76,7 +81,6 @@ bool PictureViewer::showPicture(const QString &path, QString *error)
     raise();
     if (wide)
         centreOnDesktop();
-    return true;
 }
 
 void PictureViewer::fitToContent()

@@ -1,7 +1,11 @@
 // The examinee program's picture viewer: a question's picture, fitted, above every other window.
 #pragma once
 
+#include "BackgroundPictureLoader.h"
+
 #include <QWidget>
+
+#include <functional>
 
 class QLabel;
 class QPushButton;
@@ -23,9 +27,15 @@ public:
     QString programFolder() const { return m_programFolder; }
 
     // Loads the picture at path at its fitted size and shows the viewer without activating it;
-    // a picture wider than 500 pixels centres the viewer on the desktop. False, with the
-    // German reason in *error, when the picture cannot be loaded; the viewer stays closed then.
-    bool showPicture(const QString &path, QString *error);
+    // a picture wider than 500 pixels centres the viewer on the desktop. The picture is decoded
+    // away from the window thread, so that no picture can stop the test: then is called with an
+    // empty text once it is shown, or with the German reason when it cannot be loaded (the viewer
+    // stays closed then). A picture that comes within a moment is shown, and then called, before
+    // this returns; a slower one later. Clearing or closing the viewer, or another picture,
+    // drops the picture still to come: then is not called for it.
+    void showPicture(const QString &path, std::function<void(const QString &error)> then);
+    bool isLoadingPicture() const { return m_loader.isLoading(); }
+    BackgroundPictureLoader &pictureLoader() { return m_loader; }
     // "genug gesehen, schließen"
     void closeViewer();
 
@@ -37,10 +47,12 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void present(const LoadedPicture &loaded);
     void fitToContent();
     void centreOnDesktop();
 
     ExamineeApp &m_app;
+    BackgroundPictureLoader m_loader;
     QString m_programFolder;
     bool m_autoSize = true;
     bool m_shownBefore = false;

@@ -21,3 +21,4 @@ int runDecode(const QStringList &arguments, CommandStreams streams);
 int runEncode(const QStringList &arguments, CommandStreams streams);
 int runEvaluate(const QStringList &arguments, CommandStreams streams);
 int runPrint(const QStringList &arguments, CommandStreams streams);
+int runRecover(const QStringList &arguments, CommandStreams streams);

@@ -87,6 +87,31 @@ bool parseArguments(const QStringList &arguments, EvaluateOptions &options, QStr
     return true;
 }
 
+// A field of a result line as printed: a tab or a line break in a name (or a grade) would split
+// the line into fields or lines that are not there, so control characters are written as escapes,
+// as in C: "\t", "\n", "\r", the others "\xHH"; the backslash itself becomes "\\".
+QString outputField(const QString &text)
+{
+    QString field;
+    field.reserve(text.size());
+    for (const QChar ch : text) {
+        const char16_t u = ch.unicode();
+        if (u == u'\\')
+            field += QStringLiteral("\\\\");
+        else if (u == u'\t')
+            field += QStringLiteral("\\t");
+        else if (u == u'\n')
+            field += QStringLiteral("\\n");
+        else if (u == u'\r')
+            field += QStringLiteral("\\r");
+        else if (u < 0x20 || (u >= 0x7F && u <= 0x9F))
+            field += QStringLiteral("\\x") + QString::number(u, 16).rightJustified(2, QLatin1Char('0'));
+        else
+            field += ch;
+    }
+    return field;
+}
+
 } // namespace
 
 int runEvaluate(const QStringList &arguments, CommandStreams streams)
@@ -162,7 +187,7 @@ int runEvaluate(const QStringList &arguments, CommandStreams streams)
 
     // The lines go out before the files move: output that cannot be written undoes the run.
     for (const Evaluation::ResultRow &row : std::as_const(rows))
-        streams.out << row.name << '\t' << row.result << '\t' << row.grade << '\n';
+        streams.out << outputField(row.name) << '\t' << outputField(row.result) << '\t' << outputField(row.grade) << '\n';
     if (!flushOutput(streams.out)) {
         streams.err << "ankrix: " << run.abandon(outputFailedText()) << '\n';
         return 1;

@@ -9,6 +9,7 @@
 #include "Scrambler.h"
 #include "SheetFormatting.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -95,6 +96,11 @@ int runPrint(const QStringList &arguments, CommandStreams streams)
     // As the teacher program holds an opened test: a grid of the usual size with the file's cells.
     Grid testGrid;
     Scrambler::decodeAll(fileGrid, testGrid);
+    const QString unprintable = PrintSheet::unprintableReason(testGrid);
+    if (!unprintable.isEmpty()) {
+        streams.err << "ankrix: Die Datei „" << QDir::toNativeSeparators(source) << "“ wird nicht gedruckt: " << unprintable << '\n';
+        return 1;
+    }
     const Grid sheet = PrintSheet::sheetGrid(testGrid, kind);
     const QByteArray html = PrintSheet::fileBytes(PrintSheet::htmlLines(sheet));
 

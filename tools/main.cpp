@@ -34,7 +34,9 @@ const char HelpText[] =
     "      Aufgabenanalyse) und „Ergebnisliste.csv“ für eine Tabellenkalkulation (außer mit\n"
     "      --no-overview). Kann die Klassenübersicht nicht geschrieben werden, wird das gemeldet\n"
     "      (Rückgabewert 1), die übrige Auswertung aber gespeichert.\n"
-    "      Gibt je Datei eine Zeile „Name<TAB>Ergebnis<TAB>Note“ aus, in der Reihenfolge der Dateien.\n"
+    "      Gibt je Datei eine Zeile „Name<TAB>Ergebnis<TAB>Note“ aus, in der Reihenfolge der Dateien;\n"
+    "      Tabulator, Zeilenumbruch und andere Steuerzeichen darin stehen als \\t, \\n, \\r und \\xHH, ein\n"
+    "      Backslash als \\\\.\n"
     "      --preset: design (Voreinstellung), ue8, 1-6, foerderschule, esa, msa, ahr, ue1-7, ue2-8, sek2.\n"
     "      --threshold K=WERT: Prozentwert K (1 bis 15) wie im Notenschlüssel eingegeben, z. B. 3=72,5.\n"
     "      Liegt neben den Dateien schon eine Ergebnisliste, wird nur mit --force ausgewertet. Datum und\n"
@@ -49,6 +51,18 @@ const char HelpText[] =
     "      drucken“ (ein „X“ neben jeder richtigen Antwort): als PDF auf A4-Seiten, fünf Aufgaben je Seite,\n"
     "      oder als Druck-HTML (.html oder .doc). Die Testdatei bleibt unverändert. Braucht keinen Bildschirm.\n"
     "      Kann TEST nicht gelesen oder AUSGABE nicht geschrieben werden, bleibt AUSGABE, wie sie war.\n"
+    "  ankrix recover [list]\n"
+    "      Listet die Sicherungskopien dieses Benutzers, je Zeile durch Tabulatoren getrennt: Datei,\n"
+    "      Programm (Pupitra oder Lehrkraft), offen oder beiseitegelegt, Test, Beginn, letzte Änderung,\n"
+    "      erreichte Aufgabe und ob schon unter einem Namen gespeichert wurde. Pupitra legt sie nach jedem\n"
+    "      Schritt in ~/.local/share/Pupitra/Wiederherstellung an (unter Windows in\n"
+    "      %LOCALAPPDATA%\\Pupitra\\Wiederherstellung), das Lehrkraft-Programm in\n"
+    "      ~/.local/share/Ankrix/Wiederherstellung. Nach 30 Tagen ohne Änderung werden sie gelöscht.\n"
+    "  ankrix recover KOPIE AUSGABE.done\n"
+    "      Schreibt die Antworten einer Sicherungskopie von Pupitra als gewöhnliche Antwortdatei (bei einer\n"
+    "      Kopie des Lehrkraft-Programms: als Testdatei), etwa wenn Pupitra auf dem Computer eines\n"
+    "      Schülers nicht mehr startet. KOPIE ist der Pfad oder nur der Name aus der Liste. Eine vorhandene\n"
+    "      AUSGABE wird nie überschrieben; die Kopie selbst bleibt, wie sie ist.\n"
     "  ankrix --help\n"
     "      Zeigt diese Hilfe.\n"
     "  ankrix --version\n"
@@ -127,6 +141,8 @@ int main(int argc, char *argv[])
         return runEvaluate(arguments, streams);
     if (command == QStringLiteral("print"))
         return runPrint(arguments, streams);
+    if (command == QStringLiteral("recover"))
+        return runRecover(arguments, streams);
     err << "ankrix: unbekannter Befehl „" << command << "“. Siehe ankrix --help\n";
     return 1;
 }

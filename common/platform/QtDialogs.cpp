@@ -1,6 +1,7 @@
 // The Dialogs shown as real Qt dialogs.
 #include "QtDialogs.h"
 
+#include "MessageDialog.h"
 #include "SingleLineFields.h"
 
 #include <QApplication>
@@ -8,10 +9,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
-#include <QMessageBox>
-#include <QScreen>
-
-#include <algorithm>
+#include <QLabel>
 
 namespace {
 
@@ -42,41 +40,31 @@ QString withDefaultExtension(const QString &path, const QString &extension)
     return extension.startsWith(QLatin1Char('.')) ? path + extension : path + QLatin1Char('.') + extension;
 }
 
-// Qt wraps message texts at a narrow width; the system's messages are laid out line by line,
-// so the box is made wide enough for its longest line (within the screen).
-int exec(QMessageBox::Icon icon, const QString &title, const QString &text, QMessageBox::StandardButtons buttons,
-         QMessageBox::StandardButton defaultButton)
+QDialogButtonBox::StandardButton exec(MessageDialog::Kind kind, const QString &title, const QString &text,
+                                      QDialogButtonBox::StandardButtons buttons, QDialogButtonBox::StandardButton defaultButton)
 {
-    QMessageBox box(icon, title, text, buttons, activeParent());
-    box.setDefaultButton(defaultButton);
-    const QFontMetrics metrics(box.font());
-    int widest = 0;
-    for (const QString &line : text.split(QLatin1Char('\n')))
-        widest = std::max(widest, metrics.horizontalAdvance(line));
-    int limit = 1200;
-    if (const QScreen *screen = box.screen())
-        limit = screen->availableGeometry().width() * 8 / 10;
-    box.setStyleSheet(QStringLiteral("QLabel#qt_msgbox_label { min-width: %1px; }").arg(std::min(widest + 8, limit)));
-    return box.exec();
+    MessageDialog box(kind, title, text, buttons, defaultButton, activeParent());
+    box.exec();
+    return box.answer();
 }
 
 } // namespace
 
 void QtDialogs::message(const QString &text, const QString &title)
 {
-    exec(QMessageBox::Information, caption(title), displayText(text), QMessageBox::Ok, QMessageBox::Ok);
+    exec(MessageDialog::Kind::Information, caption(title), displayText(text), QDialogButtonBox::Ok, QDialogButtonBox::Ok);
 }
 
 void QtDialogs::error(const QString &text)
 {
-    exec(QMessageBox::Critical, QStringLiteral("Fehler"), displayText(text), QMessageBox::Ok, QMessageBox::Ok);
+    exec(MessageDialog::Kind::Critical, QStringLiteral("Fehler"), displayText(text), QDialogButtonBox::Ok, QDialogButtonBox::Ok);
 }
 
 bool QtDialogs::confirm(const QString &text, const QString &title)
 {
-    return exec(QMessageBox::Question, caption(title), displayText(text), QMessageBox::Yes | QMessageBox::No,
-                QMessageBox::Yes)
-        == QMessageBox::Yes;
+    return exec(MessageDialog::Kind::Question, caption(title), displayText(text), QDialogButtonBox::Yes | QDialogButtonBox::No,
+                QDialogButtonBox::Yes)
+        == QDialogButtonBox::Yes;
 }
 
 QString QtDialogs::input(const QString &title, const QString &prompt, const QString &presetText)
@@ -89,6 +77,9 @@ std::optional<QString> QtDialogs::inputOrCancel(const QString &title, const QStr
     QInputDialog dialog(activeParent());
     dialog.setWindowTitle(title);
     dialog.setLabelText(displayText(prompt));
+    // A long prompt wraps instead of widening the box beyond the screen.
+    for (QLabel *label : dialog.findChildren<QLabel *>())
+        label->setWordWrap(true);
     dialog.setInputMode(QInputDialog::TextInput);
     dialog.setTextValue(presetText);
     SingleLineFields::keepAll(&dialog);

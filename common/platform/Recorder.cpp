@@ -1,14 +1,15 @@
 // Recording speech from the microphone through Qt Multimedia.
 #include "Recorder.h"
 
-#include "SaveFile.h"
 #include "WaveFile.h"
+#include "WaveRecording.h"
 
 #include <QAudioDevice>
 #include <QAudioFormat>
 #include <QAudioSource>
-#include <QBuffer>
+#include <QDir>
 #include <QMediaDevices>
+#include <QTimer>
 
 namespace {
 Recorder *g_installed = nullptr;
@@ -27,9 +28,91 @@ QString failedWhileRecording()
                           "Bitte prüfe das Mikrofon und starte die Aufnahme noch einmal.");
 }
 
+QString microphoneGone()
+{
+    return QStringLiteral("Das Mikrofon ist nicht mehr angeschlossen.");
+}
+
+QString noMoreSound()
+{
+    return QStringLiteral("Das Mikrofon liefert keinen Ton mehr.");
+}
+
+QString sizeLimitReached()
+{
+    return QStringLiteral("Sie hat die größte Länge erreicht, die eine WAV-Datei fassen kann (4 GB, gut 37 Stunden).");
+}
+
+// How long bytes of sound in the recording format play, roughly, in German.
+QString playingTime(qint64 bytes)
+{
+    const qint64 seconds = bytes / (RecordingFormat.sampleRate * RecordingFormat.frameBytes());
+    if (seconds < 1)
+        return QStringLiteral("weniger als eine Sekunde");
+    if (seconds == 1)
+        return QStringLiteral("etwa eine Sekunde");
+    if (seconds < 120)
+        return QStringLiteral("etwa %1 Sekunden").arg(seconds);
+    return QStringLiteral("etwa %1 Minuten").arg(seconds / 60);
+}
+
+QString cutShort(const QString &cause, qint64 bytes)
+{
+    return QStringLiteral("Die Aufnahme wurde vorzeitig beendet.\r%1\rDas bis dahin Aufgenommene (%2) bleibt erhalten.\r"
+                          "Wähle jetzt einen Namen, um es zu speichern, oder brich ab, um es zu verwerfen.")
+        .arg(cause, playingTime(bytes));
+}
+
+QString nothingBeforeTheEnd(const QString &cause)
+{
+    return QStringLiteral("Die Aufnahme über das Mikrofon ist abgebrochen, bevor etwas aufgenommen wurde.\r%1\r"
+                          "Bitte prüfe das Mikrofon und starte die Aufnahme noch einmal.")
+        .arg(cause);
+}
+
 } // namespace
 
+QString audioSourceEndCause(QAudio::State state, QAudio::Error error)
+{
+    if (state == QAudio::ActiveState)
+        return QString();
+    switch (error) {
+    case QAudio::FatalError:
+        return QStringLiteral("Das Tonsystem des Computers hat die Verbindung zum Mikrofon beendet.");
+    case QAudio::OpenError:
+    case QAudio::IOError:
+        return QStringLiteral("Das Mikrofon hat einen Fehler gemeldet.");
+    case QAudio::UnderrunError:
+    case QAudio::NoError:
+        break;
+    }
+    return noMoreSound();
+}
+
+QString RecordingWatch::tick(qint64 recordedBytes, bool microphonePresent)
+{
+    if (!microphonePresent)
+        return microphoneGone();
+    if (recordedBytes != m_bytes) {
+        m_bytes = recordedBytes;
+        m_quietTicks = 0;
+        return QString();
+    }
+    return ++m_quietTicks >= StallTicks ? noMoreSound() : QString();
+}
+
 Recorder::~Recorder() = default;
+
+void Recorder::setEndedByItselfHandler(std::function<void()> handler)
+{
+    m_endedByItself = std::move(handler);
+}
+
+void Recorder::notifyEndedByItself()
+{
+    if (m_endedByItself)
+        m_endedByItself();
+}
 
 Recorder &Recorder::instance()
 {
@@ -46,23 +129,34 @@ void Recorder::install(Recorder *recorder)
 struct QtRecorder::Private
 {
     std::unique_ptr<QAudioSource> source;
-    QBuffer buffer;
-    QByteArray pcm;
-    bool failed = false;
+    std::unique_ptr<WaveRecording> recording;
+    // Watches the inputs for the microphone going away; created with the first recording.
+    std::unique_ptr<QMediaDevices> devices;
+    QAudioDevice microphone;
+    // Why the running recording ended by itself; empty while it runs.
+    QString endCause;
+    // Tells a queued notice of an earlier recording's end from one of the running recording.
+    quint64 generation = 0;
+    RecordingWatch watch;
+    QTimer watchTimer;
+    qint64 dataLimit = 0;
 
-    void end()
+    void endSource()
     {
         if (source) {
+            // Stopping is no end by itself: no state change may be taken for one.
+            QObject::disconnect(source.get(), nullptr, nullptr, nullptr);
             source->stop();
             source.reset();
         }
-        buffer.close();
+        if (devices)
+            QObject::disconnect(devices.get(), nullptr, nullptr, nullptr);
+        watchTimer.stop();
+        QObject::disconnect(&watchTimer, nullptr, nullptr, nullptr);
     }
 
-    bool failing() const
+    bool sourceFailing() const
     {
-        if (failed)
-            return true;
         if (!source)
             return false;
         const QAudio::Error error = source->error();
@@ -71,72 +165,137 @@ struct QtRecorder::Private
 };
 
 QtRecorder::QtRecorder()
+    : QtRecorder(waveDataLimit(RecordingFormat))
+{
+}
+
+QtRecorder::QtRecorder(qint64 dataLimit)
     : d(std::make_unique<Private>())
 {
+    d->dataLimit = dataLimit;
 }
 
 QtRecorder::~QtRecorder() = default;
 
 bool QtRecorder::start(QString *error)
 {
-    d->end();
-    d->pcm.clear();
-    d->failed = false;
+    d->endSource();
+    d->recording.reset();
+    d->endCause.clear();
+    ++d->generation;
     const QAudioDevice microphone = QMediaDevices::defaultAudioInput();
     if (microphone.isNull()) {
         if (error)
             *error = noMicrophone();
         return false;
     }
+    auto recording = std::make_unique<WaveRecording>(RecordingFormat, d->dataLimit);
+    if (!recording->begin(error))
+        return false;
+
+    // Notes the first cause of an end that nobody asked for, and tells the window from the event
+    // loop: the audio system's signal that brought it must return before its source is deleted.
+    const quint64 generation = d->generation;
+    const auto endedByItself = [this, generation](const QString &cause) {
+        if (!d->source || generation != d->generation || !d->endCause.isEmpty())
+            return;
+        d->endCause = cause;
+        QTimer::singleShot(0, d->devices.get(), [this, generation] {
+            if (d->source && generation == d->generation)
+                notifyEndedByItself();
+        });
+    };
+    if (!d->devices)
+        d->devices = std::make_unique<QMediaDevices>();
+    recording->setStoppedHandler([this, endedByItself] {
+        endedByItself(d->recording->isFull() ? sizeLimitReached() : d->recording->failure());
+    });
+
     QAudioFormat format;
     format.setSampleRate(RecordingFormat.sampleRate);
     format.setChannelCount(RecordingFormat.channels);
     format.setSampleFormat(QAudioFormat::Int16);
+    d->recording = std::move(recording);
+    d->microphone = microphone;
     d->source = std::make_unique<QAudioSource>(microphone, format);
-    QObject::connect(d->source.get(), &QAudioSource::stateChanged, d->source.get(), [this](QAudio::State state) {
-        if (state == QAudio::StoppedState && d->failing())
-            d->failed = true;
-    });
-    d->buffer.setBuffer(&d->pcm);
-    d->buffer.open(QIODevice::WriteOnly);
-    d->source->start(&d->buffer);
-    if (d->failing()) {
-        d->end();
-        d->pcm.clear();
+    d->source->start(d->recording.get());
+    if (d->sourceFailing() || d->source->state() == QAudio::StoppedState) {
+        d->endSource();
+        d->recording.reset();
         if (error)
             *error = failedWhileRecording();
         return false;
     }
+    QObject::connect(d->source.get(), &QAudioSource::stateChanged, d->source.get(),
+                     [this, endedByItself](QAudio::State state) {
+                         // A sink that refused samples leaves the source idle; the sink knows why.
+                         if (d->recording->isFull() || !d->recording->failure().isEmpty())
+                             return;
+                         const QString cause = audioSourceEndCause(state, d->source->error());
+                         if (!cause.isEmpty())
+                             endedByItself(cause);
+                     });
+    d->watch = RecordingWatch();
+    QObject::connect(&d->watchTimer, &QTimer::timeout, d->devices.get(), [this, endedByItself] {
+        const QString cause =
+            d->watch.tick(d->recording->dataBytes(), QMediaDevices::audioInputs().contains(d->microphone));
+        if (!cause.isEmpty())
+            endedByItself(cause);
+    });
+    d->watchTimer.start(RecordingWatch::TickMs);
+    QObject::connect(d->devices.get(), &QMediaDevices::audioInputsChanged, d->devices.get(), [this, endedByItself] {
+        if (!QMediaDevices::audioInputs().contains(d->microphone))
+            endedByItself(microphoneGone());
+    });
     return true;
 }
 
-bool QtRecorder::stop(QString *error)
+bool QtRecorder::stop(QString *error, QString *cutShortNote)
 {
-    if (!d->source) {
+    if (cutShortNote)
+        cutShortNote->clear();
+    if (!d->source || !d->recording) {
         if (error)
             *error = failedWhileRecording();
         return false;
     }
-    const bool failed = d->failing();
-    d->end();
-    if (failed || d->pcm.isEmpty()) {
-        d->pcm.clear();
+    QString cause = d->endCause;
+    if (cause.isEmpty() && d->sourceFailing())
+        cause = audioSourceEndCause(d->source->state(), d->source->error());
+    d->endSource();
+    ++d->generation;
+    const qint64 recorded = d->recording->dataBytes();
+    if (recorded < RecordingFormat.frameBytes()) {
+        d->recording.reset();
         if (error)
-            *error = failedWhileRecording();
+            *error = cause.isEmpty() ? failedWhileRecording() : nothingBeforeTheEnd(cause);
         return false;
     }
+    if (!d->recording->finish(error)) {
+        d->recording.reset();
+        return false;
+    }
+    if (cutShortNote && !cause.isEmpty())
+        *cutShortNote = cutShort(cause, recorded);
     return true;
 }
 
 bool QtRecorder::save(const QString &path, QString *error)
 {
-    return SaveFile::write(path, waveFile(d->pcm, RecordingFormat), error);
+    if (!d->recording) {
+        if (error)
+            *error = QStringLiteral("Die Datei „%1“ konnte nicht gespeichert werden: Es gibt keine Aufnahme.")
+                         .arg(QDir::toNativeSeparators(path));
+        return false;
+    }
+    return d->recording->saveAs(path, error);
 }
 
 void QtRecorder::discard()
 {
-    d->end();
-    d->pcm.clear();
+    d->endSource();
+    ++d->generation;
+    d->recording.reset();
 }
 
 bool QtRecorder::isRecording() const
@@ -146,5 +305,5 @@ bool QtRecorder::isRecording() const
 
 qint64 QtRecorder::recordedBytes() const
 {
-    return d->pcm.size();
+    return d->recording ? d->recording->dataBytes() : 0;
 }

@@ -2,7 +2,10 @@
 // implementation.
 #pragma once
 
+#include <QAudio>
 #include <QString>
+
+#include <functional>
 #include <memory>
 
 class Recorder
@@ -13,31 +16,49 @@ public:
     // Starts recording from the default microphone. False, with a German reason, when there is
     // no microphone or it cannot be opened; nothing is recording then.
     virtual bool start(QString *error) = 0;
-    // Ends the recording. False, with a German reason, when it failed while it ran or brought
-    // no sound data at all; the recording is then discarded.
-    virtual bool stop(QString *error) = 0;
+    // Ends the recording. False, with a German reason, when it brought no sound at all; nothing
+    // is held then. True when a recording is held for save(); when it had ended by itself before
+    // (cut short: the microphone stopped, failed or went away, or the wave format's size limit
+    // was reached), *cutShortNote says so in German, naming the cause; otherwise it is emptied.
+    virtual bool stop(QString *error, QString *cutShortNote) = 0;
     // Writes the stopped recording to path as a wave file (16-bit samples, 2 channels, 8000
-    // samples per second), atomically. False, with a German reason naming the file, on failure.
+    // samples per second), atomically. False, with a German reason naming the file, on failure;
+    // the recording is still held then.
     virtual bool save(const QString &path, QString *error) = 0;
     // Forgets the stopped recording.
     virtual void discard() = 0;
     virtual bool isRecording() const = 0;
 
+    // Called once from the event loop when a running recording ends by itself; whoever started it
+    // then calls stop() as for an end of its own. Each call replaces the handler set before.
+    void setEndedByItselfHandler(std::function<void()> handler);
+
     // The implementation every window uses; the Qt one unless a test installed another.
     static Recorder &instance();
     // Installs an implementation (not owned); nullptr restores the Qt one.
     static void install(Recorder *recorder);
+
+protected:
+    // For implementations: the running recording has ended by itself. Call from the event loop,
+    // never from inside the audio system's own signals (the handler stops and deletes the source).
+    void notifyEndedByItself();
+
+private:
+    std::function<void()> m_endedByItself;
 };
 
-// QAudioSource on the default audio input, in the wave file's own format.
+// QAudioSource on the default audio input, in the wave file's own format. The samples go to a
+// temporary wave file as they come (see WaveRecording); save() copies it into place.
 class QtRecorder : public Recorder
 {
 public:
     QtRecorder();
+    // At most dataLimit bytes of sound per recording instead of the wave format's own limit.
+    explicit QtRecorder(qint64 dataLimit);
     ~QtRecorder() override;
 
     bool start(QString *error) override;
-    bool stop(QString *error) override;
+    bool stop(QString *error, QString *cutShortNote) override;
     bool save(const QString &path, QString *error) override;
     void discard() override;
     bool isRecording() const override;
@@ -48,4 +69,29 @@ public:
 private:
     struct Private;
     std::unique_ptr<Private> d;
+};
+
+// Why a running recording ended when its audio source changed to state, with error, in German;
+// empty while the source still delivers (the active state). Every other state ends a recording:
+// a source that stops or goes idle delivers no more sound.
+QString audioSourceEndCause(QAudio::State state, QAudio::Error error);
+
+// Watches a running recording from the event loop, which calls tick() every TickMs milliseconds:
+// it ends the recording when the microphone is no longer among the inputs, or when no sound came
+// for StallTicks ticks in a row (a source whose stream the sound system killed can go on calling
+// itself active, and Qt does not always announce a microphone that went away). Ticks, not the
+// clock, measure the pause, so a window that was busy for a while takes no pause of its own for
+// the microphone's.
+class RecordingWatch
+{
+public:
+    static constexpr int TickMs = 500;
+    static constexpr int StallTicks = 20;
+
+    // Why the recording ended, in German, or empty while it goes on.
+    QString tick(qint64 recordedBytes, bool microphonePresent);
+
+private:
+    qint64 m_bytes = 0;
+    int m_quietTicks = 0;
 };

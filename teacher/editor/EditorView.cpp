@@ -13,6 +13,7 @@
 #include "Shell.h"
 #include "StartPictures.h"
 #include "TeacherApp.h"
+#include "TeacherRecovery.h"
 #include "TestBlocks.h"
 #include "TestDocument.h"
 #include "TestLayout.h"
@@ -400,6 +401,7 @@ void EditorView::recordQuestion()
     questionNumberLabel->adjustSize();
     backButton->show();
     focusAfterStep();
+    m_app.recovery()->testChanged();
 }
 
 void EditorView::showStoredBlock()

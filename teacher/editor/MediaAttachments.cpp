@@ -2,6 +2,7 @@
 #include "MediaAttachments.h"
 
 #include "AttachmentCopy.h"
+#include "AttachmentName.h"
 #include "ClickPanel.h"
 #include "CopyProgress.h"
 #include "Dialogs.h"
@@ -11,6 +12,7 @@
 #include "Recorder.h"
 #include "SafePath.h"
 #include "TeacherApp.h"
+#include "TeacherRecovery.h"
 #include "TestDocument.h"
 #include "TestLayout.h"
 
@@ -18,6 +20,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPalette>
+#include <QPointer>
 #include <QPushButton>
 
 namespace {
@@ -31,6 +34,17 @@ const QString MediaFilter = QStringLiteral("MP3- & WAV-Sound & WMV-Filme|*.mp3; 
 const QString RecordingFilter = QStringLiteral("Aufnahme im Projektordner als *.wav speichern| *.wav");
 const QString RecordingRunning = QStringLiteral("Aufnahme läuft");
 const QString RecordingIdle = QStringLiteral("Sprachdatei über Mikrofon starten");
+
+// False after a message when the chosen file's name cannot stand in a test file: it would break the
+// test's saving later, or never be found again when the test is taken.
+bool nameFitsATest(const QString &chosen)
+{
+    const QString problem = AttachmentName::problem(QFileInfo(QDir::fromNativeSeparators(chosen)).fileName());
+    if (problem.isEmpty())
+        return true;
+    Dialogs::instance().message(problem);
+    return false;
+}
 
 void setPanelColour(ClickPanel *panel, const QColor &colour)
 {
@@ -90,27 +104,37 @@ void MediaAttachments::loadPicture()
     request.filter = PictureFilter;
     const QStringList files = Dialogs::instance().openFiles(request);
     const QString previous = state.chosenPictureFile;
-    if (!files.isEmpty())
-        state.chosenPictureFile = files.first();
-    // A cancelled dialog works with the picture chosen before; without one there is nothing to do.
-    if (state.chosenPictureFile.isEmpty())
-        return;
-
-    // A picture that was neither shown nor copied must not be written into the question: it counts
-    // as not chosen, and the question keeps the picture it had.
-    const auto dropChoice = [&] {
+    // Refused before anything is shown or copied; the question keeps the picture it had.
+    if (!files.isEmpty() && !nameFitsATest(files.first())) {
         picker->clearPicture();
-        state.chosenPictureFile = previous == state.chosenPictureFile ? QString() : previous;
         state.picturePending = false;
-    };
-    if (!picker->showPicture(AttachmentCopy::sourcePath(state.projectFolder, state.chosenPictureFile))) {
-        dropChoice();
         return;
     }
-    if (picker->autoSize())
-        picker->activateWindow();
-    if (!copyIntoProject(state.chosenPictureFile))
-        dropChoice();
+    // A cancelled dialog works with the picture chosen before; without one there is nothing to do.
+    const QString chosen = files.isEmpty() ? previous : files.first();
+    if (chosen.isEmpty())
+        return;
+    // The picture is decoded away from the window thread; it counts as chosen once it is shown.
+    picker->showPicture(AttachmentCopy::sourcePath(state.projectFolder, chosen),
+                        [this, previous, chosen](bool shown) { choosePicture(previous, chosen, shown); });
+}
+
+void MediaAttachments::choosePicture(const QString &previous, const QString &chosen, bool shown)
+{
+    TeacherState &state = m_app.state;
+    PictureWindow *picker = m_app.pictureWindow();
+    state.chosenPictureFile = chosen;
+    if (shown) {
+        if (picker->autoSize())
+            picker->activateWindow();
+        if (copyIntoProject(chosen))
+            return;
+    }
+    // A picture that was neither shown nor copied must not be written into the question: it counts
+    // as not chosen, and the question keeps the picture it had.
+    picker->clearPicture();
+    state.chosenPictureFile = previous == chosen ? QString() : previous;
+    state.picturePending = false;
 }
 
 void MediaAttachments::unlinkPicture()
@@ -120,6 +144,7 @@ void MediaAttachments::unlinkPicture()
     state.chosenPictureFile.clear();
     m_app.testDocument()->testGrid.setCell(TestLayout::PictureColumn, state.blockRow, QString());
     state.saved = false;
+    m_app.recovery()->testChanged();
     flashAndHide(controls().removePicturePanel, QStringLiteral("Einbindung der Grafkdatei entfernt, Datei bleibt erhalten!"));
 }
 
@@ -139,8 +164,13 @@ void MediaAttachments::attachMedia()
     request.filter = MediaFilter;
     const QStringList files = Dialogs::instance().openFiles(request);
     const QString previous = state.chosenMediaFile;
-    if (!files.isEmpty())
+    if (!files.isEmpty()) {
+        if (!nameFitsATest(files.first())) {
+            state.mediaPending = false;
+            return;
+        }
         state.chosenMediaFile = files.first();
+    }
     if (state.chosenMediaFile.isEmpty())
         return;
     if (!copyIntoProject(state.chosenMediaFile)) {
@@ -155,6 +185,7 @@ void MediaAttachments::unlinkMedia()
     state.chosenMediaFile.clear();
     m_app.testDocument()->testGrid.setCell(TestLayout::MediaColumn, state.blockRow, QString());
     state.saved = false;
+    m_app.recovery()->testChanged();
     flashAndHide(controls().removeMediaPanel, QStringLiteral("Einbindung der Datei entfernt, Datei bleibt erhalten!"));
 }
 
@@ -203,6 +234,13 @@ void MediaAttachments::startRecording()
     Recorder &recorder = Recorder::instance();
     if (recorder.isRecording())
         return;
+    // A microphone that stops or goes away ends the recording as the stop button would; what was
+    // recorded until then is offered for saving.
+    // The recorder outlives the editor's windows.
+    recorder.setEndedByItselfHandler([attachments = QPointer<MediaAttachments>(this)] {
+        if (attachments)
+            attachments->stopRecording();
+    });
     QString error;
     if (!recorder.start(&error)) {
         Dialogs::instance().message(error);
@@ -219,7 +257,10 @@ void MediaAttachments::stopRecording()
 {
     TeacherState &state = m_app.state;
     QString error;
-    if (Recorder::instance().stop(&error)) {
+    QString cutShortNote;
+    if (Recorder::instance().stop(&error, &cutShortNote)) {
+        if (!cutShortNote.isEmpty())
+            Dialogs::instance().message(cutShortNote);
         const QString name = saveRecording();
         if (!name.isEmpty()) {
             state.chosenMediaFile = name;

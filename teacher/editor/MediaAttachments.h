@@ -37,6 +37,10 @@ private:
     };
     Controls controls() const;
 
+    // The picture chosen through "Suchen/Laden" has been shown (or could not be): it is copied
+    // into the project folder and becomes the chosen picture, or the choice before stays.
+    void choosePicture(const QString &previous, const QString &chosen, bool shown);
+
     // Copies the chosen file into the project folder, asking before it replaces a file there; a
     // large file with a progress dialog that can cancel it. False after a message when the copy
     // failed, and without one when the teacher cancelled it.

@@ -72,22 +72,31 @@ PictureWindow::PictureWindow(TeacherApp &app)
 
 void PictureWindow::clearPicture()
 {
+    m_loader.cancel();
     pictureLabel->clear();
     m_autoSize = false;
 }
 
 void PictureWindow::closePicker()
 {
+    m_loader.cancel();
     hide();
 }
 
-bool PictureWindow::showPicture(const QString &path)
+void PictureWindow::showPicture(const QString &path, std::function<void(bool shown)> then)
 {
-    const LoadedPicture loaded = loadFittedPicture(path);
-    if (loaded.isNull()) {
-        Dialogs::instance().error(loaded.error);
-        return false;
-    }
+    m_loader.load(path, [this, then = std::move(then)](const LoadedPicture &loaded) {
+        if (loaded.isNull())
+            Dialogs::instance().error(loaded.error);
+        else
+            present(loaded);
+        if (then)
+            then(!loaded.isNull());
+    });
+}
+
+void PictureWindow::present(const LoadedPicture &loaded)
+{
     const bool wide = loaded.image.size() != loaded.natural;
     m_autoSize = !wide;
     pictureLabel->setPixmap(QPixmap::fromImage(loaded.image));
@@ -97,7 +106,6 @@ bool PictureWindow::showPicture(const QString &path)
     if (wide)
         centreOnScreen();
     raise();
-    return true;
 }
 
 void PictureWindow::centreOnScreen()

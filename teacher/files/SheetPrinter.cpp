@@ -26,6 +26,12 @@ QString SheetPrinter::formatterMissingText()
 bool SheetPrinter::print(PrintSheet::Kind kind)
 {
     Dialogs &dialogs = Dialogs::instance();
+    // Refused before a file name is asked for: nothing would come of it.
+    const QString unprintable = PrintSheet::unprintableReason(m_app.testDocument()->testGrid);
+    if (!unprintable.isEmpty()) {
+        dialogs.message(QStringLiteral("Der Test wird nicht gedruckt: ") + unprintable);
+        return false;
+    }
     FileDialogRequest request;
     request.title = kind == PrintSheet::Kind::Solution ? QStringLiteral("Lösung drucken") : QStringLiteral("Test ausdrucken");
     request.initialFolder = m_app.state.currentFolder;

@@ -3,11 +3,11 @@
 
 #include "Dialogs.h"
 #include "EditorView.h"
-#include "GridFile.h"
 #include "MainWindow.h"
 #include "ProjectFolder.h"
 #include "Scrambler.h"
 #include "TeacherApp.h"
+#include "TeacherRecovery.h"
 #include "TestBlocks.h"
 #include "TestLayout.h"
 
@@ -33,6 +33,14 @@ const QString VariantQuestion = QStringLiteral(
     "Die Prüflinge öffnen dann nach jeweiliger Rechnernummer unterschiedlich scheinende Test!\r"
     "Schnelles klicken im SchülerInnenmodul, erzeugt durch Suchen der aktuellen Aufgabe des Nachbarn, \r"
     "erzeugt einen Bluescreen und eine Zwangswartezeit");
+
+const QString ChangedSinceQuestion = QStringLiteral(
+    "Die Datei „%1“ wurde inzwischen verändert,\r"
+    "seit sie hier geöffnet oder gespeichert wurde,\r"
+    "vielleicht von einer anderen Lehrkraft oder einem zweiten Ankrix-Programm.\r"
+    "Soll sie trotzdem mit dem Test aus diesem Fenster überschrieben werden?\r"
+    "Die Änderungen in der Datei gehen dann verloren.\r"
+    "Bei „Nein“ wird nichts gespeichert; du kannst den Test unter einem anderen Namen speichern.");
 
 const QString TooManyQuestions = QStringLiteral(
     "Ein Test kann höchstens 199 Aufgaben enthalten.\rEine weitere Aufgabe passt nicht mehr in die Testdatei.");
@@ -75,10 +83,12 @@ bool TestDocument::openTest()
     if (!chosen.isEmpty()) {
         QString error;
         Grid read;
-        if (!GridFile::read(chosen.first(), read, &error)) {
+        FileStamp stamp;
+        if (!readStampedGridFile(chosen.first(), read, stamp, &error)) {
             Dialogs::instance().error(error);
             return false;
         }
+        m_knownFiles.insert(stamp.path(), stamp);
         openDialogFileName = chosen.first();
         fileGrid = read;
     }
@@ -127,8 +137,9 @@ bool TestDocument::saveTest()
     const QString chosen = Dialogs::instance().saveFile(request);
 
     bool written = false;
-    if (!chosen.isEmpty()) {
+    if (!chosen.isEmpty())
         saveDialogFileName = chosen;
+    if (!chosen.isEmpty() && mayReplace(chosen)) {
         // The file grid's counts are those of the file read last; a save never drops text
         // the test grid holds beyond them.
         fileGrid.setRowCount(TestBlocks::rowsToSave(testGrid, fileGrid));
@@ -137,22 +148,39 @@ bool TestDocument::saveTest()
         if (saveCounter < 1)
             fileGrid.setCell(VariantColumn, VariantRow, Scrambler::encode(variantYellow()));
         QString error;
-        if (GridFile::write(fileGrid, chosen, &error)) {
+        FileStamp stamp = m_knownFiles.value(QFileInfo(chosen).absoluteFilePath());
+        const bool saved = writeStampedGridFile(fileGrid, chosen, stamp, &error);
+        if (!stamp.isNull())
+            m_knownFiles.insert(stamp.path(), stamp);
+        if (saved) {
             m_app.mainWindow()->setWindowTitle(CaptionPrefix + QDir::toNativeSeparators(chosen));
             ++saveCounter;
             written = true;
             state.saved = true;
+            m_app.recovery()->testSaved();
         } else {
             Dialogs::instance().message(QStringLiteral("Der Test wurde NICHT gespeichert: „%1“\r%2")
                                             .arg(QDir::toNativeSeparators(chosen), error));
         }
     }
 
-    // After a failed write the teacher first has to see to the test itself: no variant question.
+    // After a failed or declined write the teacher first has to see to the test itself: no
+    // variant question.
     const bool failed = !chosen.isEmpty() && !written;
     if (saveCounter == 1 && !failed && Dialogs::instance().confirm(VariantQuestion))
         saveShuffledVariant();
     return written;
+}
+
+bool TestDocument::mayReplace(const QString &path)
+{
+    // A file this program has not seen was offered for replacing by the save dialog, and a
+    // file that went is made again whole from the test in the window: neither loses anything
+    // the teacher has not seen.
+    const auto known = m_knownFiles.constFind(QFileInfo(path).absoluteFilePath());
+    if (known == m_knownFiles.constEnd() || known->check() != FileStamp::State::Changed)
+        return true;
+    return Dialogs::instance().confirm(ChangedSinceQuestion.arg(QDir::toNativeSeparators(path)));
 }
 
 void TestDocument::saveShuffledVariant()
@@ -175,6 +203,7 @@ void TestDocument::saveShuffledVariant()
     m_app.mainWindow()->editorView()->showVariantBlock();
     // The test grid holds the variant now: it counts as saved once its file was written.
     state.saved = false;
+    m_app.recovery()->testChanged();
     saveTest();
 }
 
@@ -222,6 +251,7 @@ void TestDocument::removeQuestion()
     TestBlocks::removeBlock(testGrid, state.questionNumber);
     editor.stepBack();
     recordUpToEndMarker(editor, state, testGrid);
+    m_app.recovery()->testChanged();
 }
 
 void TestDocument::insertQuestion()
@@ -241,4 +271,5 @@ void TestDocument::insertQuestion()
         if (state.blockRow == before)
             break;
     }
+    m_app.recovery()->testChanged();
 }

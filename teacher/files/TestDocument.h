@@ -1,9 +1,11 @@
 // The test document: not a window; holds the grids and the file, variant and evaluation procedures.
 #pragma once
 
+#include "FileStamp.h"
 #include "Grid.h"
 #include "SheetPrinter.h"
 
+#include <QHash>
 #include <QObject>
 #include <cstdint>
 #include <optional>
@@ -32,6 +34,8 @@ public:
     bool openTest();
     // "verschlüsseln & speichern": true when the chosen file was written, which also sets the
     // saved flag (a variant generated after it clears the flag until the variant is written).
+    // A file this program opened or saved, and that was written by someone else since, is
+    // replaced only after the teacher agreed.
     bool saveTest();
     // "vertauschen und speichern": the variant with the questions in a new order, then saved.
     void saveShuffledVariant();
@@ -53,5 +57,11 @@ public:
     std::optional<uint32_t> shuffleSeed;
 
 private:
+    // False when the file at path was written by someone else since this program read or wrote
+    // it, and the teacher would rather not replace it.
+    bool mayReplace(const QString &path);
+
     TeacherApp &m_app;
+    // The test files this program opened or saved, as it left them, by absolute path.
+    QHash<QString, FileStamp> m_knownFiles;
 };

@@ -13,6 +13,7 @@
 #include "StartPage.h"
 #include "StartPictures.h"
 #include "TeacherApp.h"
+#include "TeacherRecovery.h"
 #include "TestDocument.h"
 #include "WindowScaling.h"
 
@@ -285,6 +286,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
     }
     m_closing = true;
     event->accept();
+    m_app.recovery()->programEnds();
     // Closing the main window ends the program, whatever other windows are open.
     QTimer::singleShot(0, qApp, &QCoreApplication::quit);
 }

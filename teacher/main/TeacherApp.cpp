@@ -7,6 +7,7 @@
 #include "PictureWindow.h"
 #include "ReviewWindow.h"
 #include "SingleLineFields.h"
+#include "TeacherRecovery.h"
 #include "TestDocument.h"
 
 #include <QCoreApplication>
@@ -37,6 +38,7 @@ TeacherApp::TeacherApp(const TeacherEnvironment &environment)
     m_pictureWindow = std::make_unique<PictureWindow>(*this);
     m_reviewWindow = std::make_unique<ReviewWindow>(*this);
     m_mediaAttachments = std::make_unique<MediaAttachments>(*this);
+    m_recovery = std::make_unique<TeacherRecovery>(*this);
     // A cell holds one line: what the teacher pastes into any field is made one line at once.
     for (QWidget *window : std::initializer_list<QWidget *>{m_mainWindow.get(), m_gradeKeyWindow.get(),
                                                             m_pictureWindow.get(), m_reviewWindow.get()})

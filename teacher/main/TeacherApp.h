@@ -1,6 +1,7 @@
 // The teacher program's windows and shared state, created once in a fixed order.
 #pragma once
 
+#include "RecoveryStore.h"
 #include "TeacherState.h"
 
 #include <QSize>
@@ -13,6 +14,7 @@ class GradeKeyWindow;
 class MediaAttachments;
 class PictureWindow;
 class ReviewWindow;
+class TeacherRecovery;
 
 // What the program reads from its surroundings at start; tests set these explicitly.
 struct TeacherEnvironment
@@ -20,6 +22,8 @@ struct TeacherEnvironment
     QString programFolder;    // folder of the program file, with a trailing separator
     QSize screenSize;         // primary screen in pixels
     double dotsPerInch = 96;  // primary screen
+    // Where recovery copies of the test being edited are kept; never a project folder.
+    QString recoveryFolder = Recovery::folder(Recovery::Program::Teacher);
     static TeacherEnvironment fromSystem();
 };
 
@@ -41,6 +45,8 @@ public:
     ReviewWindow *reviewWindow() const { return m_reviewWindow.get(); }
     // The editor's pictures, sounds, films and microphone recordings.
     MediaAttachments *mediaAttachments() const { return m_mediaAttachments.get(); }
+    // The recovery copy of the test being edited.
+    TeacherRecovery *recovery() const { return m_recovery.get(); }
 
     // The examinee program's file name: "Pupitra" here, "Pupitra.exe" on Windows.
     static QString examineeProgramName();
@@ -52,4 +58,5 @@ private:
     std::unique_ptr<PictureWindow> m_pictureWindow;
     std::unique_ptr<ReviewWindow> m_reviewWindow;
     std::unique_ptr<MediaAttachments> m_mediaAttachments;
+    std::unique_ptr<TeacherRecovery> m_recovery;
 };

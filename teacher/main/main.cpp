@@ -2,6 +2,7 @@
 #include "MainWindow.h"
 #include "PrintingShell.h"
 #include "TeacherApp.h"
+#include "TeacherRecovery.h"
 #include "Translations.h"
 
 #include <QApplication>
@@ -16,5 +17,7 @@ int main(int argc, char *argv[])
     Shell::install(&shell);
     TeacherApp teacher;
     teacher.mainWindow()->showAtStart();
+    // A test left unsaved by a crash is offered back before anything else.
+    teacher.recovery()->offerAtStart();
     return QApplication::exec();
 }

@@ -51,6 +51,11 @@ void ReviewScreen::reportError(const QString &text)
     Dialogs::instance().error(text);
 }
 
+bool ReviewScreen::ask(const QString &text)
+{
+    return Dialogs::instance().confirm(text);
+}
+
 QString ReviewScreen::chooseAnswerFile(const QString &folder)
 {
     FileDialogRequest request;

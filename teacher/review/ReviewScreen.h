@@ -18,6 +18,7 @@ public:
     void playMedia(const QString &path) override;
     void tell(const QString &text) override;
     void reportError(const QString &text) override;
+    bool ask(const QString &text) override;
     QString chooseAnswerFile(const QString &folder) override;
 
 private:

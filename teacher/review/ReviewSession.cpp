@@ -2,11 +2,12 @@
 // free-text lines and the save back into the same file.
 #include "ReviewSession.h"
 
-#include "GridFile.h"
+#include "FileStamp.h"
 #include "SafePath.h"
 #include "Scrambler.h"
 #include "TestLayout.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -27,6 +28,17 @@ const QString MediaMissing = QStringLiteral(
 const QString NothingOpened = QStringLiteral(
     "Es ist noch keine Schüler-/innen-Datei geöffnet; es wurde nichts gespeichert.");
 const QString MarksNotSaved = QStringLiteral("Die Korrekturen sind noch nicht gespeichert.");
+const QString FileChanged = QStringLiteral(
+    "Die Datei „%1“ wurde inzwischen verändert,\r"
+    "vielleicht hat der Prüfling noch einmal gespeichert.\r"
+    "Damit die neueren Antworten erhalten bleiben, wurde nichts gespeichert.\r"
+    "Soll die Datei jetzt neu geöffnet werden?\r"
+    "Korrekturen, die noch nicht gespeichert sind, gehen dabei verloren.\r"
+    "Bei „Nein“ bleiben sie zum Nachsehen stehen.");
+const QString FileGone = QStringLiteral(
+    "Die Datei „%1“ gibt es nicht mehr:\r"
+    "Sie wurde verschoben (etwa von einer Auswertung) oder gelöscht und wird nicht neu angelegt.\r"
+    "Öffne sie an ihrem neuen Ort, um sie dort zu korrigieren.");
 
 } // namespace
 
@@ -54,29 +66,41 @@ ReviewSession::OpenOutcome ReviewSession::open(const QString &projectFolder)
         m_saved = true;
         return OpenOutcome::Warned;
     }
+    rewind();
+    const QString path = m_stage.chooseAnswerFile(projectFolder);
+    if (path.isEmpty())
+        return OpenOutcome::Cancelled;
+    return load(path) ? OpenOutcome::Opened : OpenOutcome::Unreadable;
+}
+
+void ReviewSession::rewind()
+{
     while (m_blockRow >= RowsPerBlock)
         stepBack();
     m_errorText = QStringLiteral("Fehlerzahl");
     m_errorCount = 0;
     m_blockRow = 1;
+}
 
-    const QString path = m_stage.chooseAnswerFile(projectFolder);
-    if (path.isEmpty())
-        return OpenOutcome::Cancelled;
+bool ReviewSession::load(const QString &path)
+{
     // Read into grids of its own first: a file that cannot be read leaves the one shown before
     // whole, and no cell of an earlier file shows through beyond the rows of this one.
     Grid fileGrid;
+    FileStamp stamp;
     QString error;
-    if (!GridFile::read(path, fileGrid, &error)) {
+    if (!readStampedGridFile(path, fileGrid, stamp, &error)) {
         m_stage.reportError(error);
-        return OpenOutcome::Unreadable;
+        return false;
     }
     Grid testGrid;
     Scrambler::decodeAll(fileGrid, testGrid);
     m_fileGrid = std::move(fileGrid);
     m_testGrid = std::move(testGrid);
     m_filePath = path;
+    m_fileStamp = stamp;
     m_lastMarkedRow = -1;
+    m_saved = true;
 
     showAndCompare(KeyRule::AsOpened, true);
     m_stepBackOffered = true;
@@ -86,7 +110,7 @@ ReviewSession::OpenOutcome ReviewSession::open(const QString &projectFolder)
     m_priorCount = m_errorCount;
     m_stage.clearPictureAndMedia();
     present(m_blockRow, OpenPictureMissing);
-    return OpenOutcome::Opened;
+    return true;
 }
 
 void ReviewSession::stepForward()
@@ -199,6 +223,22 @@ bool ReviewSession::save()
         m_stage.tell(NothingOpened);
         return false;
     }
+    // Pupils are told to save again under the same name after changes, and an evaluation run
+    // moves answer files away: writing over either would bring back the older answers.
+    const QString shownPath = QDir::toNativeSeparators(m_filePath);
+    switch (m_fileStamp.check()) {
+    case FileStamp::State::Unchanged:
+        break;
+    case FileStamp::State::Missing:
+        m_stage.reportError(FileGone.arg(shownPath) + QLatin1Char('\r') + MarksNotSaved);
+        return false;
+    case FileStamp::State::Changed:
+        if (m_stage.ask(FileChanged.arg(shownPath))) {
+            rewind();
+            load(m_filePath);
+        }
+        return false;
+    }
     // The file keeps its dimensions; a marked row beyond them (a file cut short by hand) widens
     // them, so no mark is dropped.
     int columns = m_fileGrid.columnCount();
@@ -210,7 +250,7 @@ bool ReviewSession::save()
     Grid fileGrid(columns, rows);
     Scrambler::encodeAll(m_testGrid, fileGrid);
     QString error;
-    if (!GridFile::write(fileGrid, m_filePath, &error)) {
+    if (!writeStampedGridFile(fileGrid, m_filePath, m_fileStamp, &error)) {
         m_stage.reportError(error + QLatin1Char('\r') + MarksNotSaved);
         return false;
     }

@@ -3,6 +3,7 @@
 // a session holds and forwards the teacher's clicks to it.
 #pragma once
 
+#include "FileStamp.h"
 #include "Grid.h"
 #include "ReviewRules.h"
 
@@ -31,6 +32,8 @@ public:
     virtual void tell(const QString &text) = 0;
     // An error box: a file that cannot be read or written.
     virtual void reportError(const QString &text) = 0;
+    // A question with the buttons "Ja" and "Nein"; true for "Ja".
+    virtual bool ask(const QString &text) = 0;
     // The open dialog for an answer file, starting in folder; empty when cancelled.
     virtual QString chooseAnswerFile(const QString &folder) = 0;
 };
@@ -68,7 +71,11 @@ public:
     void markRight(int line);
     void markWrong(int line);
     // "speichern", Esc: the test grid written back over the answer file this session opened. Before
-    // any file was opened nothing is written. True when the file was written.
+    // any file was opened nothing is written. Nor is anything written over a file that is no
+    // longer the one read or saved last: a file that went is not made again, and for a file
+    // written since (a pupil saving again) the teacher is told and asked whether to open it
+    // afresh, which drops the unsaved marks; otherwise the marks stay shown and unsaved.
+    // True when the file was written.
     bool save();
     // "Ende" and the window's close button: false (after the warning, once) while marks are unsaved.
     bool mayEnd();
@@ -97,6 +104,11 @@ public:
     const Grid &fileGrid() const { return m_fileGrid; }
 
 private:
+    // The first steps of "öffnen": back to block 1, the count cleared.
+    void rewind();
+    // Reads the answer file at path and shows its first block; a file that cannot be read is
+    // reported and changes nothing.
+    bool load(const QString &path);
     void showAndCompare(Review::KeyRule rule, bool counting);
     void clearComparison();
     void fillEndMarker();
@@ -117,6 +129,7 @@ private:
     Grid m_testGrid;
     Grid m_fileGrid;
     QString m_filePath;
+    FileStamp m_fileStamp; // the answer file as read or saved last
     int m_blockRow = 0;
     int m_errorCount = 0;
     int m_priorCount = 0;

@@ -348,6 +348,8 @@ void ReviewWindow::showSession()
         teacherCaption->setVisible(!marking);
         markingHintLabel->setVisible(marking);
         forwardButton->setVisible(marking);
+        // The main window's "Lösung drucken" is left alone: it prints the test in the editor, not
+        // the file reviewed here, and would otherwise turn up on the evaluation view afterwards.
     }
 }
 

@@ -812,6 +812,10 @@ private slots:
         QTest::newRow("1000x750") << QSize(1000, 750) << QSize(500, 375);
         QTest::newRow("half rounds to even") << QSize(1000, 5) << QSize(500, 2); // 2.5 → 2
         QTest::newRow("800x601") << QSize(800, 601) << QSize(500, 376);          // 375.625
+        // A very wide picture is still shown, at least one pixel high.
+        QTest::newRow("2001x1 is a line, not 0 high") << QSize(2001, 1) << QSize(500, 1); // 0.2499…
+        QTest::newRow("1000x1: the half rounds to 0, shown 1 high") << QSize(1000, 1) << QSize(500, 1);
+        QTest::newRow("20000x3") << QSize(20000, 3) << QSize(500, 1); // 0.075
     }
 
     void pictureFit()

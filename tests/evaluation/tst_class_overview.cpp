@@ -433,6 +433,94 @@ private slots:
                  qPrintable(html));
     }
 
+    // Made-up answer files, each with 199 question texts of its own: the overview follows the tests of
+    // the first files only, so what it keeps and the result table's columns stay within MaxTests
+    // tests however many files come; every other file is listed, and its grade still counts.
+    void filesOfManyTests_overviewKeepsItsTests()
+    {
+        constexpr int Files = 40;
+        constexpr int Questions = 199;
+        const GradeLadder ladder = ladderOf(designGradeKey());
+        ClassOverview overview;
+        QStringList names;
+        for (int f = 0; f < Files; ++f) {
+            QList<AnswerFiles::Question> questions;
+            for (int k = 0; k < Questions; ++k) {
+                AnswerFiles::Question q = AnswerFiles::question(0b00001, 0b00001);
+                q.text = QStringLiteral("Datei %1, Frage %2").arg(f).arg(k);
+                questions << q;
+            }
+            names << QStringLiteral("Prüfling %1").arg(f);
+            const AnswerSheet sheet = AnswerFiles::answerSheet(AnswerFiles::answerGrid(questions));
+            overview.add(sheet, evaluateAnswers(sheet, names.last(), ladder, German));
+        }
+        const ClassSummary summary = overview.summary(designGradeKey());
+        const int kept = ClassOverview::MaxTests * Questions;
+        QCOMPARE(summary.questions.size(), kept);
+        QCOMPARE(summary.questions.last().text, QStringLiteral("Datei %1, Frage %2").arg(ClassOverview::MaxTests - 1).arg(Questions - 1));
+        QCOMPARE(summary.unmatched, names.mid(ClassOverview::MaxTests));
+        QCOMPARE(summary.pupils, Files);
+        QCOMPARE(countsOf(summary).first(), Files);
+        QCOMPARE(summary.lines.size(), Files);
+        QCOMPARE(summary.lines.at(1).questionPoints.mid(0, Questions), QList<int>(Questions, -1));
+        QVERIFY(!summary.lines.at(1).questionPoints.mid(Questions, Questions).contains(-1));
+        QCOMPARE(summary.lines.last().questionPoints, QList<int>(kept, -1));
+
+        const QList<QStringList> table = readResultTable(resultTableBytes(summary));
+        QCOMPARE(table.size(), Files + 1);
+        QCOMPARE(table.first().size(), 5 + kept);
+        // Its result stands as every other file's: the same answers, the same points and grade.
+        QCOMPARE(table.last().first(), names.last());
+        QCOMPARE(table.last().mid(1, 4), table.at(1).mid(1, 4));
+        QCOMPARE(table.last().mid(5), QStringList(kept, QString()));
+        const QString html = QString::fromUtf8(overviewPageBytes(summary, German, Date));
+        const int unmatched = Files - ClassOverview::MaxTests;
+        QVERIFY2(html.contains(QStringLiteral("<b>Zu keinem Test der Klasse passend:</b> Prüfling %1, Prüfling %2, ")
+                                   .arg(ClassOverview::MaxTests)
+                                   .arg(ClassOverview::MaxTests + 1)),
+                 qPrintable(html.left(4000)));
+        QVERIFY(html.contains(QStringLiteral("Prüfling %1 und %2 weitere.").arg(ClassOverview::MaxTests + UnmatchedNamed - 1)
+                                  .arg(unmatched - UnmatchedNamed)));
+    }
+
+    // The tests a class really took are all followed: a variant and a corrected copy of a test match
+    // its questions by text, a test of its own adds its questions. Only a test beyond the limit is
+    // listed, and the numbers still come from the first file that is no variant, even when a file
+    // that matches none stands before it.
+    void testsOfAClass_followedUpToTheLimit()
+    {
+        using namespace TestLayout;
+        const auto file = [](const QStringList &texts, bool variant) {
+            QList<AnswerFiles::Question> questions;
+            for (const QString &text : texts) {
+                AnswerFiles::Question q = AnswerFiles::question(0b00011, 0b00001);
+                q.text = text;
+                questions << q;
+            }
+            Grid grid = AnswerFiles::answerGrid(questions);
+            grid.setCell(VariantColumn, VariantRow, variant ? variantRed() : variantYellow());
+            return grid;
+        };
+        QList<std::pair<QString, Grid>> pupils;
+        pupils.append({QStringLiteral("Variante"), file({"Drei?", "Eins?", "Zwei?"}, true)});
+        pupils.append({QStringLiteral("Verbessert"), file({"Drei?", "Eins?", "Zwei, verbessert?"}, true)});
+        for (int test = 3; test <= ClassOverview::MaxTests; ++test)
+            pupils.append({QStringLiteral("Test %1").arg(test), file({QStringLiteral("Test %1?").arg(test)}, true)});
+        pupils.append({QStringLiteral("Fremd"), file({"Fremd?"}, false)});
+        pupils.append({QStringLiteral("Original"), file({"Eins?", "Zwei?", "Drei?"}, false)});
+        pupils.append({QStringLiteral("Ohne Aufgaben"), file({}, false)});
+        const ClassSummary summary = summaryOf(pupils, designGradeKey());
+
+        QCOMPARE(summary.unmatched, QStringList({"Fremd"}));
+        QStringList questions;
+        for (const QuestionTally &q : summary.questions)
+            questions << QStringLiteral("%1 %2 (%3)").arg(q.number).arg(q.text).arg(q.pupils);
+        QStringList expected = {"1 Eins? (3)", "2 Zwei? (2)", "3 Drei? (3)", "4 Zwei, verbessert? (1)"};
+        for (int test = 3; test <= ClassOverview::MaxTests; ++test)
+            expected << QStringLiteral("%1 Test %2? (1)").arg(test + 2).arg(test);
+        QCOMPARE(questions, expected);
+    }
+
     // Names and texts from the files reach the page only as text and the table only as values.
     void hostileNamesAndTexts()
     {

@@ -443,6 +443,8 @@ private slots:
         QTest::newRow("markup") << QStringLiteral("<script>alert(1)</script>") << QStringLiteral("&lt;script&gt;alert(1)&lt;/script&gt;");
         QTest::newRow("ampersand and quote") << QStringLiteral("A & \"B\"") << QStringLiteral("A &amp; &quot;B&quot;");
         QTest::newRow("outside Windows-1252") << QStringLiteral("→ 𝄞") << QStringLiteral("&#8594; &#119070;");
+        QTest::newRow("control characters") << QStringLiteral("A\u0001B\nC\tD\u007F\u0081")
+                                            << QStringLiteral("AB C\tD");
     }
 
     void escapeHtml()
@@ -526,6 +528,31 @@ private slots:
         const QByteArray page = feedbackPageBytes(sheet, result);
         compareLines(linesOf(page), goldenLines(golden));
         QCOMPARE(page, AnswerFiles::readAll(QStringLiteral(ANKRIX_TEST_DATA "/evaluation/") + golden));
+    }
+
+    // Control characters in an answer file's cells and in a name reach the pages as every page has
+    // them: a line break as a blank, a tab as it is, the others not at all.
+    void pages_controlCharacters_leftOutOrBlank()
+    {
+        const Grid grid = answerGrid({{QStringLiteral("Frage\u0001eins\nzwei\tdrei"),
+                                       {AnswerFiles::AnswerRow{QStringLiteral("A\u001BB\u0081"), true, true},
+                                        AnswerFiles::AnswerRow{QStringLiteral("\u0002"), true, false}}}});
+        const AnswerSheet sheet = AnswerFiles::answerSheet(grid);
+        const FileResult result = evaluateAnswers(sheet, QStringLiteral("An\u0007na\nB."), ladderOf(designGradeKey()), German);
+        const QByteArray page = feedbackPageBytes(sheet, result);
+        QVERIFY2(page.contains(" face=\"MS Sans Serif\">Aufgabe 1: Frageeins zwei\tdrei</font>"), page.constData());
+        QVERIFY(page.contains(" face=\"MS Sans Serif\">AB</font>"));
+        QVERIFY(page.contains(" face=\"MS Sans Serif\"><b> </b></font>")); // the answer of a control character alone
+        QVERIFY(page.contains("<b> Anna B. hat "));
+        const QByteArray list = resultListBytes({resultRowOf(result)}, designGradeKey(), QStringLiteral("13.12.26"));
+        QVERIFY(list.contains(" face=\"MS Sans Serif\">Anna B.</font>"));
+        for (const QByteArray &bytes : {page, list}) {
+            for (const char c : bytes) {
+                const auto byte = static_cast<unsigned char>(c);
+                QVERIFY2(!AnswerSheet::isControlByte(byte) || byte == '\t' || byte == '\r' || byte == '\n', qPrintable(QString::number(byte)));
+            }
+            QCOMPARE(bytes.count('\n'), bytes.count("\r\n"));
+        }
     }
 
     void feedbackPage_rowsEndAtTheLastFilledRowBelow1200()

@@ -4,6 +4,7 @@
 
 #include "ExamineeWindow.h"
 #include "AnswerDocument.h"
+#include "AnswerRules.h"
 #include "PictureViewer.h"
 #include "ExamineeWidgets.h"
 #include "FullDisk.h"
@@ -19,6 +20,7 @@
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QProcess>
 #include <QPushButton>
 #include <QStyle>
@@ -1110,6 +1112,114 @@ private slots:
         saveAs(run, {QStringLiteral("Maier")});
         QVERIFY(QFile::exists(run.projectFolder + QStringLiteral("Huber.done")));
         QVERIFY(QFile::exists(run.projectFolder + QStringLiteral("Maier.done")));
+    }
+
+    // A classmate of the same surname saved first, maybe spelt in another case (one name on a FAT
+    // stick or a Windows share): the save asks, offers the next free name and never replaces.
+    void save_classmateOfTheSameName_data()
+    {
+        QTest::addColumn<QStringList>("classmates");
+        QTest::addColumn<bool>("takeOffer");
+        QTest::addColumn<QString>("offered");
+        QTest::addColumn<QString>("saved"); // the surname the answers are saved under
+        QTest::newRow("Mueller.done, offer taken") << QStringList{"Mueller.done"} << true << "Mueller_2" << "Mueller_2";
+        QTest::newRow("mueller.done, offer taken") << QStringList{"mueller.done"} << true << "Mueller_2" << "Mueller_2";
+        QTest::newRow("Mueller and Mueller_2 taken") << QStringList{"Mueller.done", "MUELLER_2.done"} << true << "Mueller_3" << "Mueller_3";
+        QTest::newRow("another name typed") << QStringList{"Mueller.done"} << false << "Mueller_2" << "Mueller Anna";
+    }
+
+    void save_classmateOfTheSameName()
+    {
+        QFETCH(QStringList, classmates);
+        QFETCH(bool, takeOffer);
+        QFETCH(QString, offered);
+        QFETCH(QString, saved);
+        Run run;
+        Grid theirs = makeTest(1);
+        theirs.setCell(ChoiceColumn, 2, QStringLiteral("wahr"));
+        QMap<QString, QByteArray> before;
+        for (const QString &name : classmates) {
+            QVERIFY(writeGridFile(theirs, run.projectFolder + name));
+            before.insert(name, readFile(run.projectFolder + name));
+        }
+        run.open(makeTest(1));
+        clickTick(run.examineeWindow(), 4);
+        click(run.examineeWindow(), "nextButton");
+        run.dialogs.queueConfirm(takeOffer);
+        saveAs(run, takeOffer ? QStringList{QStringLiteral("Mueller")} : QStringList{QStringLiteral("Mueller"), saved});
+
+        const QString folder = QDir::toNativeSeparators(QDir::cleanPath(run.projectFolder));
+        QCOMPARE(run.dialogs.confirmations(),
+                 QStringList{QStringLiteral("Die Datei „%1“ gibt es schon im Ordner „%2“,\r\n"
+                                            "und die hast nicht du gespeichert.\r\n"
+                                            "Vielleicht hat dort jemand mit dem gleichen Nachnamen gespeichert; sie wird nicht "
+                                            "überschrieben.\r\n"
+                                            "Sollen deine Antworten unter dem Namen „%3“ gespeichert werden?\r\n"
+                                            "Bei „Nein“ kannst du einen anderen Namen eingeben.")
+                                 .arg(classmates.first(), folder, offered)});
+        QCOMPARE(run.dialogs.unexpected(), 0);
+        for (const QString &name : classmates)
+            QCOMPARE(readFile(run.projectFolder + name), before.value(name));
+        QCOMPARE(decodedGridFile(run.projectFolder + saved + QStringLiteral(".done")).cell(ChoiceColumn, 5), QStringLiteral("wahr"));
+        QCOMPARE(run.dialogs.messages(), QStringList{Examinee::saveConfirmation(saved)});
+        QCOMPARE(run.app->answerDocument()->lastAnswerFile(), run.projectFolder + saved + QStringLiteral(".done"));
+        QVERIFY(run.app->state.saved);
+    }
+
+    // The pupil's own earlier save stays one click, also spelt in another case; once a classmate
+    // wrote over it, it is no longer the pupil's and the next save asks.
+    void save_ownEarlierSave_asksNothingUntilSomeoneElseWritesIt()
+    {
+        Run run;
+        run.open(makeTest(2));
+        Examinee::ExamineeWindow &form = run.examineeWindow();
+        click(form, "nextButton");
+        saveAs(run, {QStringLiteral("Mueller")});
+        click(form, "nextButton");
+        saveAs(run, {QStringLiteral("Mueller")});
+        saveAs(run, {QStringLiteral("MUELLER")});
+        QCOMPARE(run.dialogs.count(Kind::Confirm), 0);
+        QCOMPARE(run.dialogs.messages().size(), 3);
+
+        // Another Pupitra, or a classmate's stick copy, writes the same name.
+        const QString path = run.projectFolder + QStringLiteral("Mueller.done");
+        Grid theirs = makeTest(2);
+        theirs.setCell(ChoiceColumn, 2, QStringLiteral("wahr"));
+        QVERIFY(writeGridFile(theirs, path));
+        const QByteArray classmates = readFile(path);
+        run.dialogs.queueConfirm(true);
+        saveAs(run, {QStringLiteral("mueller")});
+        QCOMPARE(run.dialogs.count(Kind::Confirm), 1);
+        QVERIFY(run.dialogs.confirmations().first().contains(QStringLiteral("„Mueller.done“")));
+        QCOMPARE(readFile(path), classmates);
+        QVERIFY(QFile::exists(run.projectFolder + QStringLiteral("mueller_2.done")));
+        QCOMPARE(run.dialogs.unexpected(), 0);
+    }
+
+    // On a shared lab computer the fallback folder holds other classes' answers: the same rule.
+    void save_fallbackFolderHoldsAnotherClassesFile_asks()
+    {
+        Run run;
+        const QString path = run.putTest(makeTest(1));
+        run.openWithStartPanel(path);
+        click(run.examineeWindow(), "nextButton");
+        QVERIFY(QFile::remove(path));
+        const QString fallback = run.home.filePath(QStringLiteral("MC"));
+        QVERIFY(QDir().mkpath(fallback));
+        QVERIFY(writeGridFile(makeTest(3), fallback + QStringLiteral("/huber.done")));
+        const QByteArray otherClass = readFile(fallback + QStringLiteral("/huber.done"));
+        run.dialogs.queueConfirm(true);
+        saveAs(run, {QStringLiteral("Huber")});
+        QCOMPARE(run.dialogs.count(Kind::Confirm), 1);
+        QVERIFY2(run.dialogs.confirmations().first().startsWith(
+                     QStringLiteral("Die Datei „huber.done“ gibt es schon im Ordner „%1“").arg(QDir::toNativeSeparators(fallback))),
+                 qPrintable(run.dialogs.confirmations().first()));
+        QCOMPARE(readFile(fallback + QStringLiteral("/huber.done")), otherClass);
+        QVERIFY(QFile::exists(fallback + QStringLiteral("/Huber_2.done")));
+        // The fallback is announced once, before the question.
+        QCOMPARE(run.dialogs.messages().size(), 2);
+        QVERIFY(run.dialogs.messages().last().startsWith(QStringLiteral("Der Test wurde unter \"Huber_2\"")));
+        QCOMPARE(run.dialogs.unexpected(), 0);
     }
 
     void save_testFileGone_usesFallbackFolder()

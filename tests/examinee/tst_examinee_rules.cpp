@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
@@ -225,6 +226,72 @@ private slots:
         QCOMPARE(Examinee::saveConfirmation(QStringLiteral("Huber")),
                  QStringLiteral("Der Test wurde unter \"Huber\" gepeichert!\r\nFalls du noch Zeit hast, gehe die Aufgaben "
                                 "noch einmal durch.\r\nBei Veränderungen nochmal unter gleichem Namen speichern!"));
+    }
+
+    // Entries are files unless their name ends in "/": then a folder.
+    void sameNamedFiles_data()
+    {
+        QTest::addColumn<QStringList>("entries");
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QStringList>("same");
+        QTest::newRow("none") << QStringList{"Huber.done", "Mueller.test", "Mueller.done.aZsxlr"} << "Mueller.done" << QStringList{};
+        QTest::newRow("exact") << QStringList{"Mueller.done", "Huber.done"} << "Mueller.done" << QStringList{"Mueller.done"};
+        QTest::newRow("other case, as a FAT stick takes it") << QStringList{"mueller.done", "MUELLER.DONE", "Mueller.Done"}
+                                                             << "Mueller.done" << QStringList{"MUELLER.DONE", "Mueller.Done", "mueller.done"};
+        QTest::newRow("umlaut in other case") << QStringList{"MÜLLER.DONE"} << "Müller.done" << QStringList{"MÜLLER.DONE"};
+        QTest::newRow("a folder is no one's answers") << QStringList{"mueller.done/"} << "Mueller.done" << QStringList{};
+    }
+
+    void sameNamedFiles()
+    {
+        QFETCH(QStringList, entries);
+        QFETCH(QString, fileName);
+        QFETCH(QStringList, same);
+        QTemporaryDir dir;
+        for (const QString &entry : entries) {
+            if (entry.endsWith(QLatin1Char('/'))) {
+                QVERIFY(QDir(dir.path()).mkdir(entry.chopped(1)));
+            } else {
+                QFile file(dir.filePath(entry));
+                QVERIFY(file.open(QIODevice::WriteOnly));
+            }
+        }
+        QStringList found = Examinee::sameNamedFiles(dir.path(), fileName);
+        found.sort();
+        QCOMPARE(found, same);
+    }
+
+    void nextFreeSurname_data()
+    {
+        QTest::addColumn<QStringList>("entries");
+        QTest::addColumn<QString>("surname");
+        QTest::addColumn<QString>("free");
+        QTest::newRow("second") << QStringList{"Mueller.done"} << "Mueller" << "Mueller_2";
+        QTest::newRow("second taken in other case") << QStringList{"Mueller.done", "mueller_2.DONE"} << "Mueller" << "Mueller_3";
+        QTest::newRow("a folder takes the name too") << QStringList{"Mueller.done", "Mueller_2.done/"} << "Mueller" << "Mueller_3";
+        QTest::newRow("a numbered name counts on") << QStringList{"Mueller_2.done"} << "Mueller_2" << "Mueller_3";
+        QTest::newRow("a gap is used") << QStringList{"Mueller.done", "Mueller_3.done"} << "Mueller" << "Mueller_2";
+        QTest::newRow("a name with an underscore") << QStringList{"Jan_Peter.done"} << "Jan_Peter" << "Jan_Peter_2";
+        QTest::newRow("zero is no count") << QStringList{"Mueller_0.done"} << "Mueller_0" << "Mueller_0_2";
+        QTest::newRow("other test files do not count") << QStringList{"Mueller.done", "Mueller_2.test"} << "Mueller" << "Mueller_2";
+    }
+
+    void nextFreeSurname()
+    {
+        QFETCH(QStringList, entries);
+        QFETCH(QString, surname);
+        QFETCH(QString, free);
+        QTemporaryDir dir;
+        for (const QString &entry : entries) {
+            if (entry.endsWith(QLatin1Char('/'))) {
+                QVERIFY(QDir(dir.path()).mkdir(entry.chopped(1)));
+            } else {
+                QFile file(dir.filePath(entry));
+                QVERIFY(file.open(QIODevice::WriteOnly));
+            }
+        }
+        QCOMPARE(Examinee::nextFreeSurname(dir.path(), surname), free);
+        QVERIFY(Examinee::surnameAccepted(free));
     }
 
     void testFilesFolder_data()

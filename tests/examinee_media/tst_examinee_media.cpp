@@ -4,13 +4,17 @@
 
 #include "ExamineeWindow.h"
 #include "FilmFixture.h"
+#include "HostilePictures.h"
 #include "Media.h"
+#include "PeakMemory.h"
 #include "PictureViewer.h"
+#include "PicturesComeLater.h"
 #include "RecordingMedia.h"
 #include "TestLayout.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -25,6 +29,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
+
+#include <chrono>
 
 using namespace ExamineeFixture;
 using namespace TestLayout;
@@ -292,6 +298,150 @@ private slots:
         QCOMPARE(form.questionEdit->text(), QStringLiteral("Aufgabe 2: Frage 2"));
         QCOMPARE(media.played, QStringList{run.projectFolder + QStringLiteral("ton.wav")});
         QVERIFY(!form.saveButton->isHidden());
+    }
+
+    void hostilePicture_refusedAtOnce_theStepGoesOn_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("declared");
+        QTest::newRow("progressive JPEG of 500 bytes declaring 40000 x 40000")
+            << "bild.jpg" << HostilePictures::jpegDeclaring(QSize(40000, 40000), true) << "40000 × 40000";
+        QTest::newRow("PNG of 300 bytes declaring 60000 x 60000")
+            << "bild.png" << HostilePictures::png(QSize(60000, 60000), 1) << "60000 × 60000";
+    }
+
+    void hostilePicture_refusedAtOnce_theStepGoesOn()
+    {
+        // A pupil swapped a question's picture for a few hundred bytes that declare billions of
+        // pixels: the classmates' tests must neither freeze nor die at that question.
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, declared);
+        if (!PeakMemory::available())
+            QSKIP("This system does not tell a process's memory (/proc/self/statm)");
+        Run run;
+        RecordingMedia media;
+        QFile bomb(run.projectFolder + name);
+        QVERIFY(bomb.open(QIODevice::WriteOnly));
+        QCOMPARE(bomb.write(bytes), bytes.size());
+        bomb.close();
+        writeToneWave(run.projectFolder + QStringLiteral("ton.wav"), 100);
+        run.open(testWith(2, name, QStringLiteral("ton.wav")));
+        Examinee::ExamineeWindow &form = run.examineeWindow();
+
+        PeakMemory memory;
+        QElapsedTimer timer;
+        timer.start();
+        form.nextButton->click();
+        const qint64 milliseconds = timer.elapsed();
+        QTRY_COMPARE(run.dialogs.messages().size(), 1);
+        const qint64 megabytes = memory.growthMegabytes();
+        QVERIFY2(milliseconds < 2000, qPrintable(QStringLiteral("%1 ms").arg(milliseconds)));
+        QVERIFY2(megabytes < 300, qPrintable(QStringLiteral("%1 MB").arg(megabytes)));
+        const QString message = run.dialogs.messages().first();
+        QVERIFY2(message.contains(name) && message.contains(QStringLiteral("zu groß")) && message.contains(declared),
+                 qPrintable(message));
+        // The step went on as for a damaged picture: the question, its sound, no picture.
+        QCOMPARE(form.questionEdit->text(), QStringLiteral("Aufgabe 2: Frage 2"));
+        QCOMPARE(media.played, QStringList{run.projectFolder + QStringLiteral("ton.wav")});
+        QVERIFY(!run.app->pictureViewer()->isVisible());
+        QVERIFY(form.showAgainButton->isHidden());
+        form.nextButton->click();
+        QCOMPARE(form.questionEdit->text(), QStringLiteral("Aufgabe 3: Frage 3"));
+    }
+
+    void slowPicture_comesAfterTheStep_data()
+    {
+        QTest::addColumn<bool>("damaged");
+        QTest::newRow("picture: shown when it is ready") << false;
+        QTest::newRow("damaged picture: reported when that is known") << true;
+    }
+
+    void slowPicture_comesAfterTheStep()
+    {
+        QFETCH(bool, damaged);
+        PicturesComeLater later;
+        Run run;
+        RecordingMedia media;
+        const QString path = run.projectFolder + QStringLiteral("bild.png");
+        if (damaged) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("\x89PNG kaputt");
+        } else {
+            QVERIFY(savePicture(path, QSize(300, 200)));
+        }
+        writeToneWave(run.projectFolder + QStringLiteral("ton.wav"), 100);
+        run.open(testWith(2, QStringLiteral("bild.png"), QStringLiteral("ton.wav")));
+        Examinee::ExamineeWindow &form = run.examineeWindow();
+        Examinee::PictureViewer *viewer = run.app->pictureViewer();
+
+        form.nextButton->click();
+        // The step is done before the picture: the question and its sound, nothing of the picture yet.
+        QVERIFY(viewer->isLoadingPicture());
+        QCOMPARE(form.questionEdit->text(), QStringLiteral("Aufgabe 2: Frage 2"));
+        QCOMPARE(media.played, QStringList{run.projectFolder + QStringLiteral("ton.wav")});
+        QVERIFY(!viewer->isVisible());
+        QVERIFY(form.showAgainButton->isHidden());
+        QVERIFY(run.dialogs.messages().isEmpty());
+
+        QTRY_VERIFY(!viewer->isLoadingPicture());
+        if (damaged) {
+            QCOMPARE(run.dialogs.messages().size(), 1);
+            QVERIFY2(run.dialogs.messages().first().contains(QStringLiteral("bild.png")), qPrintable(run.dialogs.messages().first()));
+            QVERIFY(!viewer->isVisible());
+            QVERIFY(form.showAgainButton->isHidden());
+        } else {
+            QVERIFY(run.dialogs.messages().isEmpty());
+            QVERIFY(viewer->isVisible());
+            QCOMPARE(viewer->picture->size(), QSize(300, 200));
+            QVERIFY(!form.showAgainButton->isHidden());
+        }
+    }
+
+    void slowPicture_steppedPast_neverComes_data()
+    {
+        QTest::addColumn<QString>("q2Picture");  // empty: none; "kaputt": a damaged one
+        QTest::addColumn<QString>("q3Picture");
+        QTest::addColumn<QString>("steps");      // f forward, b back
+        QTest::addColumn<QSize>("shown");        // the picture shown at the end; empty: none
+        QTest::newRow("forward past a picture to a question without") << "a.png" << "" << "ff" << QSize();
+        QTest::newRow("forward past a damaged picture") << "kaputt" << "" << "ff" << QSize();
+        QTest::newRow("back past a picture") << "a.png" << "" << "fb" << QSize();
+        QTest::newRow("forward past a picture to another one") << "a.png" << "b.png" << "ff" << QSize(120, 80);
+    }
+
+    void slowPicture_steppedPast_neverComes()
+    {
+        QFETCH(QString, q2Picture);
+        QFETCH(QString, q3Picture);
+        QFETCH(QString, steps);
+        QFETCH(QSize, shown);
+        PicturesComeLater later;
+        Run run;
+        RecordingMedia media;
+        QVERIFY(savePicture(run.projectFolder + QStringLiteral("a.png"), QSize(300, 200)));
+        QVERIFY(savePicture(run.projectFolder + QStringLiteral("b.png"), QSize(120, 80)));
+        QFile damaged(run.projectFolder + QStringLiteral("kaputt"));
+        QVERIFY(damaged.open(QIODevice::WriteOnly));
+        damaged.write("\xFF\xD8\xFF kein Bild");
+        damaged.close();
+        Grid test = testWith(2, q2Picture, QString());
+        test.setCell(PictureColumn, blockRow(3), q3Picture);
+        run.open(test);
+        Examinee::ExamineeWindow &form = run.examineeWindow();
+        Examinee::PictureViewer *viewer = run.app->pictureViewer();
+
+        for (const QChar step : steps)
+            (step == QLatin1Char('f') ? form.nextButton : form.backButton)->click();
+        QVERIFY(viewer->pictureLoader().waitUntilIdle(std::chrono::seconds(10)));
+        QCoreApplication::processEvents();
+        QVERIFY2(run.dialogs.messages().isEmpty(), qPrintable(run.dialogs.messages().join(QLatin1Char('\n'))));
+        QCOMPARE(viewer->isVisible(), shown.isValid());
+        QCOMPARE(form.showAgainButton->isHidden(), !shown.isValid());
+        if (shown.isValid())
+            QCOMPARE(viewer->picture->size(), shown);
     }
 
     void zeigNochmal_showsThePictureAgain_countsTwoSteps()

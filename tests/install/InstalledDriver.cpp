@@ -6,9 +6,12 @@
 // button ("Nein" where it asks), so an unexpected message shows in the log instead of hanging.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QFile>
 #include <QInputDialog>
-#include <QMessageBox>
+#include <QTextEdit>
 #include <QTimer>
 
 namespace {
@@ -43,12 +46,14 @@ bool answerDialog()
     if (auto *input = qobject_cast<QInputDialog *>(modal)) {
         log(QStringLiteral("Eingabe: ") + input->labelText());
         input->accept();
-    } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
-        log(QStringLiteral("Meldung: ") + box->text());
-        if (QAbstractButton *no = box->button(QMessageBox::No))
+    } else if (auto *buttons = modal->findChild<QDialogButtonBox *>(QStringLiteral("messageButtons"))) {
+        // A message box: its text without the break opportunities it shows after path separators.
+        const auto *text = modal->findChild<QTextEdit *>(QStringLiteral("messageText"));
+        log(QStringLiteral("Meldung: ") + (text ? text->toPlainText().remove(QChar(0x200B)) : QString()));
+        if (QAbstractButton *no = buttons->button(QDialogButtonBox::No))
             no->click();
-        else
-            box->accept();
+        else if (auto *dialog = qobject_cast<QDialog *>(modal))
+            dialog->accept();
     } else {
         log(QStringLiteral("Fenster: ") + modal->windowTitle());
         modal->close();

@@ -1,5 +1,7 @@
-// The widget helpers both programs share: one-line fields and the real input box.
+// The widget helpers both programs share: one-line fields, the real input box, how the recorder
+// tells that its microphone stopped.
 #include "QtDialogs.h"
+#include "Recorder.h"
 #include "SingleLineFields.h"
 
 #include <QApplication>
@@ -73,6 +75,74 @@ private slots:
         QCOMPARE(dialogs.input(QStringLiteral("Eingabedialog"), QStringLiteral("Wie soll der Projektordner heißen?"),
                                QStringLiteral("Test_1")),
                  QStringLiteral("Test_1"));
+    }
+
+    void audioSource_anyStateButActive_endsTheRecording_data()
+    {
+        QTest::addColumn<QAudio::State>("state");
+        QTest::addColumn<QAudio::Error>("error");
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("delivering") << QAudio::ActiveState << QAudio::NoError << QString();
+        QTest::newRow("idle: no more sound") << QAudio::IdleState << QAudio::NoError << QStringLiteral("keinen Ton mehr");
+        QTest::newRow("stopped without an error") << QAudio::StoppedState << QAudio::NoError << QStringLiteral("keinen Ton mehr");
+        QTest::newRow("suspended by the system") << QAudio::SuspendedState << QAudio::NoError << QStringLiteral("keinen Ton mehr");
+        QTest::newRow("input error") << QAudio::StoppedState << QAudio::IOError << QStringLiteral("einen Fehler gemeldet");
+        QTest::newRow("sound server gone") << QAudio::StoppedState << QAudio::FatalError << QStringLiteral("Tonsystem");
+    }
+
+    void audioSource_anyStateButActive_endsTheRecording()
+    {
+        QFETCH(QAudio::State, state);
+        QFETCH(QAudio::Error, error);
+        QFETCH(QString, cause);
+        const QString said = audioSourceEndCause(state, error);
+        if (cause.isEmpty())
+            QCOMPARE(said, QString());
+        else
+            QVERIFY2(said.contains(cause), qPrintable(said));
+    }
+
+    void recordingWatch_endsOnAMissingMicrophoneOrALongSilence_data()
+    {
+        QTest::addColumn<QList<qint64>>("bytesPerTick");
+        QTest::addColumn<int>("goneAtTick"); // -1: the microphone stays
+        QTest::addColumn<int>("endsAtTick"); // -1: the recording goes on
+        QTest::addColumn<QString>("cause");
+        // Recorded bytes seen at each tick (twice a second) of a minute.
+        const auto ticks = [](int firstSound, int soundEvery, int lastSound) {
+            QList<qint64> bytes;
+            qint64 total = 0;
+            for (int i = 0; i < 120; ++i) {
+                if (i >= firstSound && i <= lastSound && (i - firstSound) % soundEvery == 0)
+                    total += 1600;
+                bytes << total;
+            }
+            return bytes;
+        };
+        QTest::newRow("sound every tick") << ticks(0, 1, 1000) << -1 << -1 << QString();
+        QTest::newRow("sound in blocks every 2 s") << ticks(0, 4, 1000) << -1 << -1 << QString();
+        QTest::newRow("first sound after 9.5 s") << ticks(19, 1, 1000) << -1 << -1 << QString();
+        QTest::newRow("no sound at all: after 10 s") << ticks(1000, 1, 1000) << -1 << 19 << QStringLiteral("keinen Ton mehr");
+        QTest::newRow("sound stops after 5 s") << ticks(0, 1, 9) << -1 << 29 << QStringLiteral("keinen Ton mehr");
+        QTest::newRow("microphone pulled out: at once") << ticks(0, 1, 1000) << 7 << 7 << QStringLiteral("nicht mehr angeschlossen");
+    }
+
+    void recordingWatch_endsOnAMissingMicrophoneOrALongSilence()
+    {
+        QFETCH(QList<qint64>, bytesPerTick);
+        QFETCH(int, goneAtTick);
+        QFETCH(int, endsAtTick);
+        QFETCH(QString, cause);
+        RecordingWatch watch;
+        for (int i = 0; i < bytesPerTick.size(); ++i) {
+            const QString said = watch.tick(bytesPerTick.at(i), goneAtTick < 0 || i < goneAtTick);
+            if (i == endsAtTick) {
+                QVERIFY2(said.contains(cause), qPrintable(QStringLiteral("tick %1: %2").arg(i).arg(said)));
+                return;
+            }
+            QVERIFY2(said.isEmpty(), qPrintable(QStringLiteral("tick %1: %2").arg(i).arg(said)));
+        }
+        QCOMPARE(endsAtTick, -1);
     }
 };
 

@@ -195,6 +195,11 @@ private slots:
         QTest::newRow("outside Windows-1252") << "π ≈ 3,14 😀" << "&#960; &#8776; 3,14 &#128512;";
         QTest::newRow("empty: one blank") << "" << " ";
         QTest::newRow("one blank") << " " << " ";
+        QTest::newRow("control characters left out") << QStringLiteral("A\u0001B\u001B[31mC\u007F\u0000D") << "AB[31mCD";
+        QTest::newRow("undefined Windows-1252 bytes left out") << QStringLiteral("\u0081x\u009D") << "x";
+        QTest::newRow("line breaks as blanks, a tab stays") << QStringLiteral("Zeile 1\nZeile 2\rZeile 3\tEnde")
+                                                            << QStringLiteral("Zeile 1 Zeile 2 Zeile 3\tEnde");
+        QTest::newRow("nothing but control characters: one blank") << QStringLiteral("\u0001\u0002") << " ";
     }
 
     void htmlLines_escapeCellTexts()

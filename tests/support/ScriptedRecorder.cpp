@@ -25,15 +25,23 @@ bool ScriptedRecorder::start(QString *error)
     return true;
 }
 
-bool ScriptedRecorder::stop(QString *error)
+bool ScriptedRecorder::stop(QString *error, QString *note)
 {
     recording = false;
+    note->clear();
     if (!stopError.isEmpty()) {
         *error = stopError;
         return false;
     }
     holdsRecording = true;
+    *note = cutShortNote;
     return true;
+}
+
+void ScriptedRecorder::endByItself(const QString &note)
+{
+    cutShortNote = note;
+    notifyEndedByItself();
 }
 
 bool ScriptedRecorder::save(const QString &path, QString *error)

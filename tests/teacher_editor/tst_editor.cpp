@@ -37,6 +37,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <chrono>
 #include <memory>
 
 using namespace TestLayout;
@@ -169,6 +170,12 @@ Grid decodeFile(const QString &path)
     return plain;
 }
 
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 // Writes a test grid as a test file.
 bool writeTest(const Grid &plain, const QString &path)
 {
@@ -222,6 +229,16 @@ void writeWave(const QString &path, int milliseconds)
     out.writeRawData("data", 4);
     out << static_cast<quint32>(data.size());
     out.writeRawData(data.constData(), static_cast<int>(data.size()));
+}
+
+// Shows the picture in the picture window and waits until it is shown or refused (it is decoded
+// away from the window thread); whether it was shown.
+bool showAndWait(PictureWindow *window, const QString &path)
+{
+    auto shown = std::make_shared<bool>(false);
+    window->showPicture(path, [shown](bool ok) { *shown = ok; });
+    window->pictureLoader().waitUntilIdle(std::chrono::seconds(10));
+    return *shown;
 }
 
 } // namespace
@@ -888,6 +905,125 @@ private slots:
         QVERIFY(!e.state().saved);
     }
 
+    // Another copy of the program (a colleague, a second window) saved the test this one opened
+    // or saved: it is replaced only after the teacher agreed. A file that went is made again.
+    void save_testChangedOutside_data()
+    {
+        QTest::addColumn<bool>("opened");   // this program opened the file, or saved it first
+        QTest::addColumn<QString>("outside"); // "change", "delete" or "none"
+        QTest::addColumn<bool>("overwrite"); // the answer to the question, when one comes
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("opened, changed outside, kept") << true << "change" << false << true << false;
+        QTest::newRow("opened, changed outside, overwritten") << true << "change" << true << true << true;
+        QTest::newRow("saved, changed outside, kept") << false << "change" << false << true << false;
+        QTest::newRow("saved, changed outside, overwritten") << false << "change" << true << true << true;
+        QTest::newRow("opened, deleted outside") << true << "delete" << false << false << true;
+        QTest::newRow("saved, untouched") << false << "none" << false << false << true;
+    }
+
+    void save_testChangedOutside()
+    {
+        QFETCH(bool, opened);
+        QFETCH(QString, outside);
+        QFETCH(bool, overwrite);
+        QFETCH(bool, asked);
+        QFETCH(bool, written);
+        Editor e;
+        QString path;
+        if (opened) {
+            const QString folder = e.home.filePath(QStringLiteral("MultipleChoice/Physik"));
+            QDir().mkpath(folder);
+            path = folder + QStringLiteral("/physik.test");
+            QVERIFY(writeTest(plainTest(2), path));
+            e.f1->startPage()->createTestButton->click();
+            e.dialogs.queueOpenFile(path);
+            e.f1->folderChoicePage->chooseTestButton->click();
+        } else {
+            e.newProject();
+            e.recordQuestions(2);
+            path = e.inProject(QStringLiteral("physik.test"));
+            e.dialogs.queueSaveFile(path);
+            e.dialogs.queueConfirm(false); // no variant
+            e.editor->saveButton->click();
+            e.back(2);
+        }
+        e.record(QStringLiteral("Meine Frage"), {QStringLiteral("meine Antwort")});
+
+        Grid theirs = plainTest(3);
+        theirs.setCell(TextColumn, 1, QStringLiteral("Aufgabe 1: Frage der Kollegin"));
+        if (outside == QLatin1String("change"))
+            QVERIFY(writeTest(theirs, path));
+        else if (outside == QLatin1String("delete"))
+            QVERIFY(QFile::remove(path));
+        const QByteArray before = readAll(path);
+        const QString title = e.f1->windowTitle();
+
+        e.dialogs.clearShown();
+        e.dialogs.queueSaveFile(path);
+        if (asked)
+            e.dialogs.queueConfirm(overwrite);
+        if (written)
+            e.dialogs.queueConfirm(false); // the variant question: recording counts the saves afresh
+        e.editor->saveButton->click();
+
+        const QStringList confirmations = e.dialogs.confirmations();
+        QCOMPARE(!confirmations.isEmpty() && confirmations.first() != VariantQuestion, asked);
+        if (asked) {
+            QCOMPARE(confirmations.first(),
+                     QStringLiteral("Die Datei „%1“ wurde inzwischen verändert,\r"
+                                    "seit sie hier geöffnet oder gespeichert wurde,\r"
+                                    "vielleicht von einer anderen Lehrkraft oder einem zweiten Ankrix-Programm.\r"
+                                    "Soll sie trotzdem mit dem Test aus diesem Fenster überschrieben werden?\r"
+                                    "Die Änderungen in der Datei gehen dann verloren.\r"
+                                    "Bei „Nein“ wird nichts gespeichert; du kannst den Test unter einem anderen Namen "
+                                    "speichern.")
+                         .arg(QDir::toNativeSeparators(path)));
+        }
+        QCOMPARE(e.dialogs.unexpected(), 0);
+        QCOMPARE(e.state().saved, written);
+        if (written) {
+            QVERIFY(decodeFile(path).cell(TextColumn, 1).endsWith(QStringLiteral("Meine Frage")));
+            QCOMPARE(decodeFile(path).cell(TextColumn, 2), QStringLiteral("meine Antwort"));
+        } else {
+            QCOMPARE(readAll(path), before);
+            QCOMPARE(e.f1->windowTitle(), title);
+            QVERIFY(e.dialogs.messages().isEmpty());
+            // Asked again at the next save: declining once does not make the file this program's.
+            e.dialogs.clearShown();
+            e.dialogs.queueSaveFile(path);
+            e.dialogs.queueConfirm(false);
+            e.editor->saveButton->click();
+            QCOMPARE(e.dialogs.confirmations().size(), 1);
+            QCOMPARE(readAll(path), before);
+        }
+    }
+
+    // After an overwrite, or a save of its own, the next save finds the file as this program
+    // left it and asks nothing.
+    void save_twiceAfterOpening_asksNothing()
+    {
+        Editor e;
+        const QString folder = e.home.filePath(QStringLiteral("MultipleChoice/Physik"));
+        QDir().mkpath(folder);
+        const QString path = folder + QStringLiteral("/physik.test");
+        QVERIFY(writeTest(plainTest(2), path));
+        e.f1->startPage()->createTestButton->click();
+        e.dialogs.queueOpenFile(path);
+        e.f1->folderChoicePage->chooseTestButton->click();
+        e.record(QStringLiteral("Erste Änderung"));
+        e.dialogs.queueSaveFile(path);
+        e.dialogs.queueConfirm(false); // no variant
+        e.editor->saveButton->click();
+        e.record(QStringLiteral("Zweite Änderung"));
+        e.dialogs.queueSaveFile(path);
+        e.dialogs.queueConfirm(false); // no variant
+        e.editor->saveButton->click();
+        QCOMPARE(e.dialogs.confirmations(), (QStringList{VariantQuestion, VariantQuestion}));
+        QVERIFY(decodeFile(path).cell(TextColumn, 7).endsWith(QStringLiteral("Zweite Änderung")));
+        QCOMPARE(e.dialogs.unexpected(), 0);
+    }
+
     void save_neverDropsRowsBeyondAShortFileGrid()
     {
         Editor e;
@@ -1216,7 +1352,7 @@ private slots:
         QVERIFY(picture.save(e.inProject(QStringLiteral("p.png"))));
         PictureWindow *pictureWindow = e.app->pictureWindow();
         for (QPushButton *closer : {pictureWindow->okButton, pictureWindow->cancelButton}) {
-            QVERIFY(pictureWindow->showPicture(e.inProject(QStringLiteral("p.png"))));
+            QVERIFY(showAndWait(pictureWindow, e.inProject(QStringLiteral("p.png"))));
             QVERIFY(pictureWindow->isVisible());
             closer->click();
             QVERIFY(!pictureWindow->isVisible());
@@ -1231,7 +1367,7 @@ private slots:
         QVERIFY(notAPicture.open(QIODevice::WriteOnly));
         notAPicture.write("kein Bild");
         notAPicture.close();
-        QVERIFY(!pictureWindow->showPicture(notAPicture.fileName()));
+        QVERIFY(!showAndWait(pictureWindow, notAPicture.fileName()));
         QCOMPARE(e.dialogs.errors().size(), 1);
         QVERIFY(e.dialogs.errors().first().contains(QStringLiteral("kaputt.png")));
     }
@@ -1246,13 +1382,13 @@ private slots:
         PictureWindow *pictureWindow = e.app->pictureWindow();
         const QScreen *screen = QGuiApplication::primaryScreen();
         QVERIFY(screen);
-        QVERIFY(pictureWindow->showPicture(e.inProject(QStringLiteral("p.png"))));
+        QVERIFY(showAndWait(pictureWindow, e.inProject(QStringLiteral("p.png"))));
         const QPoint offset = pictureWindow->frameGeometry().center() - screen->availableGeometry().center();
         QVERIFY2(offset.manhattanLength() <= 2, qPrintable(QStringLiteral("%1, %2").arg(offset.x()).arg(offset.y())));
 
         pictureWindow->closePicker();
         pictureWindow->move(10, 20);
-        QVERIFY(pictureWindow->showPicture(e.inProject(QStringLiteral("p.png"))));
+        QVERIFY(showAndWait(pictureWindow, e.inProject(QStringLiteral("p.png"))));
         QCOMPARE(pictureWindow->pos(), QPoint(10, 20));
     }
 

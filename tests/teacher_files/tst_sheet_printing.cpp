@@ -167,6 +167,44 @@ private slots:
         QVERIFY(printing.testUnchanged());
     }
 
+    // A cell longer than the editor writes (a file not made by the programs) is refused before a
+    // file name is asked for, with the cell named; one as long as the editor writes prints.
+    void cellLongerThanTheEditorWrites_refused_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<bool>("printed");
+        QTest::newRow("a question of 1 MB") << int(TextColumn) << 1024 * 1024 << false;
+        QTest::newRow("a picture name of 32768 characters") << int(PictureColumn) << MaxCellLength + 1 << false;
+        QTest::newRow("a key cell of 32768 characters") << int(KeyColumn) << MaxCellLength + 1 << false;
+        QTest::newRow("a question as long as the editor writes") << int(TextColumn) << MaxCellLength << true;
+    }
+
+    void cellLongerThanTheEditorWrites_refused()
+    {
+        QFETCH(int, column);
+        QFETCH(int, length);
+        QFETCH(bool, printed);
+        Printing printing;
+        printing.document()->testGrid.setCell(column, blockRow(2), QString(length, QLatin1Char('W')));
+        if (printed)
+            printing.dialogs.queueSaveFile(printing.file(QStringLiteral("Test.doc")));
+        printing.button(false)->click();
+        if (printed) {
+            QCOMPARE(printing.dialogs.messages(), QStringList());
+            QCOMPARE(printing.formattersMade, 1);
+            return;
+        }
+        QCOMPARE(printing.dialogs.messages(),
+                 QStringList(QStringLiteral("Der Test wird nicht gedruckt: Zeile 7, Spalte %1 enthält %2 Zeichen, ein Feld des "
+                                            "Editors aber höchstens 32.767: Dieser Test wurde nicht mit Ankrix geschrieben.")
+                                 .arg(column)
+                                 .arg(QLocale(QLocale::German).toString(length))));
+        QCOMPARE(printing.dialogs.shown().size(), 1);
+        QCOMPARE(printing.formattersMade, 0);
+        QCOMPARE(QDir(printing.home.path()).entryList(QDir::Files), QStringList());
+    }
+
     void unwritableFile_germanMessageAndNoFormatter_data()
     {
         QTest::addColumn<QString>("place");

@@ -9,9 +9,11 @@
 #include "FolderChoicePage.h"
 #include "FullDisk.h"
 #include "Grid.h"
+#include "HostilePictures.h"
 #include "MainWindow.h"
 #include "MediaAttachments.h"
 #include "PictureWindow.h"
+#include "PicturesComeLater.h"
 #include "RecordingMedia.h"
 #include "RecordingShell.h"
 #include "ScriptedDialogs.h"
@@ -27,6 +29,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
@@ -41,6 +44,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <chrono>
 #include <memory>
 
 #include <sys/resource.h>
@@ -536,6 +540,11 @@ private slots:
         QTest::newRow("no picture at all") << "text.png" << QByteArray("nur Text") << "beschädigt";
         QTest::newRow("EMF") << "plan.emf" << QByteArray("\x01\x00\x00\x00", 4) << "EMF können auf diesem Computer nicht angezeigt werden";
         QTest::newRow("WMF") << "plan.wmf" << QByteArray("\xD7\xCD\xC6\x9A", 4) << "WMF können auf diesem Computer nicht angezeigt werden";
+        // A few hundred bytes declaring billions of pixels: refused at once, not decoded for minutes.
+        QTest::newRow("progressive JPEG declaring 40000 x 40000") << "riesig.jpg"
+            << HostilePictures::jpegDeclaring(QSize(40000, 40000), true) << "mit 40000 × 40000 Bildpunkten zu groß";
+        QTest::newRow("PNG declaring 60000 x 60000") << "riesig.png"
+            << HostilePictures::png(QSize(60000, 60000), 1) << "mit 60000 × 60000 Bildpunkten zu groß";
     }
 
     void unloadablePicture_isReported_neitherCopiedNorWritten()
@@ -552,7 +561,10 @@ private slots:
 
         const QString bad = t.outside(name);
         QVERIFY(writeBytes(bad, bytes));
+        QElapsedTimer timer;
+        timer.start();
         t.attachPicture(bad);
+        QVERIFY2(timer.elapsed() < 2000, qPrintable(QStringLiteral("%1 ms").arg(timer.elapsed())));
         QCOMPARE(t.dialogs.errors().size(), 1);
         QVERIFY2(t.dialogs.errors().first().contains(name), qPrintable(t.dialogs.errors().first()));
         QVERIFY2(t.dialogs.errors().first().contains(reason), qPrintable(t.dialogs.errors().first()));
@@ -561,6 +573,70 @@ private slots:
         t.record(QStringLiteral("Frage 2"));
         QCOMPARE(t.grid().cell(PictureColumn, blockRow(2)), QString());
         QCOMPARE(t.state().chosenPictureFile, good);
+    }
+
+    void slowPicture_copiedAndChosenOnceShown()
+    {
+        PicturesComeLater later;
+        Teacher t;
+        const QString photo = t.outside(QStringLiteral("Blume.png"));
+        QVERIFY(savePicture(photo, QSize(1000, 600)));
+        t.attachPicture(photo);
+        // "Suchen/Laden" is done before the picture: nothing shown, copied or chosen yet.
+        QVERIFY(t.picker()->isLoadingPicture());
+        QVERIFY(t.picker()->pictureLabel->pixmap().isNull());
+        QVERIFY(!QFile::exists(t.inProject(QStringLiteral("Blume.png"))));
+        QCOMPARE(t.state().chosenPictureFile, QString());
+
+        QTRY_VERIFY(!t.picker()->isLoadingPicture());
+        QCOMPARE(t.picker()->pictureLabel->size(), QSize(500, 300));
+        QCOMPARE(readBytes(t.inProject(QStringLiteral("Blume.png"))), readBytes(photo));
+        QCOMPARE(t.state().chosenPictureFile, photo);
+        QVERIFY(t.dialogs.messages().isEmpty());
+        QVERIFY(t.dialogs.errors().isEmpty());
+        t.record(QStringLiteral("Welche Blume?"));
+        QCOMPARE(t.grid().cell(PictureColumn, 1), QStringLiteral("Blume.png"));
+    }
+
+    void slowPicture_closedBeforeItCame_isNeitherShownNorCopied_data()
+    {
+        QTest::addColumn<QString>("closer");
+        QTest::newRow("Abbruch") << "cancelButton";
+        QTest::newRow("OK") << "okButton";
+        QTest::newRow("Frage aufnehmen") << "recordButton";
+    }
+
+    void slowPicture_closedBeforeItCame_isNeitherShownNorCopied()
+    {
+        QFETCH(QString, closer);
+        Teacher t;
+        // An earlier picture of the same run stays the one chosen.
+        const QString good = t.outside(QStringLiteral("gut.png"));
+        QVERIFY(savePicture(good, QSize(50, 50)));
+        t.attachPicture(good);
+        t.record(QStringLiteral("Frage 1"));
+
+        PicturesComeLater later;
+        const QString photo = t.outside(QStringLiteral("Blume.png"));
+        QVERIFY(savePicture(photo, QSize(300, 200)));
+        t.attachPicture(photo);
+        QVERIFY(t.picker()->isLoadingPicture());
+        if (closer == QLatin1String("recordButton"))
+            t.record(QStringLiteral("Frage 2"));
+        else
+            (closer == QLatin1String("okButton") ? t.picker()->okButton : t.picker()->cancelButton)->click();
+        QVERIFY(t.picker()->pictureLoader().waitUntilIdle(std::chrono::seconds(10)));
+        QCoreApplication::processEvents();
+
+        QVERIFY(!t.picker()->isVisible());
+        QVERIFY(t.picker()->pictureLabel->pixmap().isNull());
+        QVERIFY(!QFile::exists(t.inProject(QStringLiteral("Blume.png"))));
+        QVERIFY(t.dialogs.errors().isEmpty());
+        QCOMPARE(t.state().chosenPictureFile, good);
+        if (closer != QLatin1String("recordButton"))
+            t.record(QStringLiteral("Frage 2"));
+        // "Grafik einbinden" marked a picture as pending: the one chosen before, never the one not shown.
+        QCOMPARE(t.grid().cell(PictureColumn, blockRow(2)), QStringLiteral("gut.png"));
     }
 
     void failedCopy_isReportedNamingTheFile_nothingAttached()
@@ -586,6 +662,57 @@ private slots:
         t.record(QStringLiteral("Frage"));
         QCOMPARE(t.grid().cell(PictureColumn, 1), QString());
         QCOMPARE(t.grid().cell(MediaColumn, 1), QString());
+    }
+
+    void chosenNameATestCannotHold_isRefusedBeforeCopying_data()
+    {
+        QTest::addColumn<bool>("isPicture");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("character");
+        QTest::newRow("picture with Cyrillic letters") << true << QStringLiteral("Фото.png") << QStringLiteral("„Ф“ (U+0424)");
+        QTest::newRow("picture with a backslash") << true << QStringLiteral("Bild\\1.png") << QStringLiteral("„\\“");
+        QTest::newRow("sound with Cyrillic letters") << false << QStringLiteral("Песня.wav") << QStringLiteral("„П“ (U+041F)");
+        QTest::newRow("film with a backslash") << false << QStringLiteral("Film\\2.wmv") << QStringLiteral("„\\“");
+    }
+
+    void chosenNameATestCannotHold_isRefusedBeforeCopying()
+    {
+        QFETCH(bool, isPicture);
+        QFETCH(QString, name);
+        QFETCH(QString, character);
+        Teacher t;
+        const int column = isPicture ? PictureColumn : MediaColumn;
+        const auto attach = [&](const QString &file) {
+            if (isPicture)
+                t.attachPicture(file);
+            else
+                t.attachMedia(file);
+        };
+        // An earlier file of the same run stays the one chosen.
+        const QString good = t.outside(isPicture ? QStringLiteral("gut.png") : QStringLiteral("gut.wav"));
+        QVERIFY(isPicture ? savePicture(good, QSize(40, 40)) : writeBytes(good, QByteArray("RIFF")));
+        attach(good);
+        t.record(QStringLiteral("Frage 1"));
+        QCOMPARE(t.grid().cell(column, 1), QFileInfo(good).fileName());
+
+        const QString bad = t.outside(name);
+        QVERIFY(isPicture ? savePicture(bad, QSize(40, 40)) : writeBytes(bad, QByteArray("RIFF")));
+        t.dialogs.clearShown();
+        attach(bad);
+        QCOMPARE(t.dialogs.messages().size(), 1);
+        const QString message = t.dialogs.messages().first();
+        QVERIFY2(message.contains(QStringLiteral("„%1“").arg(name)), qPrintable(message));
+        QVERIFY2(message.contains(character), qPrintable(message));
+        QVERIFY2(message.contains(QStringLiteral("benenne die Datei um")), qPrintable(message));
+        QVERIFY(t.dialogs.confirmations().isEmpty());
+        QVERIFY(t.dialogs.errors().isEmpty());
+        QCOMPARE(QDir(t.state().projectFolder).entryList({QStringLiteral("*.png"), QStringLiteral("*.wav"), QStringLiteral("*.wmv")}, QDir::Files),
+                 QStringList{QFileInfo(good).fileName()});
+        if (isPicture)
+            QVERIFY(t.picker()->pictureLabel->pixmap().isNull());
+        t.record(QStringLiteral("Frage 2"));
+        QCOMPARE(t.grid().cell(column, blockRow(2)), QString());
+        QCOMPARE(isPicture ? t.state().chosenPictureFile : t.state().chosenMediaFile, good);
     }
 
     // --- sounds and films ---
@@ -829,6 +956,53 @@ private slots:
         QVERIFY(!t.state().mediaPending);
         t.record(QStringLiteral("Frage"));
         QCOMPARE(t.grid().cell(MediaColumn, 1), QString());
+    }
+
+    void recording_cutShort_keptAndOfferedForSaving_data()
+    {
+        QTest::addColumn<QString>("savedAs");
+        QTest::newRow("saved under a name") << QStringLiteral("Ansage.wav");
+        QTest::newRow("save dialog cancelled: discarded") << QString();
+    }
+
+    void recording_cutShort_keptAndOfferedForSaving()
+    {
+        QFETCH(QString, savedAs);
+        Teacher t;
+        EditorView *v = t.view();
+        v->startRecordingButton->click();
+        QVERIFY(t.recorder.recording);
+        // The microphone stops while the teacher speaks: without a click on "Mikrofonaufnahme
+        // stoppen" the window says so and offers the part recorded for saving.
+        const QString note = QStringLiteral("Die Aufnahme wurde vorzeitig beendet. Das Mikrofon liefert keinen Ton mehr.");
+        t.dialogs.queueSaveFile(savedAs.isEmpty() ? QString() : t.outside(savedAs));
+        t.recorder.endByItself(note);
+        QVERIFY(!t.recorder.recording);
+        QCOMPARE(t.dialogs.messages(), QStringList{note});
+        QCOMPARE(t.dialogs.shown().size(), 2);
+        QCOMPARE(t.dialogs.shown().at(0).kind, ScriptedDialogs::Kind::Message);
+        QCOMPARE(t.dialogs.shown().at(1).kind, ScriptedDialogs::Kind::SaveFile);
+        QCOMPARE(v->startRecordingButton->text(), QStringLiteral("Sprachdatei über Mikrofon starten"));
+        QVERIFY(!v->stopRecordingButton->isVisibleTo(t.window()));
+        t.record(QStringLiteral("Hör zu"));
+        if (savedAs.isEmpty()) {
+            QVERIFY(t.recorder.saved.isEmpty());
+            QVERIFY(!t.recorder.holdsRecording);
+            QCOMPARE(t.grid().cell(MediaColumn, 1), QString());
+        } else {
+            QCOMPARE(t.recorder.saved, QStringList{t.inProject(savedAs)});
+            QVERIFY(QFile::exists(t.inProject(savedAs)));
+            QCOMPARE(t.grid().cell(MediaColumn, 1), savedAs);
+        }
+        // A new recording starts afresh and ends only when asked.
+        t.recorder.cutShortNote.clear();
+        t.dialogs.clearShown();
+        v->startRecordingButton->click();
+        QVERIFY(t.recorder.recording);
+        t.dialogs.queueSaveFile(t.outside(QStringLiteral("Zweite.wav")));
+        v->stopRecordingButton->click();
+        QVERIFY(t.dialogs.messages().isEmpty());
+        QVERIFY(QFile::exists(t.inProject(QStringLiteral("Zweite.wav"))));
     }
 };
 

@@ -1,5 +1,7 @@
 // The real microphone recorder through the editor's buttons: about a second of sound lands as a
-// wave file (16 bit, 2 channels, 8000 Hz) in the project folder under the name chosen.
+// wave file (16 bit, 2 channels, 8000 Hz) in the project folder under the name chosen, by way of
+// a temporary file outside it; a microphone that goes away midway, or a recording that reaches
+// the wave format's size limit, leaves what was recorded.
 //
 // A test machine has no microphone. The test starts a PulseAudio server of its own (own runtime
 // folder and home) whose default input is a tone generator, and ends it afterwards.
@@ -19,6 +21,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QLocale>
 #include <QProcess>
@@ -103,6 +106,32 @@ public:
     bool isRunning() const { return m_running; }
     QString whyNot() const { return m_whyNot; }
 
+    // Runs pactl against this server; empty when it worked, otherwise why not.
+    QString control(const QStringList &arguments)
+    {
+        const QString program = QStandardPaths::findExecutable(QStringLiteral("pactl"));
+        if (program.isEmpty())
+            return QStringLiteral("pactl is not installed (pulseaudio-utils): the microphone cannot be taken away");
+        QProcess pactl;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:") + m_socket);
+        pactl.setProcessEnvironment(environment);
+        pactl.setProcessChannelMode(QProcess::MergedChannels);
+        pactl.start(program, arguments);
+        if (!pactl.waitForFinished(10000) || pactl.exitStatus() != QProcess::NormalExit || pactl.exitCode() != 0)
+            return QStringLiteral("pactl %1 failed: %2").arg(arguments.join(QLatin1Char(' ')), QString::fromLocal8Bit(pactl.readAll()));
+        return QString();
+    }
+
+    // Takes the tone generator away, as a microphone that is pulled out.
+    QString removeMicrophone() { return control({QStringLiteral("unload-module"), QStringLiteral("module-sine-source")}); }
+    QString restoreMicrophone()
+    {
+        const QString loaded = control({QStringLiteral("load-module"), QStringLiteral("module-sine-source"),
+                                        QStringLiteral("source_name=ankrix_microphone"), QStringLiteral("frequency=440")});
+        return loaded.isEmpty() ? control({QStringLiteral("set-default-source"), QStringLiteral("ankrix_microphone")}) : loaded;
+    }
+
 private:
     QTemporaryDir m_dir;
     QProcess m_daemon;
@@ -140,6 +169,80 @@ WaveHeader readHeader(const QByteArray &bytes)
     return h;
 }
 
+// Points the system's temporary folder (TMPDIR) at a folder of its own for as long as it lives,
+// so a test sees the recorder's temporary file come and go.
+class OwnTemporaryFolder
+{
+public:
+    OwnTemporaryFolder()
+        : m_old(qgetenv("TMPDIR"))
+        , m_had(qEnvironmentVariableIsSet("TMPDIR"))
+    {
+        qputenv("TMPDIR", QFile::encodeName(m_dir.path()));
+    }
+    ~OwnTemporaryFolder()
+    {
+        if (m_had)
+            qputenv("TMPDIR", m_old);
+        else
+            qunsetenv("TMPDIR");
+    }
+    QStringList entries() const
+    {
+        return QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    }
+    QString path() const { return m_dir.path(); }
+
+    // Sizes of the files this process holds open in the folder, named or not yet named (Qt makes
+    // a temporary file without a name where the system allows).
+    QList<qint64> openFileSizes() const
+    {
+        QList<qint64> sizes;
+        const QString inside = QFileInfo(m_dir.path()).canonicalFilePath() + QLatin1Char('/');
+        const QDir descriptors(QStringLiteral("/proc/self/fd"));
+        for (const QString &fd : descriptors.entryList(QDir::System | QDir::Files | QDir::NoDotAndDotDot)) {
+            const QFileInfo link(descriptors.filePath(fd));
+            if (link.symLinkTarget().startsWith(inside))
+                sizes << QFileInfo(link.absoluteFilePath()).size();
+        }
+        return sizes;
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_old;
+    bool m_had;
+};
+
+// The teacher program with a new project folder "Klasse7" shown in the editor; dialogs scripted.
+struct Teacher
+{
+    TestHome home;
+    ScriptedDialogs dialogs;
+    RecordingMedia media;
+    RecordingShell shell;
+    QTemporaryDir programDir;
+    std::unique_ptr<TeacherApp> app;
+
+    Teacher()
+    {
+        QFile examinee(programDir.filePath(TeacherApp::examineeProgramName()));
+        examinee.open(QIODevice::WriteOnly);
+        examinee.close();
+        TeacherEnvironment environment;
+        environment.programFolder = programDir.path() + QLatin1Char('/');
+        environment.screenSize = QSize(1366, 768);
+        environment.dotsPerInch = 96;
+        app = std::make_unique<TeacherApp>(environment);
+        app->mainWindow()->startPage()->createTestButton->click();
+        dialogs.queueInput(QStringLiteral("Klasse7"));
+        app->mainWindow()->folderChoicePage->newFolderButton->click();
+        dialogs.clearShown();
+    }
+
+    EditorView *editor() const { return app->mainWindow()->editorView(); }
+};
+
 } // namespace
 
 class TestTeacherRecorder : public QObject
@@ -164,25 +267,13 @@ private slots:
     {
         if (!m_server->isRunning())
             QSKIP(qPrintable(m_server->whyNot()));
-        TestHome home;
-        ScriptedDialogs dialogs;
-        RecordingMedia media;
-        RecordingShell shell;
-        QTemporaryDir programDir;
-        QFile examinee(programDir.filePath(TeacherApp::examineeProgramName()));
-        QVERIFY(examinee.open(QIODevice::WriteOnly));
-        examinee.close();
-        TeacherEnvironment environment;
-        environment.programFolder = programDir.path() + QLatin1Char('/');
-        environment.screenSize = QSize(1366, 768);
-        environment.dotsPerInch = 96;
-        TeacherApp app(environment);
-        MainWindow *window = app.mainWindow();
-        window->startPage()->createTestButton->click();
-        dialogs.queueInput(QStringLiteral("Klasse7"));
-        window->folderChoicePage->newFolderButton->click();
-        EditorView *editor = window->editorView();
-        dialogs.clearShown();
+        Teacher t;
+        // Set after the program's own temporary folders were made: only the recorder's file lands here.
+        OwnTemporaryFolder temporary;
+        TeacherApp &app = *t.app;
+        ScriptedDialogs &dialogs = t.dialogs;
+        TestHome &home = t.home;
+        EditorView *editor = t.editor();
 
         editor->startRecordingButton->click();
         QVERIFY2(dialogs.messages().isEmpty(), qPrintable(dialogs.messages().value(0)));
@@ -191,6 +282,11 @@ private slots:
         auto *recorder = dynamic_cast<QtRecorder *>(&Recorder::instance());
         QVERIFY(recorder);
         QTRY_VERIFY_WITH_TIMEOUT(recorder->recordedBytes() >= 32000, 15000);
+        // The sound is on disk while it is recorded: in the temporary folder, not in the project folder.
+        const QList<qint64> open = temporary.openFileSizes();
+        QCOMPARE(open.size(), 1);
+        QVERIFY2(open.first() >= 32000, qPrintable(QString::number(open.first())));
+        QCOMPARE(QDir(app.state.projectFolder).entryList({QStringLiteral("*.wav")}, QDir::Files), QStringList());
         // The save dialog shows another folder; the recording still goes into the project folder.
         const QString elsewhere = home.filePath(QStringLiteral("Gruss.wav"));
         dialogs.queueSaveFile(elsewhere);
@@ -221,11 +317,113 @@ private slots:
         QVERIFY(samples.count('\0') < samples.size() / 2);
         QCOMPARE(h.dataSize % 4, quint32(0));
 
+        QCOMPARE(temporary.entries(), QStringList());
+        QCOMPARE(temporary.openFileSizes(), QList<qint64>());
+
         QCOMPARE(editor->startRecordingButton->text(), QStringLiteral("Sprachdatei über Mikrofon starten"));
         editor->questionEdit->setText(QStringLiteral("Hör zu"));
         editor->keyBoxes[0]->click();
         editor->recordButton->click();
         QCOMPARE(app.testDocument()->testGrid.cell(TestLayout::MediaColumn, 1), QStringLiteral("Gruss.wav"));
+    }
+
+    void recordingCancelled_leavesNoTemporaryFile()
+    {
+        if (!m_server->isRunning())
+            QSKIP(qPrintable(m_server->whyNot()));
+        Teacher t;
+        OwnTemporaryFolder temporary;
+        t.editor()->startRecordingButton->click();
+        QVERIFY2(t.dialogs.messages().isEmpty(), qPrintable(t.dialogs.messages().value(0)));
+        auto *recorder = dynamic_cast<QtRecorder *>(&Recorder::instance());
+        QVERIFY(recorder);
+        QTRY_VERIFY_WITH_TIMEOUT(recorder->recordedBytes() > 0, 15000);
+        QCOMPARE(temporary.openFileSizes().size(), 1);
+        t.dialogs.queueSaveFile(QString());
+        t.editor()->stopRecordingButton->click();
+        QCOMPARE(temporary.entries(), QStringList());
+        QCOMPARE(temporary.openFileSizes(), QList<qint64>());
+        QCOMPARE(QDir(t.app->state.projectFolder).entryList({QStringLiteral("*.wav")}, QDir::Files), QStringList());
+    }
+
+    void sizeLimitReached_recordingEndsByItselfKeepingWhatFits()
+    {
+        if (!m_server->isRunning())
+            QSKIP(qPrintable(m_server->whyNot()));
+        // Standing in for the wave format's 4 GB, which would take 37 hours to record.
+        QtRecorder small(20000);
+        const struct Installed
+        {
+            explicit Installed(Recorder *recorder) { Recorder::install(recorder); }
+            ~Installed() { Recorder::install(nullptr); }
+        } installed(&small);
+        Teacher t;
+        OwnTemporaryFolder temporary;
+        t.dialogs.queueSaveFile(t.home.filePath(QStringLiteral("Voll.wav")));
+        t.editor()->startRecordingButton->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!t.dialogs.messages().isEmpty(), 15000);
+        const QString note = t.dialogs.messages().first();
+        QVERIFY2(note.contains(QStringLiteral("vorzeitig beendet")) && note.contains(QStringLiteral("WAV-Datei")),
+                 qPrintable(note));
+        QVERIFY(!small.isRecording());
+        QCOMPARE(t.editor()->startRecordingButton->text(), QStringLiteral("Sprachdatei über Mikrofon starten"));
+        QFile file(t.app->state.projectFolder + QStringLiteral("Voll.wav"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        const WaveHeader h = readHeader(bytes);
+        QCOMPARE(h.dataSize, quint32(20000));
+        QCOMPARE(bytes.size(), 44 + 20000);
+        QCOMPARE(h.riffSize, quint32(36 + 20000));
+        QCOMPARE(temporary.entries(), QStringList());
+        QCOMPARE(temporary.openFileSizes(), QList<qint64>());
+    }
+
+    // Last: it takes the tone generator away (and puts it back for good measure).
+    void microphoneGoneMidway_whatWasRecordedIsKept()
+    {
+        if (!m_server->isRunning())
+            QSKIP(qPrintable(m_server->whyNot()));
+        Teacher t;
+        OwnTemporaryFolder temporary;
+        EditorView *editor = t.editor();
+        editor->startRecordingButton->click();
+        QVERIFY2(t.dialogs.messages().isEmpty(), qPrintable(t.dialogs.messages().value(0)));
+        auto *recorder = dynamic_cast<QtRecorder *>(&Recorder::instance());
+        QVERIFY(recorder);
+        QTRY_VERIFY_WITH_TIMEOUT(recorder->recordedBytes() >= 16000, 15000);
+
+        t.dialogs.queueSaveFile(t.home.filePath(QStringLiteral("Abgebrochen.wav")));
+        const QString removed = m_server->removeMicrophone();
+        if (!removed.isEmpty()) {
+            t.editor()->stopRecordingButton->click();
+            QSKIP(qPrintable(removed));
+        }
+        // Nobody clicks "Mikrofonaufnahme stoppen": the window notices by itself.
+        QTRY_VERIFY_WITH_TIMEOUT(!t.dialogs.messages().isEmpty(), 10000);
+        const QString note = t.dialogs.messages().first();
+        QVERIFY2(note.contains(QStringLiteral("vorzeitig beendet")) && note.contains(QStringLiteral("bleibt erhalten")),
+                 qPrintable(note));
+        QCOMPARE(t.dialogs.messages().size(), 1);
+        QCOMPARE(editor->startRecordingButton->text(), QStringLiteral("Sprachdatei über Mikrofon starten"));
+        QVERIFY(!recorder->isRecording());
+
+        QFile file(t.app->state.projectFolder + QStringLiteral("Abgebrochen.wav"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        const WaveHeader h = readHeader(bytes);
+        QCOMPARE(h.riff, QByteArray("RIFF"));
+        QCOMPARE(qsizetype(h.dataSize), bytes.size() - 44);
+        QCOMPARE(h.riffSize, h.dataSize + 36);
+        QVERIFY2(h.dataSize >= 16000, qPrintable(QString::number(h.dataSize)));
+        QCOMPARE(temporary.entries(), QStringList());
+        QCOMPARE(temporary.openFileSizes(), QList<qint64>());
+        editor->questionEdit->setText(QStringLiteral("Hör zu"));
+        editor->keyBoxes[0]->click();
+        editor->recordButton->click();
+        QCOMPARE(t.app->testDocument()->testGrid.cell(TestLayout::MediaColumn, 1), QStringLiteral("Abgebrochen.wav"));
+
+        const QString restored = m_server->restoreMicrophone();
+        QVERIFY2(restored.isEmpty(), qPrintable(restored));
     }
 };
 

@@ -27,6 +27,7 @@ class RecordingStage : public ReviewStage
 public:
     QStringList calls;
     QQueue<QString> files;
+    QQueue<bool> answers; // to questions; a question without a queued answer fails the test
     QStringList folders; // the folders the open dialog started in
 
     void closePictureAndMedia() override { calls << QStringLiteral("close"); }
@@ -36,6 +37,15 @@ public:
     void playMedia(const QString &path) override { calls << QStringLiteral("media ") + QFileInfo(path).fileName(); }
     void tell(const QString &text) override { calls << QStringLiteral("tell ") + text; }
     void reportError(const QString &text) override { calls << QStringLiteral("error ") + text; }
+    bool ask(const QString &text) override
+    {
+        calls << QStringLiteral("ask ") + text;
+        if (answers.isEmpty()) {
+            QTest::qFail("a question without a queued answer", __FILE__, __LINE__);
+            return false;
+        }
+        return answers.dequeue();
+    }
     QString chooseAnswerFile(const QString &folder) override
     {
         folders << folder;
@@ -555,6 +565,136 @@ private slots:
         QCOMPARE(after.cell(TextColumn, 4), QStringLiteral("Hier fehlt eine Antwort!"));
         QCOMPARE(after.cell(KeyColumn, 4), falseWord());
         QCOMPARE(after.cell(TextColumn, 2), QStringLiteral("Paris"));
+    }
+
+    // --- a save never brings back older answers ---
+
+    // A pupil saves again during the review (as told to after changes): the teacher's save
+    // writes nothing, names the file and asks whether to open it afresh. "Nein" keeps the marks
+    // shown and unsaved; "Ja" shows the pupil's new answers without the marks.
+    void saveAfterThePupilSavedAgain_data()
+    {
+        QTest::addColumn<QStringList>("newLines");
+        QTest::addColumn<bool>("reopen");
+        QTest::newRow("same size, kept marks") << QStringList{QStringLiteral("Parma"), QStringLiteral("Lyon")} << false;
+        QTest::newRow("same size, opened afresh") << QStringList{QStringLiteral("Parma"), QStringLiteral("Lyon")} << true;
+        QTest::newRow("longer, kept marks") << QStringList{QStringLiteral("Paris"), QStringLiteral("Lyon"), QStringLiteral("Nizza")} << false;
+        QTest::newRow("longer, opened afresh") << QStringList{QStringLiteral("Paris"), QStringLiteral("Lyon"), QStringLiteral("Nizza")} << true;
+    }
+
+    void saveAfterThePupilSavedAgain()
+    {
+        QFETCH(QStringList, newLines);
+        QFETCH(bool, reopen);
+        const QString path = openGrid(ReviewFiles::grid({text({QStringLiteral("Paris"), QStringLiteral("Lyon")})}, {1}));
+        m_session->markWrong(2);
+        const ReviewSession::ShownBlock marked = m_session->shown();
+        QVERIFY(ReviewFiles::write(ReviewFiles::grid({text(newLines)}, {1}), path));
+        const QByteArray pupils = bytesOf(path);
+
+        m_stage->calls.clear();
+        m_stage->answers.enqueue(reopen);
+        QVERIFY(!m_session->save());
+        QCOMPARE(bytesOf(path), pupils);
+        QCOMPARE(m_stage->calls.filter(QStringLiteral("ask ")).size(), 1);
+        const QString question = m_stage->calls.filter(QStringLiteral("ask ")).first();
+        QVERIFY2(question.contains(QStringLiteral("„%1“ wurde inzwischen verändert").arg(QDir::toNativeSeparators(path))),
+                 qPrintable(question));
+        QCOMPARE(m_session->filePath(), path);
+        if (!reopen) {
+            QCOMPARE(m_session->shown().answers, marked.answers);
+            QCOMPARE(marksOf(*m_session), QStringLiteral(".!..."));
+            QCOMPARE(m_session->testGrid().cell(KeyColumn, 3), falseWord());
+            QCOMPARE(m_session->testGrid().cell(ChoiceColumn, 3), trueWord());
+            QVERIFY(!m_session->isSaved());
+            // Asked again at the next save, and still nothing written.
+            m_stage->answers.enqueue(false);
+            QVERIFY(!m_session->save());
+            QCOMPARE(bytesOf(path), pupils);
+            return;
+        }
+        QVERIFY(m_session->isSaved());
+        QCOMPARE(m_session->blockRow(), 1);
+        for (int i = 0; i < 5; ++i)
+            QCOMPARE(m_session->shown().answers[i], newLines.value(i));
+        // Marked afresh, the new answers are saved with the mark.
+        m_session->markRight(1);
+        QVERIFY(m_session->save());
+        const Grid saved = decodedGridFile(path);
+        QCOMPARE(saved.cell(TextColumn, 2), newLines.first());
+        QCOMPARE(saved.cell(KeyColumn, 2), trueWord());
+        QCOMPARE(saved.cell(TextColumn, 3), QStringLiteral("Lyon"));
+        QCOMPARE(saved.cell(TextColumn, 4), newLines.value(2));
+    }
+
+    // Without marks too: a save would otherwise write the older answers back.
+    void saveWithoutMarksAfterThePupilSavedAgain()
+    {
+        const QString path = openGrid(ReviewFiles::grid({choice(0b011, 0b001)}));
+        QVERIFY(ReviewFiles::write(ReviewFiles::grid({choice(0b011, 0b010)}), path));
+        const QByteArray pupils = bytesOf(path);
+        m_stage->answers.enqueue(false);
+        QVERIFY(!m_session->save());
+        QCOMPARE(bytesOf(path), pupils);
+    }
+
+    // An evaluation run moves answer files into its folder; a file may be deleted. The save
+    // does not make it again, says so naming the file, and keeps the marks unsaved.
+    void saveOntoAFileThatWent_data()
+    {
+        QTest::addColumn<bool>("moved");
+        QTest::newRow("moved into an evaluation folder") << true;
+        QTest::newRow("deleted") << false;
+    }
+
+    void saveOntoAFileThatWent()
+    {
+        QFETCH(bool, moved);
+        const QString path = openGrid(ReviewFiles::grid({text({QStringLiteral("Paris")})}, {1}));
+        m_session->markWrong(1);
+        const QString evaluation = m_dir.filePath(QStringLiteral("Auswertung"));
+        if (moved) {
+            QVERIFY(QDir().mkpath(evaluation));
+            QVERIFY(QFile::rename(path, evaluation + QStringLiteral("/Huber.done")));
+        } else {
+            QVERIFY(QFile::remove(path));
+        }
+        const QByteArray movedBytes = bytesOf(evaluation + QStringLiteral("/Huber.done"));
+        m_stage->calls.clear();
+        QVERIFY(!m_session->save());
+        QVERIFY(!QFileInfo::exists(path));
+        QCOMPARE(m_stage->calls.size(), 1);
+        const QString error = m_stage->calls.first();
+        QVERIFY2(error.startsWith(QStringLiteral("error Die Datei „%1“ gibt es nicht mehr").arg(QDir::toNativeSeparators(path))),
+                 qPrintable(error));
+        QVERIFY2(error.endsWith(QStringLiteral("Die Korrekturen sind noch nicht gespeichert.")), qPrintable(error));
+        QVERIFY(!m_session->isSaved());
+        QCOMPARE(marksOf(*m_session), QStringLiteral("!...."));
+        if (moved)
+            QCOMPARE(bytesOf(evaluation + QStringLiteral("/Huber.done")), movedBytes);
+        QVERIFY(QDir(evaluation).removeRecursively());
+    }
+
+    // What this session wrote is its own: the next save writes again, and so does a save after
+    // the file was written once more with the very same bytes (copied back, touched).
+    void saveAgainAfterOwnSave()
+    {
+        const QString path = openGrid(ReviewFiles::grid({text({QStringLiteral("Paris"), QStringLiteral("Lyon")})}, {1}));
+        m_session->markWrong(1);
+        QVERIFY(m_session->save());
+        m_session->markRight(2);
+        QVERIFY(m_session->save());
+        QCOMPARE(decodedGridFile(path).cell(KeyColumn, 3), trueWord());
+        const QByteArray same = bytesOf(path);
+        QVERIFY(QFile::remove(path));
+        QFile copy(path);
+        QVERIFY(copy.open(QIODevice::WriteOnly));
+        QCOMPARE(copy.write(same), same.size());
+        copy.close();
+        m_session->markRight(1);
+        QVERIFY(m_session->save());
+        QCOMPARE(decodedGridFile(path).cell(KeyColumn, 2), trueWord());
+        QVERIFY(m_stage->calls.filter(QStringLiteral("ask ")).isEmpty());
     }
 };
 

@@ -1,6 +1,7 @@
 // The review window in the real teacher program, offscreen: the hand-over from the evaluation view,
 // its controls, the views, marking, saving with its failures, and a marked file scored by ankrix.
 #include "DecodedGridFile.h"
+#include "EditorView.h"
 #include "EvaluationView.h"
 #include "FullDisk.h"
 #include "MainWindow.h"
@@ -299,6 +300,23 @@ private slots:
         check(true);
     }
 
+    // "Lösung drucken" belongs to the editor and prints the test there: a review that ends on a
+    // free-text question does not bring it onto the evaluation view it returns to.
+    void reviewEndingOnAFreeTextQuestion_noPrintButtonAfterwards()
+    {
+        Teacher teacher;
+        teacher.startReview(teacher.write(sampleGrid()));
+        ReviewWindow *w = teacher.review();
+        w->nextTextAnswerButton->click();
+        QVERIFY(shownIn(w->forwardButton, w)); // the marking view
+        w->endButton->click();
+        MainWindow *main = teacher.app->mainWindow();
+        QVERIFY(main->isVisible());
+        QVERIFY(!main->editorView()->printKeyButton->isVisible());
+        QVERIFY(!main->editorView()->printTestButton->isVisible());
+        QVERIFY(main->evaluationView()->reviewButton->isVisible());
+    }
+
     // Alt+T, Alt+W and Alt+Z step; F1 shows the help; Esc saves.
     void keys()
     {
@@ -430,6 +448,53 @@ private slots:
         w->endButton->click();
         QVERIFY(w->isVisible());
         QCOMPARE(teacher.dialogs.messages(), QStringList{Unsaved});
+    }
+
+    // A pupil saved again while the teacher was marking: "speichern" writes nothing, names the
+    // file and asks; "Nein" keeps the marks on the screen, "Ja" shows the pupil's new answers.
+    void saveAfterThePupilSavedAgain()
+    {
+        Teacher teacher;
+        const QString path = teacher.write(sampleGrid());
+        teacher.startReview(path);
+        ReviewWindow *w = teacher.review();
+        w->nextTextAnswerButton->click();
+        w->wrongButtons[0]->click();
+        QVERIFY(ReviewFiles::write(ReviewFiles::grid({choice(0b00011, 0b00011), text({QStringLiteral("Rom")})}, {2}), path));
+        const QByteArray pupils = bytesOf(path);
+
+        teacher.dialogs.queueConfirm(false);
+        w->reminderSaveButton->click();
+        QCOMPARE(bytesOf(path), pupils);
+        QCOMPARE(teacher.dialogs.confirmations().size(), 1);
+        const QString question = teacher.dialogs.confirmations().first();
+        QCOMPARE(question, QStringLiteral("Die Datei „%1“ wurde inzwischen verändert,\r"
+                                          "vielleicht hat der Prüfling noch einmal gespeichert.\r"
+                                          "Damit die neueren Antworten erhalten bleiben, wurde nichts gespeichert.\r"
+                                          "Soll die Datei jetzt neu geöffnet werden?\r"
+                                          "Korrekturen, die noch nicht gespeichert sind, gehen dabei verloren.\r"
+                                          "Bei „Nein“ bleiben sie zum Nachsehen stehen.")
+                               .arg(QDir::toNativeSeparators(path)));
+        QCOMPARE(w->markLabels[0]->text(), QStringLiteral("!"));
+        QCOMPARE(w->answerEdits[0]->text(), w->session().testGrid().cell(TextColumn, answerRow(7, 1)));
+        QVERIFY(shownIn(w->reminderSaveButton, w));
+        QVERIFY(!w->session().isSaved());
+
+        teacher.dialogs.queueConfirm(true);
+        QApplication::setActiveWindow(w);
+        QTest::keyClick(w, Qt::Key_Escape);
+        QCOMPARE(teacher.dialogs.confirmations().size(), 2);
+        QCOMPARE(bytesOf(path), pupils);
+        QCOMPARE(w->questionEdit->text(), QStringLiteral("Aufgabe 1: Frage"));
+        QCOMPARE(w->errorCountLabel->text(), QStringLiteral("Fehlerzahl: 0"));
+        w->nextTextAnswerButton->click();
+        QCOMPARE(w->answerEdits[0]->text(), QStringLiteral("Rom"));
+        QCOMPARE(w->markLabels[0]->text(), QString());
+        // Nothing unsaved is left: "Ende" closes at once.
+        w->endButton->click();
+        QVERIFY(!w->isVisible());
+        QCOMPARE(teacher.dialogs.messages(), QStringList());
+        QCOMPARE(teacher.dialogs.unexpected(), 0);
     }
 
     // Before an answer file was opened in the window, a save writes and creates nothing, also

@@ -230,6 +230,33 @@ private slots:
         QVERIFY(!page.contains("<script>"));
     }
 
+    // A tab, a line break or a backslash in a name is written as an escape, so every file is one
+    // line of three fields that a script can split.
+    void evaluate_controlCharactersInNames_escapedInTheLines()
+    {
+        QTemporaryDir dir;
+        const QList<AnswerFiles::Question> questions = {AnswerFiles::question(0b00011, 0b00011)};
+        const QStringList names = {QStringLiteral("Tab\tName"), QStringLiteral("Zeilen\numbruch"), QStringLiteral("Back\\slash"),
+                                   QStringLiteral("Wagen\rGlocke\x07")};
+        QStringList files;
+        for (const QString &name : names) {
+            files << dir.filePath(name + QStringLiteral(".done"));
+            QVERIFY(AnswerFiles::writeAnswerFile(AnswerFiles::answerGrid(questions), files.last()));
+        }
+        const Result result = ankrix(QStringList{"--no-feedback", "--no-overview"} + files);
+        QCOMPARE(result.err, QString());
+        QCOMPARE(result.exitCode, 0);
+        const QStringList lines = result.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), names.size());
+        QStringList shown;
+        for (const QString &line : lines) {
+            const QStringList fields = line.split(QLatin1Char('\t'));
+            QCOMPARE(fields.size(), 3);
+            shown << fields.first();
+        }
+        QCOMPARE(shown, QStringList({"Tab\\tName", "Zeilen\\numbruch", "Back\\\\slash", "Wagen\\rGlocke\\x07"}));
+    }
+
     // The overview alone cannot be written (here: larger than a file may grow): said on stderr with
     // exit 1, while the result list, the table and the moved answer files stand.
     void evaluate_overviewThatCannotBeWritten_runStands()

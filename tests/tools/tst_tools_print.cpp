@@ -12,10 +12,13 @@
 #include "TestDocument.h"
 #include "TestHome.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
+
+using namespace TestLayout;
 
 namespace {
 
@@ -124,6 +127,51 @@ private slots:
         const QByteArray bytes = readAll(pdf);
         QVERIFY(bytes.startsWith("%PDF-"));
         QCOMPARE(PrintFixtures::pdfPageCount(bytes), 2);
+    }
+
+    // A file with a cell longer than the editor writes is refused at once, as the reader refuses other
+    // files no program writes; a cell as long as the editor writes is printed, in a moment.
+    void print_cellLength_refusedBeyondWhatTheEditorWrites_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<QString>("output");
+        QTest::newRow("question of 1 MB, PDF") << int(TextColumn) << 1024 * 1024 << "Blatt.pdf";
+        QTest::newRow("question of 1 MB, HTML") << int(TextColumn) << 1024 * 1024 << "Blatt.html";
+        QTest::newRow("question of 32768 characters") << int(TextColumn) << MaxCellLength + 1 << "Blatt.pdf";
+        QTest::newRow("media cell of 32768 characters") << int(MediaColumn) << MaxCellLength + 1 << "Blatt.pdf";
+        QTest::newRow("question as long as the editor writes") << int(TextColumn) << MaxCellLength << "Blatt.pdf";
+    }
+
+    void print_cellLength_refusedBeyondWhatTheEditorWrites()
+    {
+        QFETCH(int, column);
+        QFETCH(int, length);
+        QFETCH(QString, output);
+        TestHome home;
+        Grid grid = PrintFixtures::sampleTestForFile(10);
+        grid.setCell(column, blockRow(3), QString(length, QLatin1Char('W')));
+        const QString test = home.filePath(QStringLiteral("Riesig.test"));
+        writeTestFile(grid, test);
+        const QString sheet = home.filePath(output);
+        QElapsedTimer clock;
+        clock.start();
+        const Result result = ankrix({QStringLiteral("--solution"), test, sheet});
+        QVERIFY2(clock.elapsed() < 20000, qPrintable(QStringLiteral("%1 ms").arg(clock.elapsed())));
+        if (length <= MaxCellLength) {
+            QCOMPARE(result.err, QString());
+            QCOMPARE(result.exitCode, 0);
+            QVERIFY(QFileInfo(sheet).size() > 0);
+            return;
+        }
+        QCOMPARE(result.exitCode, 1);
+        QCOMPARE(result.err, QStringLiteral("ankrix: Die Datei „%1“ wird nicht gedruckt: Zeile 13, Spalte %2 enthält %3 Zeichen, "
+                                            "ein Feld des Editors aber höchstens 32.767: Dieser Test wurde nicht mit Ankrix "
+                                            "geschrieben.\n")
+                                 .arg(test)
+                                 .arg(column)
+                                 .arg(QLocale(QLocale::German).toString(length)));
+        QVERIFY(!QFileInfo::exists(sheet));
     }
 
     void print_failures_germanMessageAndNothingWritten_data()

@@ -1,0 +1,250 @@
+// The pupil's answers kept safe while the test runs, and offered back after a crash.
+#include "ExamineeRecovery.h"
+
+#include "AnswerDocument.h"
+#include "AnswerRules.h"
+#include "Dialogs.h"
+#include "ExamineeApp.h"
+#include "ExamineeWidgets.h"
+#include "ExamineeWindow.h"
+#include "Grid.h"
+#include "GridFile.h"
+#include "RecoveryWriter.h"
+#include "Scrambler.h"
+#include "TestLayout.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+
+namespace Examinee {
+
+using namespace TestLayout;
+
+namespace {
+
+// What "speichern" would write now: the test grid with what the shown block holds beyond it (text
+// typed into a free-text question, ticks set by keyboard), without changing the test grid itself.
+Grid answersAsShown(const Grid &testGrid, const ExamineeWindow &window, int blockRow)
+{
+    Grid grid = testGrid;
+    if (blockRow <= 0 || window.questionEdit->text() == endMarker())
+        return grid;
+    const BlockView view = window.shownBlock();
+    if (window.textMode()) {
+        storeTexts(grid, blockRow, view);
+        return grid;
+    }
+    for (int i = 1; i <= 5; ++i) {
+        const int row = answerRow(blockRow, i);
+        // Only a tick that differs is written, so a block the pupil left alone stays cell for cell.
+        if ((grid.cellRef(ChoiceColumn, row) == trueWord()) != view.ticks[i - 1])
+            grid.setCell(ChoiceColumn, row, truthWord(view.ticks[i - 1]));
+    }
+    return grid;
+}
+
+} // namespace
+
+ExamineeRecovery::ExamineeRecovery(ExamineeApp &app)
+    : QObject(nullptr)
+    , m_app(app)
+    , m_folder(app.environment.recoveryFolder)
+    , m_writer(std::make_unique<RecoveryWriter>())
+{
+    setObjectName(QStringLiteral("ExamineeRecovery"));
+    if (!m_folder.isEmpty())
+        Recovery::removeExpired(m_folder, QDateTime::currentDateTime());
+
+    m_typingPause = new QTimer(this);
+    m_typingPause->setObjectName(QStringLiteral("typingPause"));
+    m_typingPause->setSingleShot(true);
+    m_typingPause->setInterval(TypingPauseMilliseconds);
+    connect(m_typingPause, &QTimer::timeout, this, &ExamineeRecovery::writeNow);
+
+    ExamineeWindow *window = m_app.examineeWindow();
+    for (QLineEdit *field : window->answerEdits)
+        connect(field, &QLineEdit::textEdited, this, &ExamineeRecovery::typed);
+    // A tick set by keyboard reaches the test grid only with the next step; a mouse click stores it at once.
+    for (TickBox *box : window->choiceBoxes)
+        connect(box, &QAbstractButton::clicked, this, &ExamineeRecovery::typed);
+
+    // The writer reports from its own thread; the handlers run here, on the window's.
+    connect(m_writer.get(), &RecoveryWriter::failed, this, &ExamineeRecovery::writeFailed);
+    connect(m_writer.get(), &RecoveryWriter::written, this, &ExamineeRecovery::written);
+}
+
+ExamineeRecovery::~ExamineeRecovery() = default;
+
+QString ExamineeRecovery::resumeQuestion(const Recovery::Header &header, const QDateTime &now)
+{
+    const QDateTime started = header.started.toLocalTime();
+    // German times whatever the desktop's language: the sentence around them is German.
+    const QString time = started.toString(QStringLiteral("HH:mm"));
+    const QString when = started.date() == now.date()
+                             ? QStringLiteral("von %1 Uhr").arg(time)
+                             : QStringLiteral("vom %1, %2 Uhr").arg(started.toString(QStringLiteral("dd.MM.yyyy")), time);
+    const QString reached = header.atEnd ? QStringLiteral("bis zum Testende") : QStringLiteral("bis Aufgabe %1").arg(header.question);
+    QString text = QStringLiteral("Es gibt eine unterbrochene Bearbeitung dieses Tests %1 (%2).").arg(when, reached);
+    if (!header.savedName.isEmpty())
+        text += QStringLiteral(" Sie wurde schon unter „%1“ gespeichert.").arg(header.savedName);
+    return text + QStringLiteral(" Weitermachen?");
+}
+
+bool ExamineeRecovery::offerResume()
+{
+    m_typingPause->stop();
+    m_answersSaved = false;
+    m_path.clear();
+    const QString testFile = m_app.state.openedTestFile;
+    if (m_folder.isEmpty() || testFile.isEmpty())
+        return false;
+    QByteArray bytes;
+    if (!GridFile::readBytes(testFile, bytes))
+        return false;
+
+    const QDateTime now = QDateTime::currentDateTime();
+    m_header = Recovery::Header();
+    m_header.program = Recovery::Program::Examinee;
+    m_header.testFile = QDir::toNativeSeparators(QFileInfo(testFile).absoluteFilePath());
+    m_header.testSha256 = Recovery::sha256Hex(bytes);
+    m_header.started = now;
+
+    Recovery::Copy copy;
+    if (Recovery::findLive(m_folder, m_header.testSha256, copy)) {
+        // A write of this program's own earlier attempt may still be on its way.
+        m_writer->waitUntilIdle();
+        if (Dialogs::instance().confirm(resumeQuestion(copy.header, now))) {
+            restore(copy);
+            return true;
+        }
+        QString error;
+        if (!Recovery::setAside(copy.path, &error))
+            Dialogs::instance().error(error);
+    }
+    m_path = QDir(m_folder).filePath(Recovery::fileName(m_header));
+    return false;
+}
+
+void ExamineeRecovery::restore(const Recovery::Copy &copy)
+{
+    Grid answers;
+    QString error;
+    AnswerDocument &document = *m_app.answerDocument();
+    if (!GridFile::parse(copy.gridBytes, answers, &error)) {
+        Dialogs::instance().error(QStringLiteral("Die unterbrochene Bearbeitung „%1“ kann nicht gelesen werden.\r%2")
+                                      .arg(QDir::toNativeSeparators(copy.path), error));
+        m_path = QDir(m_folder).filePath(Recovery::fileName(m_header));
+        return;
+    }
+    Grid &grid = document.testGrid;
+    for (int row = 0; row < answers.rowCount(); ++row) {
+        for (int column = 0; column < answers.columnCount(); ++column)
+            grid.setCell(column, row, Scrambler::decode(answers.cellRef(column, row)));
+    }
+    // The copy left out the trailing rows whose text, choice and key cells were empty.
+    for (int row = answers.rowCount(); row < document.fileGrid.rowCount(); ++row) {
+        for (const int column : {TextColumn, ChoiceColumn, KeyColumn})
+            grid.setCell(column, row, QString());
+    }
+    const int blockRow = copy.header.blockRow;
+    m_app.state.blockRow = (blockRow - 1) % RowsPerBlock == 0 ? blockRow : 1;
+    // The attempt goes on in the same copy, with its start and its save.
+    m_header.started = copy.header.started;
+    m_header.savedName = copy.header.savedName;
+    m_header.savedFile = copy.header.savedFile;
+    m_path = copy.path;
+}
+
+void ExamineeRecovery::answersChanged()
+{
+    m_answersSaved = false;
+    writeNow();
+}
+
+void ExamineeRecovery::typed()
+{
+    m_answersSaved = false;
+    m_typingPause->start();
+}
+
+void ExamineeRecovery::saved(const QString &surname, const QString &file)
+{
+    m_header.savedName = surname;
+    m_header.savedFile = QDir::toNativeSeparators(file);
+    writeNow();
+    m_answersSaved = true;
+}
+
+void ExamineeRecovery::programEnds()
+{
+    if (m_path.isEmpty())
+        return;
+    if (m_answersSaved) {
+        m_typingPause->stop();
+        m_writer->remove(m_path);
+    } else if (m_typingPause->isActive()) {
+        writeNow();
+    }
+    m_writer->waitUntilIdle();
+}
+
+void ExamineeRecovery::waitForWrites()
+{
+    m_writer->waitUntilIdle();
+}
+
+void ExamineeRecovery::writeNow()
+{
+    m_typingPause->stop();
+    if (m_path.isEmpty())
+        return;
+    const ExamineeState &state = m_app.state;
+    const AnswerDocument &document = *m_app.answerDocument();
+    const ExamineeWindow &window = *m_app.examineeWindow();
+
+    Recovery::Header header = m_header;
+    header.blockRow = std::max(1, state.blockRow);
+    header.question = questionOfBlockRow(header.blockRow);
+    header.atEnd = document.testGrid.cellRef(TextColumn, header.blockRow) == endMarker();
+    header.updated = QDateTime::currentDateTime();
+    // Only the copy of the grid is made here; encoding and the disk are the writer's.
+    Grid answers = answersAsShown(document.testGrid, window, state.blockRow);
+    const int columns = document.fileGrid.columnCount();
+    const int rows = document.fileGrid.rowCount();
+    m_writer->write(m_path, [header, answers = std::move(answers), columns, rows](QByteArray &bytes, QString *error) {
+        // The answer file "speichern" would write now, cell for cell.
+        Grid fileGrid(columns, rows);
+        Scrambler::encodeAll(answers, fileGrid);
+        trimTrailingRows(fileGrid);
+        QByteArray gridBytes;
+        if (!GridFile::serialize(fileGrid, gridBytes, error))
+            return false;
+        bytes = Recovery::compose(header, gridBytes);
+        return true;
+    });
+}
+
+void ExamineeRecovery::writeFailed(const QString &path, const QString &error)
+{
+    Q_UNUSED(path)
+    // Told once, beside the test and without a box: the test goes on, the answer file is what counts.
+    if (m_failureShown)
+        return;
+    m_failureShown = true;
+    QLabel *note = m_app.examineeWindow()->recoveryNote;
+    note->setText(QStringLiteral("Hinweis: Eine Sicherungskopie deiner Antworten kann auf diesem Computer gerade nicht "
+                                 "angelegt werden. Du kannst normal weiterarbeiten; speichere am Ende wie immer.\n%1")
+                      .arg(error));
+    note->show();
+}
+
+void ExamineeRecovery::written(const QString &path)
+{
+    Q_UNUSED(path)
+    m_app.examineeWindow()->recoveryNote->hide();
+}
+
+} // namespace Examinee

@@ -1,0 +1,584 @@
+// The pupil's answers survive a crash: the recovery copy, the offer to go on, and what is kept how long.
+#include "DecodedGridFile.h"
+#include "ExamineeFixture.h"
+
+#include "AnswerDocument.h"
+#include "ExamineeRecovery.h"
+#include "ExamineeWidgets.h"
+#include "ExamineeWindow.h"
+#include "FullDisk.h"
+#include "GridFile.h"
+#include "RecoveryStore.h"
+#include "Scrambler.h"
+#include "TestLayout.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTimer>
+
+using namespace ExamineeFixture;
+using namespace TestLayout;
+using Kind = ScriptedDialogs::Kind;
+
+namespace {
+
+const QString ResumePattern = QStringLiteral(
+    "^Es gibt eine unterbrochene Bearbeitung dieses Tests von (\\d{1,2}:\\d{2}) Uhr \\(%1\\)\\.%2 Weitermachen\\?$");
+
+void clickTick(const Examinee::ExamineeWindow &form, int answer)
+{
+    QTest::mouseClick(form.choiceBoxes[answer - 1], Qt::LeftButton, {}, QPoint(60, 16));
+}
+
+void click(QPushButton *button)
+{
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+void saveAs(Run &run, const QString &surname)
+{
+    run.dialogs.queueInput(surname);
+    click(run.examineeWindow().saveButton);
+}
+
+// Where the examinee program keeps its copies under the run's home.
+QString recoveryFolder(const Run &run)
+{
+    return QDir::cleanPath(run.home.path() + QStringLiteral("/.local/share/Pupitra/Wiederherstellung"));
+}
+
+// The names in the recovery folder, what is left of a write included.
+QStringList recoveryFiles(const Run &run)
+{
+    return QDir(recoveryFolder(run)).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+QStringList projectFiles(const Run &run)
+{
+    return QDir(run.projectFolder).entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// The program ends without its close handling, as in a crash: the copy on disk is all that is left.
+void crash(Run &run)
+{
+    run.app->recovery()->waitForWrites();
+    run.app.reset();
+}
+
+// The examinee program started again from the same project folder under the same home.
+void restart(Run &run)
+{
+    run.app.reset();
+    Examinee::ExamineeEnvironment environment;
+    environment.programFolder = run.projectFolder;
+    environment.fallbackFolder = Examinee::ExamineeEnvironment::defaultFallbackFolder();
+    run.app = std::make_unique<Examinee::ExamineeApp>(environment);
+    run.app->examineeWindow()->pacingTimer->stop();
+    run.dialogs.clearShown();
+}
+
+// Four questions, the second a free-text one.
+Grid fourQuestions()
+{
+    Grid test = makeTest(4);
+    makeTextQuestion(test, 2);
+    return test;
+}
+
+// What the pupil does before the crash; the same script as the program the test kills.
+void answerBeforeCrash(Run &run, bool typingLast)
+{
+    Examinee::ExamineeWindow &form = run.examineeWindow();
+    clickTick(form, 2);
+    click(form.nextButton);
+    QTest::keyClicks(form.answerEdits[0], QStringLiteral("Chlorophyll"));
+    if (!typingLast) {
+        click(form.nextButton);
+        clickTick(form, 4);
+        clickTick(form, 5);
+    }
+}
+
+// What the pupil does after going on, from where the crash stopped, up to the save.
+void answerAfterCrash(Run &run, bool typingLast)
+{
+    Examinee::ExamineeWindow &form = run.examineeWindow();
+    if (typingLast) {
+        QTest::keyClicks(form.answerEdits[1], QStringLiteral("Licht"));
+        click(form.nextButton);
+        clickTick(form, 4);
+        clickTick(form, 5);
+    }
+    click(form.nextButton);
+    clickTick(form, 1);
+    click(form.nextButton);
+    saveAs(run, QStringLiteral("Huber"));
+}
+
+// The decoded grid of a copy's grid bytes; 1 × 1 when they cannot be read.
+Grid decodedCopy(const QString &copyPath)
+{
+    Recovery::Copy copy;
+    Grid fileGrid;
+    if (!Recovery::read(copyPath, copy) || !GridFile::parse(copy.gridBytes, fileGrid))
+        return Grid(1, 1);
+    Grid grid(fileGrid.columnCount(), fileGrid.rowCount());
+    Scrambler::decodeAll(fileGrid, grid);
+    return grid;
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Sets a file's modification time to days ago.
+bool age(const QString &path, int days)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return false;
+    return file.setFileTime(QDateTime::currentDateTime().addDays(-days), QFileDevice::FileModificationTime);
+}
+
+} // namespace
+
+class TestExamineeRecovery : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        // The recovery folder follows HOME only while no data folder of its own is set.
+        qunsetenv("XDG_DATA_HOME");
+    }
+
+    void recoveryFolder_liesBelowTheHomeNotInTheProjectFolder()
+    {
+        Run run;
+        QCOMPARE(run.app->environment.recoveryFolder, recoveryFolder(run));
+        run.open(makeTest(2));
+        clickTick(run.examineeWindow(), 1);
+        click(run.examineeWindow().nextButton);
+        run.app->recovery()->waitForWrites();
+        QCOMPARE(recoveryFiles(run).size(), 1);
+        QVERIFY2(recoveryFiles(run).first().endsWith(Recovery::liveSuffix()), qPrintable(recoveryFiles(run).first()));
+        QCOMPARE(projectFiles(run), QStringList{QStringLiteral("Probe.test")});
+    }
+
+    // --- the crash in a real process ---
+    void killedProgram_offersTheAttemptBack_andSavesWhatAnUninterruptedRunSaves_data()
+    {
+        QTest::addColumn<bool>("typingLast");
+        QTest::newRow("killed after a tick click on question 3") << false;
+        QTest::newRow("killed while typing on question 2 paused") << true;
+    }
+
+    void killedProgram_offersTheAttemptBack_andSavesWhatAnUninterruptedRunSaves()
+    {
+        QFETCH(bool, typingLast);
+        Run run;
+        const QString testFile = run.putTest(fourQuestions());
+        const QTime before = QTime::currentTime().addSecs(-60);
+
+        QProcess victim;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), run.home.path());
+        environment.remove(QStringLiteral("XDG_DATA_HOME"));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        victim.setProcessEnvironment(environment);
+        victim.start(QStringLiteral(ANKRIX_BIN_DIR "/examinee_crash_victim"),
+                     {run.projectFolder, testFile, typingLast ? QStringLiteral("typing") : QStringLiteral("steps")});
+        QVERIFY2(victim.waitForStarted(), qPrintable(victim.errorString()));
+        QByteArray said;
+        QElapsedTimer waited;
+        waited.start();
+        while (!said.contains("bereit") && waited.elapsed() < 60000 && victim.state() == QProcess::Running) {
+            victim.waitForReadyRead(1000);
+            said += victim.readAllStandardOutput();
+        }
+        QVERIFY2(said.contains("bereit"), victim.readAllStandardError().constData());
+        victim.kill(); // SIGKILL
+        QVERIFY(victim.waitForFinished(30000));
+        QCOMPARE(victim.exitStatus(), QProcess::CrashExit);
+        const QTime after = QTime::currentTime().addSecs(60);
+
+        // Started again: the question names the time and the question reached.
+        run.dialogs.queueConfirm(true);
+        run.openWithStartPanel(testFile);
+        QCOMPARE(run.dialogs.confirmations().size(), 1);
+        const QRegularExpression pattern(
+            ResumePattern.arg(typingLast ? QStringLiteral("bis Aufgabe 2") : QStringLiteral("bis Aufgabe 3"), QString()));
+        const QRegularExpressionMatch match = pattern.match(run.dialogs.confirmations().first());
+        QVERIFY2(match.hasMatch(), qPrintable(run.dialogs.confirmations().first()));
+        const QTime shown = QTime::fromString(match.captured(1), QStringLiteral("H:mm"));
+        QVERIFY2(shown.isValid() && (before < after ? shown >= before && shown <= after : true), qPrintable(match.captured(1)));
+
+        // Every answer is back, on the question where the pupil stopped, in its answer mode.
+        Examinee::ExamineeWindow &form = run.examineeWindow();
+        QVERIFY(form.startPanel->isHidden());
+        if (typingLast) {
+            QCOMPARE(run.app->state.blockRow, blockRow(2));
+            QVERIFY(form.textMode());
+            QCOMPARE(form.answerEdits[0]->text(), QStringLiteral("Chlorophyll"));
+        } else {
+            QCOMPARE(run.app->state.blockRow, blockRow(3));
+            QVERIFY(!form.textMode());
+            QCOMPARE(form.questionEdit->text(), QStringLiteral("Aufgabe 3: Frage 3"));
+            for (int i = 1; i <= 5; ++i)
+                QCOMPARE(form.choiceBoxes[i - 1]->isChecked(), i == 4 || i == 5);
+        }
+        QVERIFY(form.pacingCover->isHidden());
+        QCOMPARE(run.app->state.clickCounter, 0);
+        QVERIFY(!run.app->state.saved);
+        answerAfterCrash(run, typingLast);
+
+        Run uninterrupted;
+        uninterrupted.open(fourQuestions());
+        answerBeforeCrash(uninterrupted, typingLast);
+        answerAfterCrash(uninterrupted, typingLast);
+        const QByteArray expected = readFile(uninterrupted.projectFolder + QStringLiteral("Huber.done"));
+        QVERIFY(!expected.isEmpty());
+        QCOMPARE(readFile(run.projectFolder + QStringLiteral("Huber.done")), expected);
+        QCOMPARE(projectFiles(run), (QStringList{QStringLiteral("Huber.done"), QStringLiteral("Probe.test")}));
+
+        // Saved, then ended normally: the copy goes.
+        QVERIFY(form.close());
+        QCOMPARE(recoveryFiles(run), QStringList());
+    }
+
+    // --- the offer ---
+    void resumeQuestion_data()
+    {
+        QTest::addColumn<QDateTime>("started");
+        QTest::addColumn<int>("question");
+        QTest::addColumn<bool>("atEnd");
+        QTest::addColumn<QString>("savedName");
+        QTest::addColumn<QString>("expected");
+        const QDateTime now(QDate(2024, 3, 12), QTime(11, 5));
+        QTest::newRow("today") << QDateTime(QDate(2024, 3, 12), QTime(10, 32)) << 14 << false << QString()
+                               << "Es gibt eine unterbrochene Bearbeitung dieses Tests von 10:32 Uhr (bis Aufgabe 14). Weitermachen?";
+        QTest::newRow("another day") << QDateTime(QDate(2024, 3, 5), QTime(8, 3)) << 1 << false << QString()
+                                     << "Es gibt eine unterbrochene Bearbeitung dieses Tests vom 05.03.2024, 08:03 Uhr (bis Aufgabe 1). "
+                                        "Weitermachen?";
+        QTest::newRow("at the end, saved") << QDateTime(QDate(2024, 3, 12), QTime(9, 0)) << 9 << true << QStringLiteral("Huber")
+                                           << "Es gibt eine unterbrochene Bearbeitung dieses Tests von 09:00 Uhr (bis zum Testende). "
+                                              "Sie wurde schon unter „Huber“ gespeichert. Weitermachen?";
+    }
+
+    void resumeQuestion()
+    {
+        QFETCH(QDateTime, started);
+        QFETCH(int, question);
+        QFETCH(bool, atEnd);
+        QFETCH(QString, savedName);
+        QFETCH(QString, expected);
+        Recovery::Header header;
+        header.started = started;
+        header.question = question;
+        header.atEnd = atEnd;
+        header.savedName = savedName;
+        QCOMPARE(Examinee::ExamineeRecovery::resumeQuestion(header, QDateTime(QDate(2024, 3, 12), QTime(11, 5))), expected);
+    }
+
+    // The same German sentence on a desktop in another language.
+    void resumeQuestion_sameOnAnEnglishDesktop()
+    {
+        if (qEnvironmentVariable("LANG") == QLatin1String("en_US.UTF-8"))
+            QSKIP("this is the run on the English desktop itself");
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"LANG", "LC_ALL", "LC_TIME"})
+            environment.insert(QString::fromLatin1(name), QStringLiteral("en_US.UTF-8"));
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("resumeQuestion")});
+        QVERIFY(child.waitForFinished(60000));
+        QVERIFY2(child.exitCode() == 0, child.readAllStandardOutput().constData());
+    }
+
+    void nein_startsEmpty_putsTheCopyAside_andNeverOffersItAgain()
+    {
+        Run run;
+        run.open(makeTest(3));
+        clickTick(run.examineeWindow(), 3);
+        click(run.examineeWindow().nextButton);
+        crash(run);
+
+        restart(run);
+        run.dialogs.queueConfirm(false);
+        run.openWithStartPanel(run.projectFolder + QStringLiteral("Probe.test"));
+        QCOMPARE(run.dialogs.confirmations().size(), 1);
+        Examinee::ExamineeWindow &form = run.examineeWindow();
+        QCOMPARE(run.app->state.blockRow, 1);
+        QCOMPARE(form.questionEdit->text(), QStringLiteral("Aufgabe 1: Frage 1"));
+        QVERIFY(!form.choiceBoxes[2]->isChecked());
+        QCOMPARE(run.testGrid().cell(ChoiceColumn, answerRow(1, 3)), falseWord());
+        const QStringList files = recoveryFiles(run);
+        QCOMPARE(files.size(), 1);
+        QVERIFY2(files.first().endsWith(Recovery::asideSuffix()), qPrintable(files.first()));
+
+        // The new attempt writes a copy of its own; the one put aside stays as it was.
+        const QByteArray aside = readFile(QDir(recoveryFolder(run)).filePath(files.first()));
+        clickTick(form, 5);
+        crash(run);
+        QCOMPARE(recoveryFiles(run).size(), 2);
+        QCOMPARE(readFile(QDir(recoveryFolder(run)).filePath(files.first())), aside);
+
+        // Only the new attempt is offered.
+        restart(run);
+        run.dialogs.queueConfirm(true);
+        run.openWithStartPanel(run.projectFolder + QStringLiteral("Probe.test"));
+        QCOMPARE(run.dialogs.confirmations().size(), 1);
+        QVERIFY(run.examineeWindow().choiceBoxes[4]->isChecked());
+        QVERIFY(!run.examineeWindow().choiceBoxes[2]->isChecked());
+    }
+
+    void changedTestFile_isNotOffered_andItsCopyIsLeftAlone()
+    {
+        Run run;
+        run.open(makeTest(3));
+        clickTick(run.examineeWindow(), 3);
+        click(run.examineeWindow().nextButton);
+        crash(run);
+        const QStringList before = recoveryFiles(run);
+        const QByteArray copy = readFile(QDir(recoveryFolder(run)).filePath(before.first()));
+
+        // The teacher put a corrected test of the same name into the folder.
+        Grid corrected = makeTest(3);
+        corrected.setCell(TextColumn, answerRow(1, 2), QStringLiteral("Antwort 1.2, berichtigt"));
+        restart(run);
+        run.open(corrected);
+        QCOMPARE(run.dialogs.confirmations(), QStringList());
+        QCOMPARE(run.examineeWindow().answerEdits[1]->text(), QStringLiteral("Antwort 1.2, berichtigt"));
+        QCOMPARE(readFile(QDir(recoveryFolder(run)).filePath(before.first())), copy);
+    }
+
+    void twoTests_eachOffersItsOwnAttempt()
+    {
+        Run run;
+        const QString first = run.putTest(makeTest(5), QStringLiteral("Gerade.test"));
+        Grid variant = makeTest(5);
+        variant.setCell(PictureColumn, VariantRow, variantRed());
+        const QString second = run.putTest(variant, QStringLiteral("Ungerade.test"));
+
+        run.openWithStartPanel(first);
+        click(run.examineeWindow().nextButton);
+        crash(run);
+        restart(run);
+        run.openWithStartPanel(second);
+        // The copy of the first test is no copy of this one.
+        QCOMPARE(run.dialogs.confirmations(), QStringList());
+        for (int step = 0; step < 3; ++step)
+            click(run.examineeWindow().nextButton);
+        crash(run);
+        QCOMPARE(recoveryFiles(run).size(), 2);
+
+        for (const auto &[test, reached] : {std::pair{second, 4}, std::pair{first, 2}}) {
+            restart(run);
+            run.dialogs.queueConfirm(true);
+            run.openWithStartPanel(test);
+            QCOMPARE(run.dialogs.confirmations().size(), 1);
+            QVERIFY2(run.dialogs.confirmations().first().contains(QStringLiteral("(bis Aufgabe %1)").arg(reached)),
+                     qPrintable(run.dialogs.confirmations().first()));
+            QCOMPARE(run.app->state.blockRow, blockRow(reached));
+            crash(run);
+        }
+        QCOMPARE(recoveryFiles(run).size(), 2);
+    }
+
+    void savedBeforeTheCrash_theQuestionNamesTheSave()
+    {
+        Run run;
+        run.open(makeTest(2));
+        clickTick(run.examineeWindow(), 1);
+        click(run.examineeWindow().nextButton);
+        click(run.examineeWindow().nextButton);
+        saveAs(run, QStringLiteral("Huber"));
+        crash(run);
+
+        restart(run);
+        run.dialogs.queueConfirm(true);
+        run.openWithStartPanel(run.projectFolder + QStringLiteral("Probe.test"));
+        const QRegularExpression pattern(
+            ResumePattern.arg(QStringLiteral("bis zum Testende"), QStringLiteral(" Sie wurde schon unter „Huber“ gespeichert\\.")));
+        QVERIFY2(pattern.match(run.dialogs.confirmations().value(0)).hasMatch(), qPrintable(run.dialogs.confirmations().value(0)));
+        QCOMPARE(run.examineeWindow().questionEdit->text(), endMarker());
+        QVERIFY(!run.examineeWindow().saveButton->isHidden());
+    }
+
+    void normalEnd_removesTheCopyOnlyWhenTheAnswersAreSaved_data()
+    {
+        QTest::addColumn<bool>("save");
+        QTest::addColumn<bool>("stepAfterSave");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("saved, closed") << true << false << false;
+        QTest::newRow("saved, answered on, closed after the warning") << true << true << true;
+        QTest::newRow("never saved, closed after the warning") << false << false << true;
+    }
+
+    void normalEnd_removesTheCopyOnlyWhenTheAnswersAreSaved()
+    {
+        QFETCH(bool, save);
+        QFETCH(bool, stepAfterSave);
+        QFETCH(bool, kept);
+        Run run;
+        run.open(makeTest(3));
+        Examinee::ExamineeWindow &form = run.examineeWindow();
+        clickTick(form, 2);
+        click(form.nextButton);
+        if (save)
+            saveAs(run, QStringLiteral("Huber"));
+        if (stepAfterSave)
+            click(form.backButton);
+        form.show();
+        if (!form.close()) // the close guard warns once
+            QVERIFY(form.close());
+        QCOMPARE(recoveryFiles(run).size(), kept ? 1 : 0);
+    }
+
+    void typing_reachesTheCopyWhenItPauses()
+    {
+        Run run;
+        Grid test = makeTest(2);
+        makeTextQuestion(test, 1);
+        run.open(test);
+        Examinee::ExamineeWindow &form = run.examineeWindow();
+        QVERIFY(form.textMode());
+        click(form.nextButton);
+        click(form.backButton);
+        run.app->recovery()->waitForWrites();
+        const QString copyPath = run.app->recovery()->copyPath();
+        QTest::keyClicks(form.answerEdits[2], QStringLiteral("Mitochondrium"));
+        auto *pause = run.app->recovery()->findChild<QTimer *>(QStringLiteral("typingPause"));
+        QVERIFY(pause && pause->isActive());
+        QCOMPARE(pause->interval(), 2000);
+        run.app->recovery()->waitForWrites();
+        QCOMPARE(decodedCopy(copyPath).rowCount(), blockRow(3) + 1);
+        QCOMPARE(decodedCopy(copyPath).cell(TextColumn, answerRow(1, 3)), QString());
+
+        QTRY_VERIFY_WITH_TIMEOUT(!pause->isActive(), 5000);
+        run.app->recovery()->waitForWrites();
+        QCOMPARE(decodedCopy(copyPath).cell(TextColumn, answerRow(1, 3)), QStringLiteral("Mitochondrium"));
+        // The test grid itself takes typed text only with a step.
+        QCOMPARE(run.testGrid().cell(TextColumn, answerRow(1, 3)), QString());
+    }
+
+    // A tick set with the space bar reaches the test grid only with the next step; the copy has it
+    // once the pause is over, and one taken back is taken back in the copy too.
+    void keyboardTick_reachesTheCopyWhenItPauses()
+    {
+        Run run;
+        run.open(makeTest(2));
+        Examinee::ExamineeWindow &form = run.examineeWindow();
+        click(form.nextButton);
+        click(form.backButton);
+        run.app->recovery()->waitForWrites();
+        const QString copyPath = run.app->recovery()->copyPath();
+        auto *pause = run.app->recovery()->findChild<QTimer *>(QStringLiteral("typingPause"));
+        for (const bool ticked : {true, false}) {
+            form.choiceBoxes[3]->setFocus();
+            QTest::keyClick(form.choiceBoxes[3], Qt::Key_Space);
+            QCOMPARE(form.choiceBoxes[3]->isChecked(), ticked);
+            QVERIFY(pause->isActive());
+            QTRY_VERIFY_WITH_TIMEOUT(!pause->isActive(), 5000);
+            run.app->recovery()->waitForWrites();
+            QCOMPARE(decodedCopy(copyPath).cell(ChoiceColumn, answerRow(1, 4)), truthWord(ticked));
+            QCOMPARE(run.testGrid().cell(ChoiceColumn, answerRow(1, 4)), falseWord());
+        }
+    }
+
+    // --- keeping the folder tidy ---
+    void copiesOlderThanThirtyDays_areRemovedAtStart()
+    {
+        Run run;
+        run.open(makeTest(2));
+        click(run.examineeWindow().nextButton);
+        crash(run);
+        restart(run);
+        run.dialogs.queueConfirm(false); // the first copy is put aside
+        run.openWithStartPanel(run.projectFolder + QStringLiteral("Probe.test"));
+        click(run.examineeWindow().nextButton);
+        crash(run);
+        const QDir folder(recoveryFolder(run));
+        QStringList files = recoveryFiles(run);
+        QCOMPARE(files.size(), 2);
+        QFile leftover(folder.filePath(files.first() + QStringLiteral(".Xy12ab")));
+        QVERIFY(leftover.open(QIODevice::WriteOnly));
+        leftover.close();
+        files = recoveryFiles(run);
+        QCOMPARE(files.size(), 3);
+        // An old one of each kind, and one that has a day to go.
+        QVERIFY(age(folder.filePath(files.at(0)), 31));
+        QVERIFY(age(folder.filePath(files.at(1)), 29));
+        QVERIFY(age(folder.filePath(files.at(2)), 45));
+
+        restart(run);
+        QCOMPARE(recoveryFiles(run), QStringList{files.at(1)});
+    }
+
+    // --- a recovery copy that cannot be written ---
+    void failingRecoveryWrite_isToldOnceQuietly_andTheTestGoesOn_data()
+    {
+        QTest::addColumn<bool>("fullDisk");
+        QTest::newRow("full disk (small tmpfs)") << true;
+        QTest::newRow("folder cannot be made") << false;
+    }
+
+    void failingRecoveryWrite_isToldOnceQuietly_andTheTestGoesOn()
+    {
+        QFETCH(bool, fullDisk);
+        Run run;
+        const QString folder = recoveryFolder(run);
+        std::unique_ptr<SmallFileSystem> disk;
+        if (fullDisk) {
+            QVERIFY(QDir().mkpath(folder));
+            disk = std::make_unique<SmallFileSystem>(folder, 64 * 1024);
+            if (!disk->isMounted())
+                QSKIP(qPrintable(disk->whyNot()));
+            QVERIFY(disk->fill());
+        } else {
+            // A file where the folder belongs.
+            QVERIFY(QDir().mkpath(QFileInfo(folder).path()));
+            QFile blocker(folder);
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+        }
+        run.open(makeTest(3));
+        Examinee::ExamineeWindow &form = run.examineeWindow();
+        clickTick(form, 1);
+        click(form.nextButton);
+        run.app->recovery()->waitForWrites();
+        QTRY_VERIFY(!form.recoveryNote->isHidden());
+        const QString note = form.recoveryNote->text();
+        QVERIFY2(note.startsWith(QStringLiteral("Hinweis: Eine Sicherungskopie deiner Antworten kann auf diesem Computer gerade "
+                                                "nicht angelegt werden.")),
+                 qPrintable(note));
+        QVERIFY2(note.contains(QDir::toNativeSeparators(folder)), qPrintable(note));
+        if (fullDisk)
+            QVERIFY2(note.contains(QStringLiteral("Auf dem Datenträger ist nicht genug Platz frei.")), qPrintable(note));
+        // No box in the pupil's way, and the test goes on.
+        QCOMPARE(run.dialogs.shown().size(), 1); // the open dialog
+        form.recoveryNote->hide();
+        clickTick(form, 2);
+        click(form.nextButton);
+        run.app->recovery()->waitForWrites();
+        QCoreApplication::processEvents();
+        QVERIFY2(form.recoveryNote->isHidden(), "told a second time");
+        QCOMPARE(run.app->state.blockRow, blockRow(3));
+        saveAs(run, QStringLiteral("Huber"));
+        QCOMPARE(run.dialogs.errors(), QStringList());
+        const Grid answers = decodedGridFile(run.projectFolder + QStringLiteral("Huber.done"));
+        QCOMPARE(answers.cell(ChoiceColumn, answerRow(blockRow(2), 2)), trueWord());
+    }
+};
+
+QTEST_MAIN(TestExamineeRecovery)
+#include "tst_examinee_recovery.moc"

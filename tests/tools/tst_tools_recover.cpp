@@ -1,0 +1,165 @@
+// `ankrix recover` on the copies a real examinee window left behind.
+#include "ExamineeFixture.h"
+
+#include "ExamineeRecovery.h"
+#include "ExamineeWidgets.h"
+#include "ExamineeWindow.h"
+#include "RecoveryStore.h"
+#include "TestLayout.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+
+using namespace ExamineeFixture;
+
+namespace {
+
+struct Result
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+// Runs ankrix under the given home, as the teacher on the pupil's computer would.
+Result runAnkrix(const QString &home, const QStringList &arguments)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), home);
+    environment.remove(QStringLiteral("XDG_DATA_HOME"));
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(ANKRIX_BIN_DIR "/ankrix"), arguments);
+    process.waitForFinished(30000);
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A pupil who answered questions 1 and 2, saved as "Huber", reached question 3, and whose
+// computer then crashed. Returns the path of the recovery copy.
+QString crashAfterSaving(Run &run)
+{
+    run.open(makeTest(4));
+    Examinee::ExamineeWindow &form = run.examineeWindow();
+    QTest::mouseClick(form.choiceBoxes[1], Qt::LeftButton, {}, QPoint(60, 16));
+    QTest::mouseClick(form.nextButton, Qt::LeftButton);
+    QTest::mouseClick(form.choiceBoxes[4], Qt::LeftButton, {}, QPoint(60, 16));
+    QTest::mouseClick(form.nextButton, Qt::LeftButton);
+    run.dialogs.queueInput(QStringLiteral("Huber"));
+    QTest::mouseClick(form.saveButton, Qt::LeftButton);
+    const QString path = run.app->recovery()->copyPath();
+    run.app->recovery()->waitForWrites();
+    run.app.reset();
+    return path;
+}
+
+} // namespace
+
+class TestToolsRecover : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        qunsetenv("XDG_DATA_HOME");
+    }
+
+    void list_namesEveryCopyWithTestTimeQuestionAndSave()
+    {
+        Run run;
+        Result empty = runAnkrix(run.home.path(), {QStringLiteral("recover")});
+        QCOMPARE(empty.exitCode, 0);
+        QVERIFY2(empty.out.startsWith(QStringLiteral("Keine Sicherungskopien in „%1“")
+                                          .arg(QDir::toNativeSeparators(run.home.path() + QStringLiteral("/.local/share/Pupitra/Wiederherstellung")))),
+                 qPrintable(empty.out));
+
+        const QString copy = crashAfterSaving(run);
+        const Result listed = runAnkrix(run.home.path(), {QStringLiteral("recover"), QStringLiteral("list")});
+        QCOMPARE(listed.exitCode, 0);
+        const QStringList lines = listed.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 1);
+        const QStringList fields = lines.first().split(QLatin1Char('\t'));
+        QCOMPARE(fields.size(), 8);
+        QCOMPARE(fields.at(0), QDir::toNativeSeparators(copy));
+        QCOMPARE(fields.at(1), QStringLiteral("Pupitra"));
+        QCOMPARE(fields.at(2), QStringLiteral("offen"));
+        QCOMPARE(fields.at(3), QDir::toNativeSeparators(run.projectFolder + QStringLiteral("Probe.test")));
+        QCOMPARE(fields.at(6), QStringLiteral("bis Aufgabe 3"));
+        QCOMPARE(fields.at(7), QStringLiteral("gespeichert als „Huber“"));
+    }
+
+    void copy_isWrittenAsTheAnswerFileSpeichernWrites_data()
+    {
+        QTest::addColumn<bool>("byName");
+        QTest::newRow("copy named by its path") << false;
+        QTest::newRow("copy named by its name only") << true;
+    }
+
+    void copy_isWrittenAsTheAnswerFileSpeichernWrites()
+    {
+        QFETCH(bool, byName);
+        Run run;
+        const QString copy = crashAfterSaving(run);
+        const QByteArray copyBytes = readFile(copy);
+        const QString out = run.home.filePath(QStringLiteral("Huber-gerettet.done"));
+        const Result result = runAnkrix(run.home.path(), {QStringLiteral("recover"), byName ? QFileInfo(copy).fileName() : copy, out});
+        QCOMPARE(result.err, QString());
+        QCOMPARE(result.exitCode, 0);
+        QVERIFY(result.out.startsWith(QStringLiteral("Geschrieben: %1").arg(QDir::toNativeSeparators(out))));
+        QCOMPARE(readFile(out), readFile(run.projectFolder + QStringLiteral("Huber.done")));
+        QCOMPARE(readFile(copy), copyBytes);
+    }
+
+    void refusals_leaveEveryFileAsItWas_data()
+    {
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("output exists") << "exists" << "gibt es schon; sie wird nicht überschrieben";
+        QTest::newRow("output is the copy") << "same" << "Die Ausgabe darf nicht die Sicherungskopie selbst sein";
+        QTest::newRow("no such copy") << "missing" << "existiert nicht";
+        QTest::newRow("not a copy") << "answer file" << "Die Datei ist keine Sicherungskopie von Ankrix.";
+        QTest::newRow("too many arguments") << "arguments" << "Aufruf: ankrix recover";
+    }
+
+    void refusals_leaveEveryFileAsItWas()
+    {
+        QFETCH(QString, refusal);
+        QFETCH(QString, message);
+        Run run;
+        const QString copy = crashAfterSaving(run);
+        const QByteArray copyBytes = readFile(copy);
+        const QString answerFile = run.projectFolder + QStringLiteral("Huber.done");
+        const QByteArray answerBytes = readFile(answerFile);
+        const QString out = run.home.filePath(QStringLiteral("neu.done"));
+        QStringList arguments{QStringLiteral("recover")};
+        if (refusal == QLatin1String("exists"))
+            arguments << copy << answerFile;
+        else if (refusal == QLatin1String("same"))
+            arguments << copy << copy;
+        else if (refusal == QLatin1String("missing"))
+            arguments << run.home.filePath(QStringLiteral("fehlt.wiederherstellung")) << out;
+        else if (refusal == QLatin1String("answer file"))
+            arguments << answerFile << out;
+        else
+            arguments << copy << out << out;
+        const Result result = runAnkrix(run.home.path(), arguments);
+        QCOMPARE(result.exitCode, 1);
+        QVERIFY2(result.err.contains(message), qPrintable(result.err));
+        QCOMPARE(readFile(copy), copyBytes);
+        QCOMPARE(readFile(answerFile), answerBytes);
+        QVERIFY(!QFileInfo::exists(out));
+    }
+};
+
+QTEST_MAIN(TestToolsRecover)
+#include "tst_tools_recover.moc"
