@@ -84,6 +84,11 @@ public:
     void playMedia(const QString &) override {}
     void tell(const QString &text) override { shown << text; }
     void reportError(const QString &text) override { shown << text; }
+    bool ask(const QString &text) override
+    {
+        shown << text;
+        return false;
+    }
     QString chooseAnswerFile(const QString &) override { return files.isEmpty() ? QString() : files.dequeue(); }
 };
 
@@ -151,7 +156,9 @@ private slots:
         const QStringList itself{"dieselbe Datei", "eigene Eingabe"};
         QTest::newRow("review save, Schmidt.done linked to the test") << "review" << "link" << "Schmidt.done" << link;
         QTest::newRow("review save, write-protected answer file") << "review" << "0444" << "Schmidt.done" << writeProtected;
-        QTest::newRow("Pupitra saves Schulz, Schulz.done linked to the test") << "examinee" << "link" << "Schulz.done" << link;
+        // Pupitra asks before it writes onto a name it did not save itself, and offers another.
+        QTest::newRow("Pupitra saves Schulz, Schulz.done linked to the test")
+            << "examinee" << "link" << "Schulz.done" << QStringList{"„Schulz.done“", "nicht überschrieben", "Schulz_2"};
         QTest::newRow("teacher saves the test, write-protected test file") << "teacher save" << "0444" << "Klassentest.test" << writeProtected;
         QTest::newRow("teacher prints the sheet onto the test file") << "teacher print" << "same" << "Klassentest.test" << itself;
         QTest::newRow("ankrix print H.test out.pdf, out.pdf linked to the test") << "ankrix print" << "link" << "out.pdf" << itself;
@@ -193,8 +200,10 @@ private slots:
             ExamineeFixture::Run run;
             run.openWithStartPanel(project.test);
             run.dialogs.queueInput(QStringLiteral("Schulz"));
-            QVERIFY(!run.app->answerDocument()->writeAnswerFile());
-            shown = run.dialogs.errors() + run.dialogs.messages();
+            run.dialogs.queueConfirm(true);
+            QVERIFY(run.app->answerDocument()->writeAnswerFile());
+            shown = run.dialogs.confirmations();
+            QVERIFY(QFile::remove(project.path(QStringLiteral("Schulz_2.done"))));
         } else if (entry == QLatin1String("teacher save")) {
             Teacher teacher;
             teacher.dialogs.queueOpenFile(project.test);
@@ -221,7 +230,8 @@ private slots:
         }
 
         const QString all = shown.join(QLatin1Char('\n'));
-        QVERIFY2(all.contains(QDir::toNativeSeparators(path)), qPrintable(all));
+        if (entry != QLatin1String("examinee")) // Pupitra's question names the file without its folder
+            QVERIFY2(all.contains(QDir::toNativeSeparators(path)), qPrintable(all));
         for (const QString &text : told)
             QVERIFY2(all.contains(text), qPrintable(all));
         QCOMPARE(readAll(project.test), testBefore);
