@@ -84,6 +84,7 @@ public:
     void playMedia(const QString &) override {}
     void tell(const QString &text) override { shown << text; }
     void reportError(const QString &text) override { shown << text; }
+    // Questions (such as whether to reopen a changed file) are answered "Nein".
     bool ask(const QString &text) override
     {
         shown << text;
