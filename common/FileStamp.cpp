@@ -4,23 +4,12 @@
 #include "GridFile.h"
 #include "SaveFile.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 
-namespace {
-
-QByteArray hashOf(const QByteArray &bytes)
-{
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
-}
-
-} // namespace
-
 FileStamp::FileStamp(const QString &path, const QByteArray &bytes)
     : m_path(QFileInfo(path).absoluteFilePath())
-    , m_size(bytes.size())
-    , m_hash(hashOf(bytes))
+    , m_bytes(bytes)
 {
 }
 
@@ -32,13 +21,13 @@ FileStamp::State FileStamp::checkAt(const QString &path) const
     // A dangling link is something in the way, not a file that went.
     if (!info.exists() && !info.isSymLink())
         return State::Missing;
-    if (!info.isFile() || info.size() != m_size)
+    if (!info.isFile() || info.size() != m_bytes.size())
         return State::Changed;
     // The same size says little: ticks swapped between answers keep it. Only the bytes tell.
     QByteArray bytes;
     if (!GridFile::readBytes(path, bytes))
         return QFileInfo::exists(path) ? State::Changed : State::Missing;
-    return bytes.size() == m_size && hashOf(bytes) == m_hash ? State::Unchanged : State::Changed;
+    return bytes == m_bytes ? State::Unchanged : State::Changed;
 }
 
 bool readStampedGridFile(const QString &path, Grid &grid, FileStamp &stamp, QString *error)

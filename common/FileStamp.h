@@ -10,8 +10,11 @@ class Grid;
 // A save that replaces a file first asks its stamp whether the file is still the one this
 // program knows: a pupil may have saved again during a review, a second copy of the teacher
 // program may have saved the same test, an evaluation run may have moved the file away. The
-// stamp holds the size and a SHA-256 of the bytes. The modification time decides nothing: FAT
-// sticks keep it to two seconds, and a file rewritten with the same bytes loses nothing.
+// stamp keeps the bytes themselves (shared with the buffer they were read into or written
+// from, so nothing is copied; a grid file is at most 16 MB) and compares them byte for byte: no
+// two files can pass for each other, and opening a file costs no digest. The modification time
+// decides nothing: FAT sticks keep it to two seconds, and a file rewritten with the same bytes
+// loses nothing.
 class FileStamp
 {
 public:
@@ -37,8 +40,7 @@ public:
 
 private:
     QString m_path;
-    qint64 m_size = -1;
-    QByteArray m_hash;
+    QByteArray m_bytes;
 };
 
 // Reads the grid file at path as GridFile::read does and stamps the very bytes that were parsed,
