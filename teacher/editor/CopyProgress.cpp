@@ -6,6 +6,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 
@@ -18,7 +19,7 @@ constexpr int Steps = 1000;
 
 } // namespace
 
-AttachmentCopy::Outcome run(QWidget *parent, const QString &label,
+AttachmentCopy::Outcome run(QWidget *parent, const QString &label, const QString &finishingLabel,
                             const std::function<AttachmentCopy::Outcome(const AttachmentCopy::Progress &)> &copy)
 {
     // Shared with the worker, which may outlive nothing here: run() waits for it before returning.
@@ -50,9 +51,18 @@ AttachmentCopy::Outcome run(QWidget *parent, const QString &label,
     QEventLoop loop;
     QObject::connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
     QTimer update;
+    bool finishing = false;
     QObject::connect(&update, &QTimer::timeout, &dialog, [&] {
         const qint64 size = total.load();
-        const int step = size > 0 ? static_cast<int>(copied.load() * Steps / size) : 0;
+        const qint64 done = copied.load();
+        const int step = size > 0 ? static_cast<int>(done * Steps / size) : 0;
+        // Every byte is written; the sync and the rename that follow finish the copy whatever
+        // happens now, so "Abbrechen" would promise what it cannot do.
+        if (!finishing && size > 0 && done >= size && !cancelled) {
+            finishing = true;
+            dialog.setCancelButtonText(QString());
+            dialog.setLabelText(finishingLabel);
+        }
         // The dialog shows itself once ShowAfterMs has passed with the copy still running.
         dialog.setValue(std::min(step, Steps - 1));
     });

@@ -23,9 +23,10 @@ inline QString dialogName()
 // Runs copy on a worker thread and waits for it in an event loop of its own, so the program's
 // windows keep painting and its clock keeps going, while input goes to nothing but the progress
 // dialog (application-modal) that shows when the copy takes longer than ShowAfterMs. Its
-// "Abbrechen" makes the copy's progress answer false. label names what is copied (German).
-// Returns what copy returned.
-AttachmentCopy::Outcome run(QWidget *parent, const QString &label,
+// "Abbrechen" makes the copy's progress answer false. label names what is copied (German);
+// finishingLabel shows once every byte is copied and the file is being made safe on the disk, a
+// step that can no longer be cancelled, so "Abbrechen" goes away then. Returns what copy returned.
+AttachmentCopy::Outcome run(QWidget *parent, const QString &label, const QString &finishingLabel,
                             const std::function<AttachmentCopy::Outcome(const AttachmentCopy::Progress &)> &copy);
 
 } // namespace CopyProgress

@@ -209,7 +209,7 @@ bool MediaAttachments::copyIntoProject(const QString &chosen)
     // A film of gigabytes takes a while: copied on a worker thread while the windows keep answering.
     const AttachmentCopy::Outcome outcome = CopyProgress::run(
         parent, QStringLiteral("„%1“ wird in den Projektordner kopiert …").arg(QFileInfo(target).fileName()),
-        [&](const AttachmentCopy::Progress &progress) {
+        QStringLiteral("„%1“ wird auf den Datenträger geschrieben …").arg(QFileInfo(target).fileName()), [&](const AttachmentCopy::Progress &progress) {
             return AttachmentCopy::copy(source, target, replace, progress, &error);
         });
     if (outcome == AttachmentCopy::Outcome::Failed)

@@ -157,10 +157,9 @@ private slots:
         const QStringList itself{"dieselbe Datei", "eigene Eingabe"};
         QTest::newRow("review save, Schmidt.done linked to the test") << "review" << "link" << "Schmidt.done" << link;
         QTest::newRow("review save, write-protected answer file") << "review" << "0444" << "Schmidt.done" << writeProtected;
-        // Pupitra did not write the planted name, so it is a classmate's to Pupitra: the pupil is offered
-        // the next free name and the link is never written through.
+        // Pupitra asks before it writes onto a name it did not save itself, and offers another.
         QTest::newRow("Pupitra saves Schulz, Schulz.done linked to the test")
-            << "examinee" << "link" << "Schulz.done" << QStringList{"gibt es schon", "Schulz_2"};
+            << "examinee" << "link" << "Schulz.done" << QStringList{"gibt es schon", "nicht überschrieben", "Schulz_2"};
         QTest::newRow("teacher saves the test, write-protected test file") << "teacher save" << "0444" << "Klassentest.test" << writeProtected;
         QTest::newRow("teacher prints the sheet onto the test file") << "teacher print" << "same" << "Klassentest.test" << itself;
         QTest::newRow("ankrix print H.test out.pdf, out.pdf linked to the test") << "ankrix print" << "link" << "out.pdf" << itself;
@@ -202,10 +201,11 @@ private slots:
             ExamineeFixture::Run run;
             run.openWithStartPanel(project.test);
             run.dialogs.queueInput(QStringLiteral("Schulz"));
-            run.dialogs.queueConfirm(true); // "Schulz_2"
+            run.dialogs.queueConfirm(true);
             QVERIFY(run.app->answerDocument()->writeAnswerFile());
             QCOMPARE(run.app->answerDocument()->lastAnswerFile(), project.path(QStringLiteral("Schulz_2.done")));
-            shown = run.dialogs.confirmations() + run.dialogs.errors() + run.dialogs.messages();
+            shown = run.dialogs.confirmations();
+            QVERIFY(QFile::remove(project.path(QStringLiteral("Schulz_2.done"))));
         } else if (entry == QLatin1String("teacher save")) {
             Teacher teacher;
             teacher.dialogs.queueOpenFile(project.test);
@@ -245,10 +245,6 @@ private slots:
         expected.removeAll(QStringLiteral("J.json"));
         expected.removeAll(QStringLiteral("Pupitra"));
         entriesAfter.removeAll(QStringLiteral("Pupitra")); // the teacher program copies it in when a test is opened
-        if (entry == QLatin1String("examinee")) {
-            expected << QStringLiteral("Schulz_2.done");
-            expected.sort();
-        }
         QCOMPARE(entriesAfter, expected);
     }
 
