@@ -1,6 +1,8 @@
 // Small widgets of the examinee window.
 #include "ExamineeWidgets.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
@@ -23,6 +25,14 @@ void TickBox::mouseReleaseEvent(QMouseEvent *event)
 {
     QCheckBox::mouseReleaseEvent(event);
     emit mouseReleased();
+}
+
+void TickBox::keyReleaseEvent(QKeyEvent *event)
+{
+    const bool before = isChecked();
+    QCheckBox::keyReleaseEvent(event);
+    if (isChecked() != before)
+        emit tickedByKey();
 }
 
 QuestionField::QuestionField(QWidget *parent)
@@ -110,6 +120,81 @@ void ClickPicture::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         emit clicked();
+}
+
+CoverPanel::CoverPanel(QWidget *parent)
+    : QWidget(parent)
+{
+}
+
+FocusRing::FocusRing(QWidget *window)
+    : QWidget(window)
+{
+    setObjectName(QStringLiteral("focusRing"));
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    hide();
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { follow(now); });
+    // Whether the pupil works with the keys or the mouse is seen on the way to any widget.
+    qApp->installEventFilter(this);
+}
+
+bool FocusRing::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        if (!m_keyboardInUse) {
+            m_keyboardInUse = true;
+            follow(QApplication::focusWidget());
+        }
+        break;
+    case QEvent::MouseButtonPress:
+        if (m_keyboardInUse) {
+            m_keyboardInUse = false;
+            hide();
+        }
+        break;
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::Hide:
+        if (watched == m_target)
+            place();
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+void FocusRing::follow(QWidget *focused)
+{
+    m_target = focused && focused->window() == window() && focused != window() ? focused : nullptr;
+    place();
+}
+
+void FocusRing::place()
+{
+    if (!m_target || !m_keyboardInUse || !m_target->isVisible()) {
+        hide();
+        return;
+    }
+    const int margin = 2 * LineWidth;
+    const QRect around(m_target->mapTo(window(), QPoint(0, 0)) - QPoint(margin, margin),
+                       m_target->size() + QSize(2 * margin, 2 * margin));
+    setGeometry(around);
+    // Only the frame is part of the widget: the control inside it stays as it is drawn.
+    setMask(QRegion(rect()).subtracted(QRegion(rect().adjusted(margin, margin, -margin, -margin))));
+    show();
+    raise();
+    update();
+}
+
+void FocusRing::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+    painter.fillRect(rect().adjusted(LineWidth, LineWidth, -LineWidth, -LineWidth), Qt::black);
 }
 
 } // namespace Examinee

@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 
 class QTimer;
 
@@ -20,10 +21,13 @@ public:
 
 signals:
     void mouseReleased();
+    // The space bar changed the tick: stored at once like a mouse tick, so no step loses it.
+    void tickedByKey();
 
 protected:
     bool hitButton(const QPoint &pos) const override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
 };
 
 // The read-only question field. It shows its cursor while it has the focus, so the examinee
@@ -82,6 +86,38 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+};
+
+// The pacing cover: a panel a screen reader reads as an alert.
+class CoverPanel : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit CoverPanel(QWidget *parent = nullptr);
+};
+
+// A frame round the control that has the keyboard focus, drawn outside the control in black and
+// white, so it shows on every background of the window and hides nothing of the control. It
+// shows while the keyboard is in use; a mouse click puts it away, as a mouse user needs none.
+class FocusRing : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int LineWidth = 2; // of each colour
+
+    explicit FocusRing(QWidget *window);
+    QWidget *target() const { return m_target; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void follow(QWidget *focused);
+    void place();
+
+    QPointer<QWidget> m_target;
+    bool m_keyboardInUse = false;
 };
 
 } // namespace Examinee
