@@ -409,6 +409,15 @@ void ExamineeWindow::setTextPercent(int percent)
     }
 }
 
+void ExamineeWindow::showAtStart()
+{
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect desktop = screen->availableGeometry();
+        move(desktop.center() - QPoint(width() / 2, height() / 2));
+    }
+    show();
+}
+
 void ExamineeWindow::openFromStartPanel()
 {
     // Until a test is shown the start panel stays, so a click opens the dialog again.

@@ -10,6 +10,12 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -215,6 +221,79 @@ private slots:
         QVERIFY(metTheBox);
         QVERIFY(QFile::exists(run.projectFolder + QStringLiteral("Huber.done")));
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+    }
+
+    // The live tree a screen reader reads over AT-SPI, from the real window on a display: the
+    // question has the focus and its number, each tick box its answer, nothing hidden or covered
+    // is showing and every control is named.
+    void liveTree_overAtSpi()
+    {
+#ifndef Q_OS_LINUX
+        QSKIP("AT-SPI is the accessibility bus of Linux desktops");
+#endif
+        const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"), {QStringLiteral("/usr/bin")});
+        const QString session = QStandardPaths::findExecutable(QStringLiteral("dbus-run-session"));
+        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+        const bool launcher = QFileInfo::exists(QStringLiteral("/usr/libexec/at-spi-bus-launcher"))
+                              || QFileInfo::exists(QStringLiteral("/usr/lib/at-spi2-core/at-spi-bus-launcher"));
+        if (python.isEmpty() || session.isEmpty() || xvfb.isEmpty() || !launcher)
+            QSKIP("No AT-SPI here: needs at-spi2-core, dbus-run-session (dbus), Xvfb and python3 "
+                  "(apt-get install at-spi2-core python3-pyatspi dbus-x11 xvfb)");
+        QProcess probe;
+        probe.start(python, {QStringLiteral("-c"), QStringLiteral("import pyatspi")});
+        if (!probe.waitForFinished(20000) || probe.exitCode() != 0)
+            QSKIP("No AT-SPI reader here: python3-pyatspi is not installed");
+
+        QProcess display;
+        display.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+                             QStringLiteral("1366x768x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        QVERIFY(display.waitForStarted());
+        QVERIFY(QTest::qWaitFor([&] { return display.canReadLine() || display.state() != QProcess::Running; }, 20000));
+        const QString displayNumber = QString::fromLatin1(display.readLine()).trimmed();
+        QVERIFY2(!displayNumber.isEmpty(), "Xvfb gave no display");
+
+        QTemporaryDir folder;
+        const QString testFile = folder.filePath(QStringLiteral("Probe.test"));
+        QVERIFY(writeGridFile(makeTest(2), testFile));
+        QProcess reader;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), QLatin1Char(':') + displayNumber);
+        environment.insert(QStringLiteral("HOME"), folder.path());
+        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        reader.setProcessEnvironment(environment);
+        reader.start(session, {QStringLiteral("--"), python, QStringLiteral(ANKRIX_LIVE_TREE_SCRIPT),
+                               QStringLiteral("examinee_live_pupil"), QStringLiteral(ANKRIX_BIN_DIR "/examinee_live_pupil"),
+                               testFile});
+        const bool finished = reader.waitForFinished(90000);
+        display.kill();
+        display.waitForFinished();
+        QVERIFY2(finished && reader.exitCode() == 0, reader.readAllStandardError().constData());
+
+        QList<QJsonObject> showing;
+        for (const QByteArray &line : reader.readAllStandardOutput().split('\n')) {
+            const QJsonObject node = QJsonDocument::fromJson(line).object();
+            if (node.value(QStringLiteral("showing")).toBool())
+                showing << node;
+        }
+        QVERIFY(!showing.isEmpty());
+        QStringList names;
+        QStringList faults;
+        QString focusedName;
+        for (const QJsonObject &node : showing) {
+            const QString name = node.value(QStringLiteral("name")).toString();
+            names << name;
+            if (node.value(QStringLiteral("focusable")).toBool() && (name.isEmpty() || name != name.trimmed()))
+                faults << node.value(QStringLiteral("role")).toString() + QStringLiteral(" '") + name + QLatin1Char('\'');
+            if (node.value(QStringLiteral("focused")).toBool())
+                focusedName = name;
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+        QCOMPARE(focusedName, QStringLiteral("Frage 1 von 2"));
+        for (int i = 1; i <= 5; ++i)
+            QVERIFY2(names.contains(QStringLiteral("Antwort %1: Antwort 1.%1").arg(i)), qPrintable(names.join(QLatin1Char('|'))));
+        QCOMPARE(names.count(QStringLiteral("weiter")), 1);
+        QVERIFY(!names.contains(QStringLiteral("Testdatei öffnen")));
+        QVERIFY(!names.contains(QStringLiteral("Lösung 1")));
     }
 
     // --- the keyboard alone ---
