@@ -1,6 +1,8 @@
 // What a keyboard and a screen reader meet in the teacher program: every window's accessibility tree
 // (read through Qt's interfaces, no AT-SPI needed), the keys at start and the editor's Tab order.
 #include "AccessibleTree.h"
+#include "ClickPanel.h"
+#include "Contrast.h"
 #include "CoveredControls.h"
 #include "EditorView.h"
 #include "EvaluationView.h"
@@ -23,6 +25,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
@@ -347,6 +350,59 @@ private slots:
         QCOMPARE(round.mid(0, expected.size()), expected);
         QVERIFY(!round.contains(QStringLiteral("recordPlainButton")));
         QCOMPARE(round.constLast(), QStringLiteral("questionEdit"));
+    }
+
+    // Every text of the main views against what lies behind it reaches 4.5:1. The colours are read
+    // from the controls as shown (palettes, style sheets, the drawn background), not from the design.
+    void textsStandOutFromTheirBackgrounds()
+    {
+        Teacher t;
+        t.window->showAtStart();
+        QCoreApplication::processEvents();
+        const auto text = [](QWidget *w) {
+            w->ensurePolished();
+            return w->palette().color(QPalette::WindowText);
+        };
+        const auto behind = [](QWidget *w) {
+            // What is drawn under a label standing on the window: the background picture there.
+            QWidget *window = w->window();
+            const QImage shot = window->grab().toImage();
+            QColor darkest = Qt::white;
+            const QRect place(w->mapTo(window, QPoint(0, 0)), w->size());
+            for (int y : {place.top(), place.bottom()}) {
+                for (int x : {place.left(), place.right()}) {
+                    const QColor c(shot.pixel(QPoint(x, y) * shot.devicePixelRatio()));
+                    if (Contrast::relativeLuminance(c) < Contrast::relativeLuminance(darkest))
+                        darkest = c;
+                }
+            }
+            return darkest;
+        };
+        ReviewWindow *review = t.app->reviewWindow();
+        review->markLabels[0]->setText(QStringLiteral("!"));
+        GradeKeyWindow *gradeKey = t.app->gradeKeyWindow();
+        struct Pair
+        {
+            QString what;
+            QColor text, background;
+        };
+        const QList<Pair> pairs = {
+            {"question caption", text(t.editor->questionCaption), behind(t.editor->questionCaption)},
+            {"status bar", text(t.window->statusBar), behind(t.window->statusBar)},
+            {"red X", text(t.editor->removePicturePanel), t.editor->removePicturePanel->palette().color(QPalette::Window)},
+            {"folder choice \"oder\"", text(t.window->folderChoicePage->orLabel), t.window->folderChoicePage->palette().color(QPalette::Window)},
+            {"evaluation option", text(t.window->evaluationView()->feedbackBox), t.window->evaluationView()->feedbackPanel->palette().color(QPalette::Window)},
+            {"review \"!\"", text(review->markLabels[0]), review->palette().color(QPalette::Window)},
+            {"review caption", text(review->errorNoteLabel), review->palette().color(QPalette::Window)},
+            {"grade key caption", text(gradeKey->levelCaption), gradeKey->palette().color(QPalette::Window)},
+        };
+        QStringList failing;
+        for (const Pair &pair : pairs) {
+            const double ratio = Contrast::ratio(pair.text, pair.background);
+            if (ratio < 4.5)
+                failing << QStringLiteral("%1 %2 on %3: %4").arg(pair.what, pair.text.name(), pair.background.name()).arg(ratio, 0, 'f', 2);
+        }
+        QVERIFY2(failing.isEmpty(), qPrintable(failing.join(QLatin1String("; "))));
     }
 
     // A message box reads out its text and names its icon and text field.
