@@ -96,28 +96,4 @@ public:
     explicit CoverPanel(QWidget *parent = nullptr);
 };
 
-// A frame round the control that has the keyboard focus, drawn outside the control in black and
-// white, so it shows on every background of the window and hides nothing of the control. It
-// shows while the keyboard is in use; a mouse click puts it away, as a mouse user needs none.
-class FocusRing : public QWidget
-{
-    Q_OBJECT
-public:
-    static constexpr int LineWidth = 2; // of each colour
-
-    explicit FocusRing(QWidget *window);
-    QWidget *target() const { return m_target; }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    void follow(QWidget *focused);
-    void place();
-
-    QPointer<QWidget> m_target;
-    bool m_keyboardInUse = false;
-};
-
 } // namespace Examinee

@@ -1,6 +1,7 @@
 // The examinee program's main window: its controls, start-up, the start panel and opening a test.
 #include "ExamineeWindow.h"
 
+#include "AccessibleNames.h"
 #include "Contrast.h"
 #include "DesignLayout.h"
 #include "Dialogs.h"
@@ -11,6 +12,7 @@
 #include "ExamineePictures.h"
 #include "ExamineeAccessibility.h"
 #include "ExamineeWidgets.h"
+#include "FocusRing.h"
 #include "Scaling.h"
 #include "SpokenNames.h"
 #include "TestLayout.h"
@@ -101,7 +103,7 @@ void ExamineeWindow::createControls()
     // The desktop's highlight colour is the pacing cover's and a selection's background; where
     // its light text is too faint on it, it is darkened just enough to be read.
     const QPalette desktop = QGuiApplication::palette();
-    const QColor highlight = readableBackground(desktop.color(QPalette::Highlight), desktop.color(QPalette::HighlightedText));
+    const QColor highlight = Contrast::readableBackground(desktop.color(QPalette::Highlight), desktop.color(QPalette::HighlightedText));
     fillColour(this, QPalette::Highlight, highlight);
     setAutoFillBackground(true);
 
@@ -278,7 +280,7 @@ void ExamineeWindow::nameControls()
     // Names without the design's padding blanks and mnemonics; the captions themselves stay.
     for (QPushButton *b : {forwardButton, secondBackButton, nextButton, backButton, showAgainButton, endButton, saveButton,
                            openButton, helpButton, stopMediaButton, playAgainButton, openTestButton, returnToTestButton})
-        b->setAccessibleName(spokenCaption(b->text()));
+        b->setAccessibleName(AccessibleNames::spokenCaption(b->text()));
     questionEdit->setAccessibleName(QStringLiteral("Frage"));
     for (int i = 0; i < 5; ++i) {
         answerEdits[i]->setAccessibleName(QStringLiteral("Antwort %1").arg(i + 1));
@@ -287,8 +289,8 @@ void ExamineeWindow::nameControls()
         choiceBoxes[i]->setAccessibleDescription(QStringLiteral("Die Leertaste setzt oder entfernt den Haken."));
         keyBoxes[i]->setAccessibleName(QStringLiteral("Lösung %1").arg(i + 1));
     }
-    modeLabel->setAccessibleName(spokenCaption(modeLabel->text()));
-    testEndLabel->setAccessibleName(spokenCaption(testEndLabel->text()));
+    modeLabel->setAccessibleName(AccessibleNames::spokenCaption(modeLabel->text()));
+    testEndLabel->setAccessibleName(AccessibleNames::spokenCaption(testEndLabel->text()));
     startPanel->setAccessibleName(QStringLiteral("Startseite: ein Klick öffnet eine Testdatei"));
     startPicture->setAccessibleName(QStringLiteral("Startbild: ein Klick öffnet eine Testdatei"));
     pacingCover->setAccessibleName(pacingLabel->text());

@@ -11,6 +11,7 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class FocusRing;
 class QTimer;
 
 namespace Examinee {
@@ -19,7 +20,6 @@ class ClickFrame;
 class ClickPicture;
 class ExamineeApp;
 class FieldNote;
-class FocusRing;
 class TickBox;
 
 class ExamineeWindow : public QWidget

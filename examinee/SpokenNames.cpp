@@ -8,22 +8,6 @@ namespace Examinee {
 
 using namespace TestLayout;
 
-QString spokenCaption(const QString &caption)
-{
-    QString spoken;
-    spoken.reserve(caption.size());
-    for (int i = 0; i < caption.size(); ++i) {
-        // "&&" stands for one "&"; a single "&" marks the mnemonic and is not said.
-        if (caption.at(i) == QLatin1Char('&')) {
-            if (i + 1 < caption.size() && caption.at(i + 1) == QLatin1Char('&'))
-                spoken += caption.at(++i);
-            continue;
-        }
-        spoken += caption.at(i);
-    }
-    return spoken.simplified();
-}
-
 int questionCount(const Grid &grid)
 {
     int last = 0;

@@ -7,10 +7,6 @@ class Grid;
 
 namespace Examinee {
 
-// A caption as a screen reader should say it: without the mnemonic's "&" and without the
-// blanks the design pads captions with ("    &zurück" is "zurück").
-QString spokenCaption(const QString &caption);
-
 // The number of questions before the end marker (the end marker's own block is not counted).
 // A test without an end marker counts its blocks up to the last one with a question.
 int questionCount(const Grid &grid);

@@ -29,4 +29,18 @@ double ratio(const QColor &a, const QColor &b)
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
+QColor readableBackground(const QColor &background, const QColor &text, double minimum)
+{
+    if (ratio(background, text) >= minimum)
+        return background;
+    const bool darken = relativeLuminance(text) >= relativeLuminance(background);
+    const QColor hsl = background.toHsl();
+    for (int lightness = hsl.lightness(); lightness >= 0 && lightness <= 255; lightness += darken ? -1 : 1) {
+        const QColor candidate = QColor::fromHsl(hsl.hslHue(), hsl.hslSaturation(), lightness, hsl.alpha()).toRgb();
+        if (ratio(candidate, text) >= minimum)
+            return candidate;
+    }
+    return darken ? QColor(Qt::black) : QColor(Qt::white);
+}
+
 } // namespace Contrast

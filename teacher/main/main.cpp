@@ -1,5 +1,5 @@
 // Start of the teacher program Ankrix_Lehrkraft.
-#include "FocusFrameStyle.h"
+#include "FocusRing.h"
 #include "MainWindow.h"
 #include "PrintingShell.h"
 #include "TeacherApp.h"
@@ -13,8 +13,8 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ankrix"));
     installGermanQtTranslations(app);
-    // The platform's look, with a focus frame a keyboard user sees on the design's colours.
-    QApplication::setStyle(new FocusFrameStyle);
+    // A frame round the focused control, on every window, while the keyboard is in use.
+    FocusRing::frameEveryWindow();
     // "drucke Ergebnisliste" prints through the print dialog.
     PrintingShell shell;
     Shell::install(&shell);

@@ -5,6 +5,7 @@
 
 #include "AnswerDocument.h"
 #include "ExamineeWidgets.h"
+#include "FocusRing.h"
 #include "ExamineeWindow.h"
 #include "TestLayout.h"
 

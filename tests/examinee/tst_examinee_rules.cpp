@@ -1,6 +1,5 @@
 // Rules of the examinee program without windows: key reading, blocks, markers, surnames, trimming.
 #include "AnswerRules.h"
-#include "Contrast.h"
 #include "SpokenNames.h"
 #include "TextSize.h"
 #include "Grid.h"
@@ -352,26 +351,7 @@ private slots:
             QVERIFY(path.startsWith(QDir::cleanPath(folder)));
     }
 
-    // --- what a screen reader says, contrast and text size ---
-    void spokenCaption_data()
-    {
-        QTest::addColumn<QString>("caption");
-        QTest::addColumn<QString>("spoken");
-        QTest::newRow("padding after") << "&weiter     " << "weiter";
-        QTest::newRow("padding before") << "    &zurück" << "zurück";
-        QTest::newRow("trailing blank") << "Gib deinen Nachnamen an! " << "Gib deinen Nachnamen an!";
-        QTest::newRow("inner blanks kept single") << "Hilfe / Info" << "Hilfe / Info";
-        QTest::newRow("doubled ampersand is one") << "Ton && Bild" << "Ton & Bild";
-        QTest::newRow("mnemonic inside") << "Test&datei öffnen" << "Testdatei öffnen";
-    }
-
-    void spokenCaption()
-    {
-        QFETCH(QString, caption);
-        QFETCH(QString, spoken);
-        QCOMPARE(Examinee::spokenCaption(caption), spoken);
-    }
-
+    // --- what a screen reader says and text size ---
     void questionFieldName_data()
     {
         QTest::addColumn<int>("questions");
@@ -417,58 +397,6 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, name);
         QCOMPARE(Examinee::tickBoxName(answer, text), name);
-    }
-
-    // Known pairs: black on white is the largest ratio, #767676 is the lightest grey that
-    // passes on white, #777777 just fails.
-    void contrastRatio_data()
-    {
-        QTest::addColumn<QColor>("a");
-        QTest::addColumn<QColor>("b");
-        QTest::addColumn<double>("ratio");
-        QTest::newRow("black on white") << QColor(Qt::black) << QColor(Qt::white) << 21.0;
-        QTest::newRow("white on black") << QColor(Qt::white) << QColor(Qt::black) << 21.0;
-        QTest::newRow("same colour") << QColor(0x30, 0x8C, 0xC6) << QColor(0x30, 0x8C, 0xC6) << 1.0;
-        QTest::newRow("#767676 on white") << QColor(0x76, 0x76, 0x76) << QColor(Qt::white) << 4.54;
-        QTest::newRow("#777777 on white") << QColor(0x77, 0x77, 0x77) << QColor(Qt::white) << 4.48;
-        QTest::newRow("black on yellow") << QColor(Qt::black) << QColor(Qt::yellow) << 19.56;
-    }
-
-    void contrastRatio()
-    {
-        QFETCH(QColor, a);
-        QFETCH(QColor, b);
-        QFETCH(double, ratio);
-        QVERIFY2(qAbs(Examinee::contrastRatio(a, b) - ratio) < 0.01, qPrintable(QString::number(Examinee::contrastRatio(a, b))));
-    }
-
-    void readableBackground_data()
-    {
-        QTest::addColumn<QColor>("background");
-        QTest::addColumn<QColor>("text");
-        QTest::addColumn<bool>("changed");
-        QTest::newRow("white on the desktop's blue highlight") << QColor(0x30, 0x8C, 0xC6) << QColor(Qt::white) << true;
-        QTest::newRow("white on dark blue passes") << QColor(0x00, 0x00, 0x80) << QColor(Qt::white) << false;
-        QTest::newRow("black on grey is lightened") << QColor(0x60, 0x60, 0x60) << QColor(Qt::black) << true;
-        QTest::newRow("black on yellow passes") << QColor(Qt::yellow) << QColor(Qt::black) << false;
-    }
-
-    // The background reaches 4.5 : 1, keeps its hue, and one step less of change would not do.
-    void readableBackground()
-    {
-        QFETCH(QColor, background);
-        QFETCH(QColor, text);
-        QFETCH(bool, changed);
-        const QColor readable = Examinee::readableBackground(background, text);
-        QVERIFY(Examinee::contrastRatio(readable, text) >= Examinee::ReadableContrast);
-        QCOMPARE(readable != background, changed);
-        if (!changed)
-            return;
-        QCOMPARE(readable.toHsl().hslHue(), background.toHsl().hslHue());
-        const int backStep = readable.lightness() < background.lightness() ? 1 : -1;
-        const QColor oneStepLess = QColor::fromHsl(readable.toHsl().hslHue(), readable.toHsl().hslSaturation(),
-                                                   readable.toHsl().lightness() + backStep);
-        QVERIFY(Examinee::contrastRatio(oneStepLess, text) < Examinee::ReadableContrast);
     }
 
     void textSizeSteps_data()
