@@ -42,6 +42,32 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 };
 
+// An answer field. At a text size above the design's, a read-only answer longer than its field is
+// shown wrapped over the lines the field's height holds, in the field's font, or, where even
+// those lines are too few, in the largest font down to the design's size that shows it whole: a
+// read-only answer takes no focus, so no key could scroll it. Editable answers and every answer at
+// the design's size are drawn as a plain line field.
+class AnswerField : public QLineEdit
+{
+    Q_OBJECT
+public:
+    explicit AnswerField(QWidget *parent = nullptr);
+
+    // Lets the field wrap, never in a font below normalPixels; off, it is a plain line field.
+    void setWrapping(bool on, int normalPixels);
+    // Whether the text is drawn wrapped now, in which font and in which part of the field.
+    bool wraps() const;
+    QFont shownFont() const;
+    QRect textArea() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    bool m_wrapping = false;
+    int m_normalPixels = 0;
+};
+
 // A short note just below a field, like a tooltip: it takes neither the focus nor mouse
 // clicks, so the pupil types on, and it goes after a few seconds.
 class FieldNote : public QLabel

@@ -131,7 +131,7 @@ void ExamineeWindow::createControls()
     const int answerTops[] = {195, 254, 314, 373, 432};
     for (int i = 0; i < 5; ++i) {
         const QByteArray row = QByteArray::number(i + 1);
-        answerEdits[i] = placed(new QLineEdit(this), ("answerEdit" + row).constData(), 24, answerTops[i], 1153, 32, true);
+        answerEdits[i] = placed(new AnswerField(this), ("answerEdit" + row).constData(), 24, answerTops[i], 1153, 32, true);
         answerEdits[i]->setFont(pixelFont(19));
         answerEdits[i]->setReadOnly(true);
     }
@@ -391,21 +391,24 @@ void ExamineeWindow::setTextPercent(int percent)
 {
     m_textPercent = std::clamp(percent, int(TextSize::Normal), int(TextSize::Largest));
     const int pixels = TextSize::scaledPixels(m_normalTextPixels, m_textPercent);
+    const bool larger = m_textPercent != TextSize::Normal;
     // Each field keeps its place and width; a larger text makes it taller, into the free space
-    // below it, so no line is cut off. Longer texts scroll in their field as before.
-    auto fit = [&](QLineEdit *field, int normalHeight, int room) {
+    // below it, so no line is cut off. The question and typed answers scroll in their field as
+    // before; a read-only answer wraps over the whole free space it has.
+    QList<QLineEdit *> fields{questionEdit};
+    for (AnswerField *answer : answerEdits)
+        fields << answer;
+    for (QLineEdit *field : fields) {
         QFont font = field->font();
         font.setPixelSize(pixels);
         field->setFont(font);
-        const int height = m_textPercent == TextSize::Normal
-                               ? normalHeight
-                               : std::min(std::max(normalHeight, field->sizeHint().height()), room);
-        field->resize(field->width(), height);
-        return height;
-    };
-    fit(questionEdit, m_normalFieldHeight, m_questionRoom - 2);
+    }
+    const int questionHeight = std::min(std::max(m_normalFieldHeight, questionEdit->sizeHint().height()), m_questionRoom - 2);
+    questionEdit->resize(questionEdit->width(), larger ? questionHeight : m_normalFieldHeight);
     for (int i = 0; i < 5; ++i) {
-        const int height = fit(answerEdits[i], m_normalRowHeights[i], m_rowPitch - 4);
+        answerEdits[i]->setWrapping(larger, m_normalTextPixels);
+        const int height = larger ? std::max(m_normalRowHeights[i], m_rowPitch - 4) : m_normalRowHeights[i];
+        answerEdits[i]->resize(answerEdits[i]->width(), height);
         choiceBoxes[i]->resize(choiceBoxes[i]->width(), height);
         keyBoxes[i]->resize(keyBoxes[i]->width(), height);
     }

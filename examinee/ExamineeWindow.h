@@ -16,6 +16,7 @@ class QTimer;
 
 namespace Examinee {
 
+class AnswerField;
 class ClickFrame;
 class ClickPicture;
 class ExamineeApp;
@@ -96,7 +97,7 @@ public:
     QPushButton *endButton = nullptr;          // "Ende"
     QLineEdit *questionEdit = nullptr;         // the question
     // The five answer rows, objectNames answerEdit1 … 5, choiceBox1 … 5, keyBox1 … 5.
-    std::array<QLineEdit *, 5> answerEdits{};  // answer 1 … 5
+    std::array<AnswerField *, 5> answerEdits{};  // answer 1 … 5
     std::array<TickBox *, 5> choiceBoxes{};    // the examinee's ticks
     std::array<TickBox *, 5> keyBoxes{};       // the key, never shown
     QPushButton *saveButton = nullptr;         // "speichern"

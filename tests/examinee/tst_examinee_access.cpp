@@ -8,6 +8,7 @@
 #include "FocusRing.h"
 #include "ExamineeWindow.h"
 #include "TestLayout.h"
+#include "TextSize.h"
 
 #include <QApplication>
 #include <QFile>
@@ -425,10 +426,21 @@ private slots:
         QFETCH(int, screenHeight);
         Run run(screenHeight);
         Grid test = makeTest(2);
-        test.setCell(TextColumn, blockRow(1), QStringLiteral("Wie heißt die Hauptstadt von Frankreich? (Ágŷ)"));
+        test.setCell(TextColumn, blockRow(1), QStringLiteral("Wie heißt die Hauptstadt von Frankreich? (Ágý)"));
+        // Answers longer than their field at larger text: a sentence, one long word, and one word
+        // of the widest letter as long as the field shows at the normal size; a short one keeps
+        // the whole larger size.
+        test.setCell(TextColumn, blockRow(1) + 1,
+                     QStringLiteral("Paris, die Stadt an der Seine mit dem Eiffelturm, dem Louvre und der Kathedrale Notre-Dame"));
+        test.setCell(TextColumn, blockRow(1) + 2,
+                     QStringLiteral("Donaudampfschifffahrtsgesellschaftskapitänsmützenabzeichenherstellerinnung"));
+        test.setCell(TextColumn, blockRow(1) + 4, QString(58, QLatin1Char('W')));
+        test.setCell(TextColumn, blockRow(1) + 5, QStringLiteral("Paris"));
         run.open(test);
         Examinee::ExamineeWindow &form = run.examineeWindow();
         QVERIFY(showActive(form));
+        QVERIFY(form.startPanel->isHidden());
+        QCOMPARE(form.answerEdits[4]->text(), QStringLiteral("Paris"));
         QList<QLineEdit *> fields{form.questionEdit};
         for (QLineEdit *answer : form.answerEdits)
             fields << answer;
@@ -436,24 +448,55 @@ private slots:
         for (QLineEdit *field : fields)
             before << field->geometry();
         const int normalPixels = form.questionEdit->font().pixelSize();
+        // The design's size shows each of these answers whole on its one line.
+        for (const Examinee::AnswerField *answer : form.answerEdits)
+            QVERIFY2(QFontMetrics(answer->font()).horizontalAdvance(answer->text()) <= answer->textArea().width(),
+                     qPrintable(answer->text()));
 
-        for (int i = 0; i < 6; ++i)
+        // At every step the text of each field is whole: on one line, or, for a read-only
+        // answer too long for it, wrapped inside the field and never below the normal size.
+        const auto wholeText = [&](int percent) {
+            bool whole = true;
+            for (int f = 0; f < fields.size(); ++f) {
+                QLineEdit *field = fields.at(f);
+                const QString name = QStringLiteral("%1 at %2 %").arg(field->objectName()).arg(percent);
+                const auto check = [&](bool ok, const QString &what) {
+                    if (!ok)
+                        qWarning("%s: %s", qPrintable(name), qPrintable(what));
+                    whole = whole && ok;
+                };
+                check(field->font().pixelSize() == Examinee::TextSize::scaledPixels(normalPixels, percent), QStringLiteral("font"));
+                check(field->pos() == before.at(f).topLeft() && field->width() == before.at(f).width(), QStringLiteral("place"));
+                const auto *answer = qobject_cast<Examinee::AnswerField *>(field);
+                if (answer && answer->wraps()) {
+                    const QRect area = answer->textArea();
+                    const QFont shown = answer->shownFont();
+                    const QRect needed = QFontMetrics(shown).boundingRect(area, Qt::TextWordWrap, field->text());
+                    check(field->rect().contains(area), QStringLiteral("text area outside the field"));
+                    check(needed.width() <= area.width() && needed.height() <= area.height(),
+                          QStringLiteral("%1 x %2 in %3 x %4").arg(needed.width()).arg(needed.height()).arg(area.width()).arg(area.height()));
+                    check(shown.pixelSize() >= normalPixels, QStringLiteral("wrapped below the normal size"));
+                    continue;
+                }
+                const QFontMetrics metrics(field->font());
+                // The text's full line height and its width fit inside the field's frame.
+                const QMargins margins = field->textMargins();
+                const int frame = 2;
+                check(metrics.height() + 2 * frame + margins.top() + margins.bottom() <= field->height(),
+                      QStringLiteral("%1 in %2").arg(metrics.height()).arg(field->height()));
+                check(metrics.horizontalAdvance(field->text()) + 2 * frame <= field->width(), QStringLiteral("too wide"));
+            }
+            return whole;
+        };
+        for (int percent = 125; percent <= 200; percent += 25) {
             press(Qt::Key_Plus, Qt::ControlModifier);
-        QCOMPARE(form.textPercent(), 200);
-        for (int f = 0; f < fields.size(); ++f) {
-            QLineEdit *field = fields.at(f);
-            const QString name = field->objectName();
-            QCOMPARE(field->font().pixelSize(), 2 * normalPixels);
-            const QFontMetrics metrics(field->font());
-            // The text's full line height and its width fit inside the field's frame.
-            const QMargins margins = field->textMargins();
-            const int frame = 2;
-            QVERIFY2(metrics.height() + 2 * frame + margins.top() + margins.bottom() <= field->height(),
-                     qPrintable(QStringLiteral("%1: %2 in %3").arg(name).arg(metrics.height()).arg(field->height())));
-            QVERIFY2(metrics.horizontalAdvance(field->text()) + 2 * frame <= field->width(), qPrintable(name));
-            QCOMPARE(field->pos(), before.at(f).topLeft());
-            QCOMPARE(field->width(), before.at(f).width());
+            QCOMPARE(form.textPercent(), percent);
+            QVERIFY(wholeText(percent));
         }
+        press(Qt::Key_Plus, Qt::ControlModifier);
+        QCOMPARE(form.textPercent(), 200);
+        // A short answer keeps the whole larger size.
+        QVERIFY(!form.answerEdits[4]->wraps());
         for (int i = 0; i + 1 < 5; ++i)
             QVERIFY(form.answerEdits[i]->geometry().bottom() < form.answerEdits[i + 1]->y());
         QVERIFY(form.questionEdit->geometry().bottom() < form.modeLabel->y());
@@ -469,6 +512,9 @@ private slots:
         QCOMPARE(form.textPercent(), 100);
         for (int f = 0; f < fields.size(); ++f)
             QCOMPARE(fields.at(f)->geometry(), before.at(f));
+        // The design's size shows every answer as the design does, on one line.
+        for (const Examinee::AnswerField *answer : form.answerEdits)
+            QVERIFY(!answer->wraps());
         QCOMPARE(form.questionEdit->font().pixelSize(), normalPixels);
     }
 };
