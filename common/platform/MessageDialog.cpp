@@ -5,6 +5,9 @@
 // system's line-by-line messages want) was cut off at the box's edge on a laptop screen.
 #include "MessageDialog.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
+
 #include <QAbstractButton>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -81,11 +84,31 @@ QString kindName(MessageDialog::Kind kind)
 
 } // namespace
 
+namespace {
+
+// A screen reader reads an alert whole when it appears, without the user looking for it.
+QAccessibleInterface *alertInterface(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("MessageDialog") && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::AlertMessage);
+    return nullptr;
+}
+
+} // namespace
+
 MessageDialog::MessageDialog(Kind kind, const QString &title, const QString &text, QDialogButtonBox::StandardButtons buttons,
                              QDialogButtonBox::StandardButton defaultButton, QWidget *parent)
     : QDialog(parent)
 {
+    static const bool readAsAlert = [] {
+        QAccessible::installFactory(alertInterface);
+        return true;
+    }();
+    Q_UNUSED(readAsAlert);
     setWindowTitle(title);
+    // The title keeps the blanks a design pads it with; a screen reader says it without them.
+    if (title.simplified() != title)
+        setAccessibleName(title.simplified());
     setModal(true);
 
     m_icon = new QLabel(this);
@@ -177,5 +200,12 @@ void MessageDialog::setVisible(bool visible)
         if (screen)
             fitInto(screen->availableGeometry());
     }
+    const bool appearing = visible && !isVisible();
     QDialog::setVisible(visible);
+    // The box is also announced as an alert where the platform's bridge passes that on (on Linux
+    // the alert role alone makes it read).
+    if (appearing && isVisible()) {
+        QAccessibleEvent alert(this, QAccessible::Alert);
+        QAccessible::updateAccessibility(&alert);
+    }
 }

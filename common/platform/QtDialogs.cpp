@@ -77,6 +77,9 @@ std::optional<QString> QtDialogs::inputOrCancel(const QString &title, const QStr
 {
     QInputDialog dialog(activeParent());
     dialog.setWindowTitle(title);
+    // The title keeps the design's padding blanks; a screen reader says it without them.
+    if (title.simplified() != title)
+        dialog.setAccessibleName(title.simplified());
     dialog.setLabelText(displayText(prompt));
     // A long prompt wraps instead of widening the box beyond the screen.
     for (QLabel *label : dialog.findChildren<QLabel *>())

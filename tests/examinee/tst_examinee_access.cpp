@@ -199,6 +199,7 @@ private slots:
         QVERIFY(showActive(form));
         QTest::mouseClick(form.nextButton, Qt::LeftButton);
         QStringList faults;
+        QString boxName;
         bool metTheBox = false;
         QTimer answer;
         answer.setInterval(20);
@@ -208,6 +209,7 @@ private slots:
                 return;
             if (auto *input = qobject_cast<QInputDialog *>(box)) {
                 faults << unnamedAccessibleControls(box);
+                boxName = accessibleNodeOf(box).name;
                 metTheBox = true;
                 input->setTextValue(QStringLiteral("Huber"));
                 input->accept();
@@ -221,6 +223,8 @@ private slots:
         Dialogs::install(&run.dialogs);
         answer.stop();
         QVERIFY(metTheBox);
+        // Said without the caption's trailing blank.
+        QCOMPARE(boxName, QStringLiteral("Gib deinen Nachnamen an!"));
         QVERIFY(QFile::exists(run.projectFolder + QStringLiteral("Huber.done")));
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
     }
