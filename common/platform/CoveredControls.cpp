@@ -4,6 +4,7 @@
 #include <QAbstractScrollArea>
 #include <QChildEvent>
 #include <QEvent>
+#include <QFocusFrame>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
@@ -20,13 +21,20 @@ bool opaque(const QWidget *widget)
         || qobject_cast<const QToolButton *>(widget) || qobject_cast<const QAbstractScrollArea *>(widget);
 }
 
+// A focus frame is drawn round the focused control and shown or hidden with the focus alone: it
+// neither covers a control nor is one, so the watcher leaves it be.
+bool watched(const QWidget *child)
+{
+    return !child->isWindow() && !qobject_cast<const QFocusFrame *>(child);
+}
+
 // The window's children in stacking order, the lowest first.
 QList<QWidget *> stackedChildren(const QWidget *window)
 {
     QList<QWidget *> children;
     for (QObject *object : window->children()) {
         auto *child = qobject_cast<QWidget *>(object);
-        if (child && !child->isWindow())
+        if (child && watched(child))
             children.append(child);
     }
     return children;
@@ -52,7 +60,7 @@ bool CoveredControls::isCovered(const QWidget *child)
 void CoveredControls::watchChild(QObject *child)
 {
     auto *widget = qobject_cast<QWidget *>(child);
-    if (widget && !widget->isWindow())
+    if (widget && watched(widget))
         widget->installEventFilter(this);
 }
 

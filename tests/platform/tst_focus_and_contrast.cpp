@@ -2,6 +2,7 @@
 // and captions as a screen reader says them.
 #include "AccessibleNames.h"
 #include "Contrast.h"
+#include "CoveredControls.h"
 #include "FocusRing.h"
 
 #include <QAccessible>
@@ -170,6 +171,49 @@ private slots:
         QVERIFY(ring->isHidden());
         control->setFocus();
         QVERIFY(ring->isHidden());
+    }
+
+    // The ring is no control a panel covers: once a panel over it goes, the watcher of covered
+    // controls does not show it again where the focus was before; only the focus places it.
+    void panelOverTheRingLeavesItToTheFocus()
+    {
+        QWidget window;
+        window.resize(300, 200);
+        auto *button = new QPushButton(QStringLiteral("neuen Projektordner erstellen"), &window);
+        button->setGeometry(40, 30, 200, 40);
+        auto *field = new QLineEdit(&window);
+        field->setGeometry(40, 120, 200, 30);
+        auto *ring = new FocusRing(&window);
+        auto *panel = new QWidget(&window);
+        panel->setAutoFillBackground(true);
+        panel->setGeometry(window.rect());
+        panel->hide();
+        auto *covered = new CoveredControls(&window);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        button->setFocus();
+        QTest::keyClick(button, Qt::Key_Shift);
+        QVERIFY(ring->isVisible());
+
+        // A view over the button and its ring; the focus moves on to the field, then away from
+        // every control, and the view goes again.
+        panel->setGeometry(20, 10, 260, 80);
+        panel->show();
+        panel->raise();
+        covered->update();
+        QVERIFY(button->isHidden());
+        QCOMPARE(ring->target(), field);
+        // The focus leaves the window's controls (as for a box of its own).
+        field->clearFocus();
+        QVERIFY(ring->isHidden());
+        panel->hide();
+        covered->update();
+        QVERIFY(ring->isHidden());
+        button->setFocus();
+        QTest::keyClick(button, Qt::Key_Shift);
+        QVERIFY(ring->isVisible());
+        QVERIFY(ring->geometry().contains(button->geometry()));
     }
 
     // Every window gets its ring when a control in it takes the focus, and a screen reader does

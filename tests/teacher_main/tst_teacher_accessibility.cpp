@@ -4,6 +4,7 @@
 #include "ClickPanel.h"
 #include "Contrast.h"
 #include "CoveredControls.h"
+#include "FocusRing.h"
 #include "EditorView.h"
 #include "EvaluationView.h"
 #include "FolderChoicePage.h"
@@ -334,6 +335,40 @@ private slots:
             QVERIFY2(field->text().isEmpty(), qPrintable(field->objectName()));
         QCOMPARE(namesOf(tabRound(t.window)),
                  (QStringList{"evaluateButton", "helpButton", "endButton", "createTestButton"}));
+    }
+
+    // Keys only from the start page to the editor: the focus frame is round the focused control
+    // after every change of view and never left standing where a control of another view was.
+    void focusFrameFollowsThroughTheViews()
+    {
+        FocusRing::frameEveryWindow();
+        Teacher t;
+        QVERIFY(t.showActive());
+        const auto frameOnFocus = [&t](const char *where) {
+            QWidget *focus = QApplication::focusWidget();
+            FocusRing *ring = FocusRing::of(t.window);
+            if (!focus || !ring)
+                return QStringLiteral("%1: no focus or no frame").arg(QLatin1String(where));
+            const QRect control(focus->mapTo(t.window, QPoint(0, 0)), focus->size());
+            if (!ring->isVisible() || !ring->geometry().contains(control))
+                return QStringLiteral("%1: frame %2 (%3) but focus on %4 at %5")
+                    .arg(QLatin1String(where), QDebug::toString(ring->geometry()),
+                         ring->isVisible() ? QStringLiteral("shown") : QStringLiteral("hidden"), focus->objectName(),
+                         QDebug::toString(control));
+            return QString();
+        };
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(t.window->startPage()->createTestButton));
+        QCOMPARE(frameOnFocus("start page"), QString());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QTest::qWait(20);
+        QCOMPARE(frameOnFocus("folder choice"), QString());
+        t.dialogs.queueInput(QStringLiteral("Klasse7"));
+        QTest::keyClick(t.window->folderChoicePage->newFolderButton, Qt::Key_Space);
+        QTest::qWait(20);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(t.editor->questionEdit));
+        QCOMPARE(frameOnFocus("editor"), QString());
     }
 
     // In the editor each key box follows its answer; no control under another is passed on the way.
