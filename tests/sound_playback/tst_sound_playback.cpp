@@ -1,0 +1,156 @@
+// A question's sound in Pupitra, played through the real media layer into a sound server of the
+// test's own and read back from its speakers: the first play, "Play again" after the end, after
+// "Stop Media" and after "Zeig nochmal", and the next question's sound after a replay are each
+// heard for the length of the file, soon after the click.
+#include "ExamineeFixture.h"
+
+#include "ExamineeWindow.h"
+#include "FilmFixture.h"
+#include "Media.h"
+#include "PrivatePulse.h"
+#include "TestLayout.h"
+
+#include <QImage>
+#include <QLocale>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTest>
+
+#include <memory>
+
+using namespace ExamineeFixture;
+using namespace TestLayout;
+
+namespace {
+
+constexpr int SoundMs = 800;
+// How long a click may take to be heard here; a loaded test machine is slow, the goal on an idle
+// one is far lower (bench_sound measures it).
+constexpr qint64 HeardWithinMs = 1500;
+// Replays in a row per case; ANKRIX_REPLAYS=10 runs ten, as checked by hand.
+const int Replays = qEnvironmentVariableIntValue("ANKRIX_REPLAYS") > 0 ? qEnvironmentVariableIntValue("ANKRIX_REPLAYS") : 4;
+
+QString describe(const SpeakerTap::Sound &sound)
+{
+    return QStringLiteral("heard %1 ms after the click, for %2 ms, %3 % of the samples not zero")
+        .arg(sound.startsAfter)
+        .arg(sound.lasts)
+        .arg(qRound(sound.filled * 100));
+}
+
+} // namespace
+
+class TestSoundPlayback : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<PrivatePulse> m_server;
+    std::unique_ptr<SpeakerTap> m_speakers;
+    QString m_whyNot;
+
+    // What is wrong with the sound the click at `clicked` started: empty when it was heard in
+    // full and in time.
+    QString notHeardInFull(qint64 clicked, const QString &what)
+    {
+        const SpeakerTap::Sound sound = m_speakers->soundAfter(clicked, 8000);
+        if (sound.startsAfter < 0)
+            return what + QStringLiteral(": nothing but silence reached the speakers");
+        if (sound.startsAfter > HeardWithinMs || sound.lasts < SoundMs * 8 / 10 || sound.lasts > SoundMs + 300
+            || sound.filled < 0.9)
+            return what + QStringLiteral(": ") + describe(sound);
+        return QString();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        m_server = std::make_unique<PrivatePulse>();
+        m_speakers = std::make_unique<SpeakerTap>(*m_server);
+        m_whyNot = m_speakers->start();
+    }
+
+    void cleanupTestCase()
+    {
+        m_speakers.reset();
+        m_server.reset();
+    }
+
+    void init()
+    {
+        if (!m_whyNot.isEmpty())
+            QSKIP(qPrintable(m_whyNot));
+        QVERIFY(m_speakers->waitForSilence(300, 10000));
+    }
+
+    void playAgain_isHeardEachTime_data()
+    {
+        QTest::addColumn<bool>("stopFirst");        // "Stop Media" midway through each play
+        QTest::addColumn<bool>("showAgainFirst");   // "Zeig nochmal" before each replay
+        QTest::newRow("after the end") << false << false;
+        QTest::newRow("after Stop Media") << true << false;
+        QTest::newRow("after Zeig nochmal") << false << true;
+    }
+
+    void playAgain_isHeardEachTime()
+    {
+        QFETCH(bool, stopFirst);
+        QFETCH(bool, showAgainFirst);
+        Run run;
+        QVERIFY(writeToneWave(run.projectFolder + QStringLiteral("ton1.wav"), SoundMs));
+        QVERIFY(writeToneWave(run.projectFolder + QStringLiteral("ton2.wav"), SoundMs));
+        QImage picture(40, 30, QImage::Format_RGB32);
+        picture.fill(Qt::darkGreen);
+        QVERIFY(picture.save(run.projectFolder + QStringLiteral("bild.png")));
+        Grid test = makeTest(3);
+        test.setCell(PictureColumn, blockRow(2), QStringLiteral("bild.png"));
+        test.setCell(MediaColumn, blockRow(2), QStringLiteral("ton1.wav"));
+        test.setCell(MediaColumn, blockRow(3), QStringLiteral("ton2.wav"));
+        QtMedia media;
+        Media::install(&media);
+        const auto uninstall = qScopeGuard([] { Media::install(nullptr); });
+
+        run.open(test);
+        Examinee::ExamineeWindow &form = run.examineeWindow();
+        qint64 clicked = m_speakers->now();
+        form.nextButton->click();
+        const QString firstPlay = notHeardInFull(clicked, QStringLiteral("the first play"));
+        QVERIFY2(firstPlay.isEmpty(), qPrintable(firstPlay));
+
+        for (int i = 0; i < Replays; ++i) {
+            if (showAgainFirst) {
+                QVERIFY(!form.showAgainButton->isHidden());
+                // The pacing guard counts "Zeig nochmal" as two steps; here the pupil is not rushing.
+                run.app->state.clickCounter = 0;
+                clicked = m_speakers->now();
+                form.showAgainButton->click();
+                // Showing the question again plays its sound again; it ends before the replay.
+                const QString shownAgain = notHeardInFull(clicked, QStringLiteral("Zeig nochmal %1").arg(i + 1));
+                QVERIFY2(shownAgain.isEmpty(), qPrintable(shownAgain));
+            }
+            clicked = m_speakers->now();
+            form.playAgainButton->click();
+            if (stopFirst) {
+                const SpeakerTap::Sound before = m_speakers->soundAfter(clicked, 3000, 0);
+                QVERIFY2(before.startsAfter >= 0, "nothing was heard before Stop Media");
+                QTest::qWait(SoundMs / 3);
+                form.stopMediaButton->click();
+                const SpeakerTap::Sound stopped = m_speakers->soundAfter(clicked, 8000);
+                QVERIFY2(stopped.lasts < SoundMs - 100, qPrintable(QStringLiteral("Stop Media did not stop: ") + describe(stopped)));
+                clicked = m_speakers->now();
+                form.playAgainButton->click();
+            }
+            const QString replay = notHeardInFull(clicked, QStringLiteral("replay %1").arg(i + 1));
+            QVERIFY2(replay.isEmpty(), qPrintable(replay));
+        }
+
+        clicked = m_speakers->now();
+        form.nextButton->click();
+        const QString nextQuestion = notHeardInFull(clicked, QStringLiteral("the next question's sound"));
+        QVERIFY2(nextQuestion.isEmpty(), qPrintable(nextQuestion));
+        QVERIFY(run.dialogs.messages().isEmpty());
+    }
+};
+
+QTEST_MAIN(TestSoundPlayback)
+#include "tst_sound_playback.moc"
