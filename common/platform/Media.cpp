@@ -182,6 +182,19 @@ void QtMedia::playAgain()
         d->open(d->file);
 }
 
+void QtMedia::prepare()
+{
+    // The first player of a process loads the multimedia backend and its plugin list (rebuilt
+    // for a new user, a second or more) and connects to the sound server: done here, before any
+    // question waits for it, with a player that plays nothing.
+    d->ensureFilmWindow();
+    if (d->player)
+        return;
+    QAudioOutput audio;
+    QMediaPlayer player;
+    player.setAudioOutput(&audio);
+}
+
 void QtMedia::pause()
 {
     d->awaitingFrame = false;

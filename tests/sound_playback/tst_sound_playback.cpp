@@ -109,6 +109,8 @@ private slots:
         QtMedia media;
         Media::install(&media);
         const auto uninstall = qScopeGuard([] { Media::install(nullptr); });
+        // As Pupitra's start does.
+        media.prepare();
 
         run.open(test);
         Examinee::ExamineeWindow &form = run.examineeWindow();
@@ -121,7 +123,7 @@ private slots:
             if (showAgainFirst) {
                 QVERIFY(!form.showAgainButton->isHidden());
                 // The pacing guard counts "Zeig nochmal" as two steps; here the pupil is not rushing.
-                run.app->state.clickCounter = 0;
+                form.onPacingTick();
                 clicked = m_speakers->now();
                 form.showAgainButton->click();
                 // Showing the question again plays its sound again; it ends before the replay.
