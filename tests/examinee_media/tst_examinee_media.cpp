@@ -114,6 +114,7 @@ private slots:
         QTest::newRow("1000 x 333: 166.5 rounds to the even 166") << QSize(1000, 333) << QSize(500, 166);
         QTest::newRow("1000 x 335: 167.5 rounds to the even 168") << QSize(1000, 335) << QSize(500, 168);
         QTest::newRow("exactly 500 wide at its natural size") << QSize(500, 20) << QSize(500, 20);
+        QTest::newRow("1200 x 1: a line 500 wide, not 0 high") << QSize(1200, 1) << QSize(500, 1);
     }
 
     void picture_fittedAndShownAboveTheTest()
