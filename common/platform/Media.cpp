@@ -13,6 +13,8 @@
 #include <QVideoSink>
 #include <QVideoWidget>
 
+#include <utility>
+
 namespace {
 Media *g_installed = nullptr;
 }
@@ -42,8 +44,8 @@ struct QtMedia::Private
     // that plays the same source again after its end or a stop delivers silence now and then,
     // and then sometimes holds the next file's sound back too.
     std::unique_ptr<QVideoWidget> film;
-    std::unique_ptr<QAudioOutput> audio;
-    std::unique_ptr<QMediaPlayer> player;
+    // Owns its sound output.
+    QMediaPlayer *player = nullptr;
     QString file;
     QString lastError;
     bool errorShown = false;
@@ -74,16 +76,22 @@ struct QtMedia::Private
         player->play();
     }
 
-    // Stops and ends the player of the file opened last, if any.
+    ~Private() { delete player; }
+
+    // Stops and ends the player of the file opened last, if any. It goes once control is back
+    // in the event loop: this may be called from one of its own signals (a message box about it
+    // runs an event loop), and it says nothing more meanwhile.
     void dropPlayer()
     {
         awaitingFrame = false;
         startPending = false;
         if (!player)
             return;
-        player->stop();
-        player.reset();
-        audio.reset();
+        QMediaPlayer *old = std::exchange(player, nullptr);
+        old->blockSignals(true);
+        old->stop();
+        old->setVideoOutput(nullptr);
+        old->deleteLater();
     }
 
     // The one message about a file that cannot be played, however many ways it fails.
@@ -106,11 +114,10 @@ struct QtMedia::Private
         frameSeen = false;
         lastError.clear();
         file = path;
-        audio = std::make_unique<QAudioOutput>();
-        player = std::make_unique<QMediaPlayer>();
-        player->setAudioOutput(audio.get());
+        player = new QMediaPlayer;
+        player->setAudioOutput(new QAudioOutput(player));
         player->setVideoOutput(film.get());
-        QMediaPlayer *opened = player.get();
+        QMediaPlayer *opened = player;
         QObject::connect(opened, &QMediaPlayer::hasVideoChanged, opened, [this](bool video) {
             if (video) {
                 film->show();
@@ -137,10 +144,10 @@ struct QtMedia::Private
         // picture. The check ends with this player, so a later file is never blamed.
         awaitingFrame = AttachmentName::isFilm(path);
         if (awaitingFrame) {
-            QTimer::singleShot(FirstFrameMs, opened, [this] {
-                if (awaitingFrame && !frameSeen)
+            QTimer::singleShot(FirstFrameMs, opened, [this, opened] {
+                if (opened == player && awaitingFrame && !frameSeen)
                     report(QStringLiteral("Der Film zeigt nach %1 Sekunden noch kein Bild: Sein Format kann auf diesem "
-                                          "Rechner nicht wiedergegeben werden. Bitte den Film z.B. mit Format Factory "
+                                          "Rechner nicht wiedergegeben werden.\rBitte den Film z.B. mit Format Factory "
                                           "in WMV umwandeln.")
                                .arg(FirstFrameMs / 1000));
             });
