@@ -28,7 +28,7 @@ constexpr int SoundMs = 800;
 // one is far lower (bench_sound measures it).
 constexpr qint64 HeardWithinMs = 1500;
 // Replays in a row per case; ANKRIX_REPLAYS=10 runs ten, as checked by hand.
-const int Replays = qEnvironmentVariableIntValue("ANKRIX_REPLAYS") > 0 ? qEnvironmentVariableIntValue("ANKRIX_REPLAYS") : 4;
+const int Replays = qEnvironmentVariableIntValue("ANKRIX_REPLAYS") > 0 ? qEnvironmentVariableIntValue("ANKRIX_REPLAYS") : 5;
 
 QString describe(const SpeakerTap::Sound &sound)
 {
