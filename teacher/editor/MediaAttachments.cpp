@@ -255,23 +255,30 @@ void MediaAttachments::startRecording()
 
 void MediaAttachments::stopRecording()
 {
+    Recorder &recorder = Recorder::instance();
+    // A click that waited while the recorder fetched the last sound finds nothing left to stop.
+    if (!recorder.isRecording())
+        return;
     TeacherState &state = m_app.state;
     QString error;
     QString cutShortNote;
-    if (Recorder::instance().stop(&error, &cutShortNote)) {
-        if (!cutShortNote.isEmpty())
-            Dialogs::instance().message(cutShortNote);
-        const QString name = saveRecording();
-        if (!name.isEmpty()) {
-            state.chosenMediaFile = name;
-            state.mediaPending = true;
-        }
-    } else {
-        Dialogs::instance().message(error);
-    }
+    const bool recorded = recorder.stop(&error, &cutShortNote);
+    // The recording is over, whatever comes next: no message or save dialog may stand in front
+    // of buttons that still say it runs.
     const Controls c = controls();
     c.startRecordingButton->setText(RecordingIdle);
     c.stopRecordingButton->hide();
+    if (!recorded) {
+        Dialogs::instance().message(error);
+        return;
+    }
+    if (!cutShortNote.isEmpty())
+        Dialogs::instance().message(cutShortNote);
+    const QString name = saveRecording();
+    if (!name.isEmpty()) {
+        state.chosenMediaFile = name;
+        state.mediaPending = true;
+    }
 }
 
 QString MediaAttachments::saveRecording()
