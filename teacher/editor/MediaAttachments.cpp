@@ -260,14 +260,20 @@ void MediaAttachments::stopRecording()
     if (!recorder.isRecording())
         return;
     TeacherState &state = m_app.state;
+    const Controls c = controls();
+    // A microphone that delivers in blocks makes the stop wait up to a few seconds for the last
+    // words; meanwhile the window shows that the click was taken.
+    c.stopRecordingButton->setEnabled(false);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     QString error;
     QString cutShortNote;
     const bool recorded = recorder.stop(&error, &cutShortNote);
+    QApplication::restoreOverrideCursor();
     // The recording is over, whatever comes next: no message or save dialog may stand in front
     // of buttons that still say it runs.
-    const Controls c = controls();
     c.startRecordingButton->setText(RecordingIdle);
     c.stopRecordingButton->hide();
+    c.stopRecordingButton->setEnabled(true);
     if (!recorded) {
         Dialogs::instance().message(error);
         return;
