@@ -212,8 +212,14 @@ void QtMedia::pause()
 
 void QtMedia::resume()
 {
-    if (d->player)
+    if (!d->player)
+        return;
+    // From where it paused on the same player; from the beginning on a fresh one, as "Play
+    // again" does, since the same player after a stop or the end now and then plays silence.
+    if (d->player->playbackState() == QMediaPlayer::PausedState)
         d->player->play();
+    else
+        d->open(d->file);
 }
 
 void QtMedia::rewind()

@@ -7,6 +7,7 @@
 #include "ExamineeWindow.h"
 #include "FilmFixture.h"
 #include "Media.h"
+#include "MediaBar.h"
 #include "PrivatePulse.h"
 #include "TestLayout.h"
 
@@ -14,6 +15,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -23,12 +25,14 @@ using namespace TestLayout;
 
 namespace {
 
-constexpr int SoundMs = 800;
+constexpr int SoundMs = 600;
 // How long a click may take to be heard here; a loaded test machine is slow, the goal on an idle
 // one is far lower (bench_sound measures it).
 constexpr qint64 HeardWithinMs = 1500;
 // Replays in a row per case; ANKRIX_REPLAYS=10 runs ten, as checked by hand.
 const int Replays = qEnvironmentVariableIntValue("ANKRIX_REPLAYS") > 0 ? qEnvironmentVariableIntValue("ANKRIX_REPLAYS") : 5;
+// Plays through the player bar per case.
+const int BarPlays = std::max(3, Replays / 2);
 
 QString describe(const SpeakerTap::Sound &sound)
 {
@@ -151,6 +155,60 @@ private slots:
         const QString nextQuestion = notHeardInFull(clicked, QStringLiteral("the next question's sound"));
         QVERIFY2(nextQuestion.isEmpty(), qPrintable(nextQuestion));
         QVERIFY(run.dialogs.messages().isEmpty());
+    }
+
+    // The player bar's "Abspielen" goes on where "Pause" held the sound, and plays it from the
+    // beginning after a stop or its end.
+    void playerBar_playIsHeard_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::newRow("after the end") << QStringLiteral("end");
+        QTest::newRow("after a stop") << QStringLiteral("stop");
+        QTest::newRow("after a pause") << QStringLiteral("pause");
+    }
+
+    void playerBar_playIsHeard()
+    {
+        QFETCH(QString, before);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("ton.wav"));
+        QVERIFY(writeToneWave(path, SoundMs));
+        ScriptedDialogs dialogs;
+        QtMedia media;
+        media.prepare();
+        MediaBar bar;
+        Media::install(&media);
+        const auto uninstall = qScopeGuard([] { Media::install(nullptr); });
+
+        for (int i = 0; i < BarPlays; ++i) {
+            qint64 clicked = m_speakers->now();
+            if (i == 0)
+                media.play(path);
+            else
+                bar.playButton->click();
+            if (before == QLatin1String("end")) {
+                const QString played = notHeardInFull(clicked, QStringLiteral("play %1").arg(i + 1));
+                QVERIFY2(played.isEmpty(), qPrintable(played));
+                continue;
+            }
+            const SpeakerTap::Sound started = m_speakers->soundAfter(clicked, 3000, 0);
+            QVERIFY2(started.startsAfter >= 0 && started.startsAfter <= HeardWithinMs, qPrintable(describe(started)));
+            QTest::qWait(SoundMs / 3);
+            (before == QLatin1String("stop") ? bar.stopButton : bar.pauseButton)->click();
+            const SpeakerTap::Sound held = m_speakers->soundAfter(clicked, 8000);
+            QVERIFY2(held.lasts < SoundMs - 100, qPrintable(QStringLiteral("not held: ") + describe(held)));
+            clicked = m_speakers->now();
+            bar.playButton->click();
+            const SpeakerTap::Sound rest = m_speakers->soundAfter(clicked, 8000);
+            QVERIFY2(rest.startsAfter >= 0 && rest.startsAfter <= HeardWithinMs, qPrintable(describe(rest)));
+            // A pause leaves the rest of the sound, a stop all of it.
+            if (before == QLatin1String("pause"))
+                QVERIFY2(rest.lasts < SoundMs - 100 && rest.lasts + held.lasts > SoundMs * 8 / 10, qPrintable(describe(rest)));
+            else
+                QVERIFY2(rest.lasts >= SoundMs * 8 / 10 && rest.lasts <= SoundMs + 300, qPrintable(describe(rest)));
+            m_speakers->waitForSilence(300, 8000);
+        }
+        QVERIFY(dialogs.messages().isEmpty());
     }
 };
 
