@@ -1,9 +1,11 @@
 // Start of the examinee program Pupitra.
 #include "ExamineeApp.h"
 #include "ExamineeWindow.h"
+#include "Media.h"
 #include "Translations.h"
 
 #include <QApplication>
+#include <QTimer>
 
 int main(int argc, char *argv[])
 {
@@ -12,5 +14,7 @@ int main(int argc, char *argv[])
     installGermanQtTranslations(app);
     Examinee::ExamineeApp examinee;
     examinee.examineeWindow()->showAtStart();
+    // Once the start panel shows, so the first question's sound is heard without delay.
+    QTimer::singleShot(0, &app, [] { Media::instance().prepare(); });
     return QApplication::exec();
 }

@@ -352,6 +352,28 @@ private slots:
         }
     }
 
+    // Which attached files the media layer expects pictures from.
+    void attachmentName_filmOrSound_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("film");
+        QTest::newRow("WMV as the dialog offers it") << QStringLiteral("Film.WMV") << true;
+        QTest::newRow("wmv") << QStringLiteral("film.wmv") << true;
+        QTest::newRow("avi in mixed case") << QStringLiteral("Urlaub.Avi") << true;
+        QTest::newRow("mp4 in a sub-folder") << QStringLiteral("filme/tanz.mp4") << true;
+        QTest::newRow("mp3") << QStringLiteral("Lied.MP3") << false;
+        QTest::newRow("wav") << QStringLiteral("aufnahme.wav") << false;
+        QTest::newRow("wmv only inside the name") << QStringLiteral("wmv.wav") << false;
+        QTest::newRow("no ending") << QStringLiteral("wmv") << false;
+    }
+
+    void attachmentName_filmOrSound()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, film);
+        QCOMPARE(AttachmentName::isFilm(name), film);
+    }
+
     void waveFile_headerDescribesTheSamples_data()
     {
         QTest::addColumn<int>("pcmBytes");

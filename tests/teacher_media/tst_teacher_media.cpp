@@ -434,6 +434,7 @@ private slots:
         QTest::addColumn<QSize>("shown");
         QTest::newRow("narrow: natural size") << QSize(300, 200) << QSize(300, 200);
         QTest::newRow("wide: 500 wide, centred on the desktop") << QSize(1000, 600) << QSize(500, 300);
+        QTest::newRow("1200 x 1: a line 500 wide, not 0 high") << QSize(1200, 1) << QSize(500, 1);
     }
 
     void loadPicture_showsFitsAndCopies()

@@ -12,6 +12,7 @@
 #include "EditorView.h"
 #include "FolderChoicePage.h"
 #include "MainWindow.h"
+#include "PrivatePulse.h"
 #include "Recorder.h"
 #include "RecordingMedia.h"
 #include "RecordingShell.h"
@@ -31,9 +32,7 @@
 #include <QAudioDevice>
 #include <QLocale>
 #include <QMediaDevices>
-#include <QProcess>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
@@ -46,94 +45,10 @@ const QString BlockMicrophone = QStringLiteral("ankrix_microphone");
 const QString RealTimeMicrophone = QStringLiteral("ankrix_live_microphone");
 const QString MuteMicrophone = QStringLiteral("ankrix_mute_microphone");
 
-// A PulseAudio server for this test process only.
-class PrivateSoundServer
+// The shared private sound server, whose microphone the tests here exchange.
+class PrivateSoundServer : public PrivatePulse
 {
 public:
-    PrivateSoundServer()
-    {
-        const QString program = QStandardPaths::findExecutable(QStringLiteral("pulseaudio"));
-        if (program.isEmpty()) {
-            m_whyNot = QStringLiteral("pulseaudio is not installed (scripts/setup installs it): no audio input to record from");
-            return;
-        }
-        const QString runtime = m_dir.filePath(QStringLiteral("run"));
-        const QString home = m_dir.filePath(QStringLiteral("home"));
-        QDir().mkpath(runtime);
-        QDir().mkpath(home);
-        QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        m_socket = runtime + QStringLiteral("/native");
-        const QString script = m_dir.filePath(QStringLiteral("server.pa"));
-        QFile file(script);
-        file.open(QIODevice::WriteOnly);
-        // A sine tone generator stands in for the microphone; it hands over its sound in blocks of
-        // 2 s. (Qt lists no monitor sources as inputs, so a null sink's monitor would not do.)
-        file.write(QStringLiteral("load-module module-native-protocol-unix auth-anonymous=1 socket=%1\n"
-                                  "load-module module-sine-source source_name=ankrix_microphone frequency=440\n"
-                                  "set-default-source ankrix_microphone\n")
-                       .arg(m_socket)
-                       .toUtf8());
-        file.close();
-
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
-        environment.insert(QStringLiteral("HOME"), home);
-        environment.remove(QStringLiteral("PULSE_SERVER"));
-        m_daemon.setProcessEnvironment(environment);
-        m_daemon.setProcessChannelMode(QProcess::MergedChannels);
-        // Running as root needs no --system for a server of one's own: it only warns.
-        // It ends by itself 20 s after its last client left, should this test end without stopping it.
-        m_daemon.start(program, {QStringLiteral("-n"), QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=20"),
-                                 QStringLiteral("--use-pid-file=no"), QStringLiteral("--disallow-exit"),
-                                 QStringLiteral("-F"), script});
-        if (!m_daemon.waitForStarted(5000)) {
-            m_whyNot = QStringLiteral("pulseaudio could not be started: ") + m_daemon.errorString();
-            return;
-        }
-        for (int i = 0; i < 100 && !QFile::exists(m_socket); ++i) {
-            if (m_daemon.waitForFinished(100))
-                break;
-        }
-        if (!QFile::exists(m_socket) || m_daemon.state() != QProcess::Running) {
-            m_whyNot = QStringLiteral("pulseaudio did not come up: ") + QString::fromLocal8Bit(m_daemon.readAll());
-            return;
-        }
-        // Qt Multimedia connects to this server on first use.
-        qputenv("PULSE_SERVER", ("unix:" + m_socket).toLocal8Bit());
-        m_running = true;
-    }
-
-    ~PrivateSoundServer()
-    {
-        if (m_daemon.state() != QProcess::NotRunning) {
-            m_daemon.terminate();
-            if (!m_daemon.waitForFinished(5000)) {
-                m_daemon.kill();
-                m_daemon.waitForFinished(2000);
-            }
-        }
-    }
-
-    bool isRunning() const { return m_running; }
-    QString whyNot() const { return m_whyNot; }
-
-    // Runs pactl against this server; empty when it worked, otherwise why not.
-    QString control(const QStringList &arguments)
-    {
-        const QString program = QStandardPaths::findExecutable(QStringLiteral("pactl"));
-        if (program.isEmpty())
-            return QStringLiteral("pactl is not installed (pulseaudio-utils): the microphone cannot be taken away");
-        QProcess pactl;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:") + m_socket);
-        pactl.setProcessEnvironment(environment);
-        pactl.setProcessChannelMode(QProcess::MergedChannels);
-        pactl.start(program, arguments);
-        if (!pactl.waitForFinished(10000) || pactl.exitStatus() != QProcess::NormalExit || pactl.exitCode() != 0)
-            return QStringLiteral("pactl %1 failed: %2").arg(arguments.join(QLatin1Char(' ')), QString::fromLocal8Bit(pactl.readAll()));
-        return QString();
-    }
-
     // Puts the microphone name (one of those above) in place of the one there was, and waits
     // until Qt lists it as the only input: Qt's default input is the first one it lists, whatever
     // the server's default. Empty when it worked, otherwise why not.
@@ -165,15 +80,6 @@ public:
         return QStringLiteral("Qt does not list %1 as the only input").arg(name);
     }
 
-    // Takes the tone generator away, as a microphone that is pulled out.
-    QString removeMicrophone() { return control({QStringLiteral("unload-module"), QStringLiteral("module-sine-source")}); }
-    QString restoreMicrophone()
-    {
-        const QString loaded = control({QStringLiteral("load-module"), QStringLiteral("module-sine-source"),
-                                        QStringLiteral("source_name=ankrix_microphone"), QStringLiteral("frequency=440")});
-        return loaded.isEmpty() ? control({QStringLiteral("set-default-source"), QStringLiteral("ankrix_microphone")}) : loaded;
-    }
-
 private:
     // The sine tone generator hands over its sound in blocks of 2 s; the null source (silence)
     // as time goes by, in pieces as small as asked for; a pipe nobody writes into, nothing.
@@ -188,10 +94,6 @@ private:
 
     QTemporaryDir m_dir;
     QString m_microphone = BlockMicrophone;
-    QProcess m_daemon;
-    QString m_socket;
-    QString m_whyNot;
-    bool m_running = false;
 };
 
 struct WaveHeader
