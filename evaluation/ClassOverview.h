@@ -3,6 +3,7 @@
 #pragma once
 
 #include "GradeKey.h"
+#include "QuestionTexts.h"
 #include "Scoring.h"
 
 #include <QByteArray>
@@ -140,26 +141,13 @@ private:
         int questionCount = 0;
     };
 
-    // The texts last seen at one place of a file, most recent first (-1: none).
-    struct Recent
-    {
-        int stems[2] = {-1, -1};
-        int answers[2] = {-1, -1};
-    };
-
-    int intern(QHash<QByteArray, int> &ids, QList<QByteArray> &texts, const QByteArray &text);
     // The test of a file whose stems are given (-1 for a text not interned), a new one when there
     // is room for it (its texts interned then, and stems completed); -1 when it matches none.
     int testOf(const AnswerSheet &sheet, int questions, std::vector<int> &stems);
 
     std::vector<File> m_files;
     std::vector<FileQuestion> m_questions;
-    QHash<QByteArray, int> m_stemIds;
-    QList<QByteArray> m_stems;
-    QHash<QByteArray, int> m_answerIds;
-    QList<QByteArray> m_answerTexts; // each the five answer texts, every one preceded by its length
-    QByteArray m_scratch;
-    std::vector<Recent> m_recent; // by question number
+    QuestionTexts m_texts;
     std::vector<std::vector<int>> m_tests; // the interned texts of each test's questions, sorted
     std::vector<int> m_fileStems;
     std::vector<int> m_sortedStems;
