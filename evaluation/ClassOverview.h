@@ -60,6 +60,14 @@ struct PupilLine
     QString percentText; // two decimals in the locale, as in the result list
     QString grade;
     QList<int> questionPoints; // by the overview's questions; -1 where the pupil's file lacks the question
+    QString check;             // what the check of the answer file found: "in Ordnung" or the finding
+};
+
+// An answer file (by the pupil's name) or a test file (by its path) that the check found suspicious.
+struct CheckNote
+{
+    QString name;
+    QString finding;
 };
 
 struct ClassSummary
@@ -74,6 +82,7 @@ struct ClassSummary
     Fixed4 percentSum = 0;         // the pupils' percentages added up
     QList<QuestionTally> questions; // in the order of their numbers
     QList<PupilLine> lines;        // in the order the files were evaluated
+    QList<CheckNote> suspicious;   // the files the check found suspicious, in the order evaluated
 };
 
 // The number in a grade name: its first run of digits ("Ü 3" → 3, "12 Pkt." → 12); none without digits.
