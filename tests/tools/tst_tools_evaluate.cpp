@@ -192,11 +192,11 @@ private slots:
 
         const QList<QStringList> table = readCsv(AnswerFiles::readAll(folder + QStringLiteral("/Ergebnisliste.csv")));
         QCOMPARE(table.size(), 6);
-        QCOMPARE(table.at(0).mid(5), QStringList({"Aufgabe 1: Hauptstadt von Frankreich?", "Aufgabe 2: Welche Zahlen sind gerade?",
+        QCOMPARE(table.at(0).mid(5), QStringList({"Prüfung", "Aufgabe 1: Hauptstadt von Frankreich?", "Aufgabe 2: Welche Zahlen sind gerade?",
                                                   "Aufgabe 3: Welche Farbe hat der Himmel?",
                                                   "Aufgabe 4: Welche Farbe hat der Himmel?", "Aufgabe 5: Nenne ein Tier."}));
-        QCOMPARE(table.at(1), QStringList({"Ben", "11", "17", "64,71", "Ü  4", "0", "4", "4", "3", "0"}));
-        QCOMPARE(table.at(5), QStringList({"Emil", "6", "17", "35,29", "Ü 6", "2", "4", "0", "0", "0"}));
+        QCOMPARE(table.at(1), QStringList({"Ben", "11", "17", "64,71", "Ü  4", "in Ordnung", "0", "4", "4", "3", "0"}));
+        QCOMPARE(table.at(5), QStringList({"Emil", "6", "17", "35,29", "Ü 6", "in Ordnung", "2", "4", "0", "0", "0"}));
 
         const QString page = QString::fromUtf8(AnswerFiles::readAll(folder + QStringLiteral("/Notenspiegel.html")));
         QVERIFY(page.contains(QLatin1String("<meta charset=\"utf-8\">")));
@@ -223,9 +223,9 @@ private slots:
         const QString folder = todaysFolder(dir.path());
         const QList<QStringList> table = readCsv(AnswerFiles::readAll(folder + QStringLiteral("/Ergebnisliste.csv")));
         QCOMPARE(table.size(), 4);
-        QCOMPARE(table.at(1), QStringList({names.at(0), "5", "5", "100,00", "Ü  1", "5"}));
-        QCOMPARE(table.at(2), QStringList({"'" + names.at(1), "5", "5", "100,00", "Ü  1", "5"}));
-        QCOMPARE(table.at(3), QStringList({names.at(2), "5", "5", "100,00", "Ü  1", "5"}));
+        QCOMPARE(table.at(1), QStringList({names.at(0), "5", "5", "100,00", "Ü  1", "in Ordnung", "5"}));
+        QCOMPARE(table.at(2), QStringList({"'" + names.at(1), "5", "5", "100,00", "Ü  1", "in Ordnung", "5"}));
+        QCOMPARE(table.at(3), QStringList({names.at(2), "5", "5", "100,00", "Ü  1", "in Ordnung", "5"}));
         const QByteArray page = AnswerFiles::readAll(folder + QStringLiteral("/Notenspiegel.html"));
         QVERIFY(!page.contains("<script>"));
     }
