@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QLabel>
+#include <QUrl>
 
 namespace {
 
@@ -93,6 +94,12 @@ QStringList QtDialogs::openFiles(const FileDialogRequest &request)
     QFileDialog dialog(activeParent(), request.title, startPath(request), qtFilter(request.filter));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(request.multiSelect ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    if (!request.places.isEmpty()) {
+        QList<QUrl> sidebar = dialog.sidebarUrls();
+        for (const QString &place : request.places)
+            sidebar << QUrl::fromLocalFile(place);
+        dialog.setSidebarUrls(sidebar);
+    }
     if (!request.defaultExtension.isEmpty())
         dialog.setDefaultSuffix(request.defaultExtension.mid(request.defaultExtension.startsWith(QLatin1Char('.')) ? 1 : 0));
     if (dialog.exec() != QDialog::Accepted)
