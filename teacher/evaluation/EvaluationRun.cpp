@@ -72,6 +72,7 @@ EvaluationRun::Outcome EvaluationRun::run(const Evaluation::GradeKey &key)
     options.feedbackPages = mainWindow->evaluationView()->feedbackBox->isChecked();
     options.refuseUnreadable = false; // scored as a file without questions, and moved
     options.teacherCopies = m_app.environment.teacherCopiesFolder;
+    testDocument->waitForTeacherCopies(); // the test saved a moment ago is among them
     Evaluation::ClassEvaluation evaluation(files, options);
     if (!evaluation.check(&error) || !evaluation.readReferences(&error)) {
         dialogs.message(error);

@@ -75,11 +75,22 @@ TestDocument::TestDocument(TeacherApp &app)
     , m_app(app)
 {
     setObjectName(QStringLiteral("TestDocument"));
+    m_copyWriter.setMaxThreadCount(1);
     // The folder for file dialogs starts as the base folder, created when missing.
     TeacherState &state = m_app.state;
     state.currentFolder = state.baseFolder;
     if (!state.baseFolder.isEmpty() && !QFileInfo(state.baseFolder).isDir())
         QDir().mkdir(state.baseFolder);
+}
+
+TestDocument::~TestDocument()
+{
+    m_copyWriter.waitForDone();
+}
+
+void TestDocument::waitForTeacherCopies()
+{
+    m_copyWriter.waitForDone();
 }
 
 bool TestDocument::openTest()
@@ -195,12 +206,16 @@ bool TestDocument::saveTest()
             state.saved = true;
             m_app.recovery()->testSaved();
             // The copy never undoes the save: the test is in the project folder all the same.
-            QByteArray bytes;
-            QString copyError;
-            if (!copies.folder().isEmpty()
-                && (!GridFile::serialize(fileGrid, bytes, &copyError) || !copies.store(chosen, bytes, &copyError))) {
-                Dialogs::instance().message(CopyFailedText.arg(QDir::toNativeSeparators(chosen),
-                                                               QDir::toNativeSeparators(copies.folder()), copyError));
+            if (!copies.folder().isEmpty()) {
+                m_copyWriter.start([this, copies, chosen, grid = fileGrid]() mutable {
+                    QByteArray bytes;
+                    QString copyError;
+                    if (GridFile::serialize(grid, bytes, &copyError) && copies.store(chosen, bytes, &copyError))
+                        return;
+                    const QString text = CopyFailedText.arg(QDir::toNativeSeparators(chosen),
+                                                            QDir::toNativeSeparators(copies.folder()), copyError);
+                    QMetaObject::invokeMethod(this, [text] { Dialogs::instance().message(text); }, Qt::QueuedConnection);
+                });
             }
         } else {
             Dialogs::instance().message(QStringLiteral("Der Test wurde NICHT gespeichert: „%1“\r%2")

@@ -1037,6 +1037,7 @@ private slots:
         e.dialogs.queueConfirm(false); // no variant
         e.editor->saveButton->click();
         QVERIFY(e.state().saved);
+        e.f2->waitForTeacherCopies();
         const QString copiesFolder = e.home.filePath(QStringLiteral(".local/share/Ankrix/Kopien meiner Tests"));
         QCOMPARE(e.app->environment.teacherCopiesFolder, copiesFolder);
         const QList<TeacherCopies::Copy> copies = TeacherCopies(copiesFolder).copies();
@@ -1081,6 +1082,7 @@ private slots:
         e.dialogs.queueConfirm(false);
         e.editor->saveButton->click();
         QVERIFY(e.state().saved);
+        e.f2->waitForTeacherCopies();
         QCOMPARE(TeacherCopies(copiesFolder).copies().size(), 2);
         QCOMPARE(readAll(TeacherCopies(copiesFolder).copies().first().path), readAll(newPath));
         QCOMPARE(e.dialogs.unexpected(), 0);
@@ -1103,7 +1105,8 @@ private slots:
         e.editor->saveButton->click();
         QVERIFY(e.state().saved);
         QVERIFY(QFileInfo(path).isFile());
-        QCOMPARE(e.dialogs.messages().size(), 1);
+        e.f2->waitForTeacherCopies();
+        QTRY_COMPARE(e.dialogs.messages().size(), 1);
         QVERIFY2(e.dialogs.messages().first().startsWith(QStringLiteral("Der Test ist gespeichert: „%1“\rDie Kopie für dich im Ordner „%2“ "
                                                                         "konnte aber nicht angelegt werden:")
                                                              .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(copiesFolder))),
