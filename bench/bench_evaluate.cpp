@@ -1,5 +1,6 @@
 // `ankrix evaluate` on a class of answer files of a 30-question test (every second pupil took the
-// shuffled variant) with feedback pages, against the floor of the same disk work done plainly: copying
+// shuffled variant; the test and the variant lie beside them, so every file is checked against its
+// test) with feedback pages, against the floor of the same disk work done plainly: copying
 // the input bytes with reads and writes and writing as many HTML bytes, once without and once with one
 // sync at the end, measured in the same run. The same class is also evaluated with --no-overview, so
 // the share the class overview adds to the time and the peak memory of both show side by side.
@@ -48,7 +49,7 @@ QString baselineProgram()
 
 // One pupil's answer file: 30 questions of five answers, ticks drawn at random against a fixed key.
 // The variant holds the same questions in another order and "red" in its variant marker cell.
-void writeAnswerFile(const QString &path, QRandomGenerator &random, bool variant)
+void writeAnswerFile(const QString &path, QRandomGenerator &random, bool variant, bool ticks = true)
 {
     using namespace TestLayout;
     Grid testGrid;
@@ -60,7 +61,7 @@ void writeAnswerFile(const QString &path, QRandomGenerator &random, bool variant
                          QStringLiteral("Aufgabe %1: Welche der folgenden Aussagen über Thema %2 treffen zu?").arg(position).arg(k));
         for (int i = 1; i <= 5; ++i) {
             testGrid.setCell(TextColumn, r + i, QStringLiteral("Antwort %1 zu Aufgabe %2, eine Aussage mittlerer Länge").arg(i).arg(k));
-            testGrid.setCell(ChoiceColumn, r + i, truthWord(random.bounded(2) == 1));
+            testGrid.setCell(ChoiceColumn, r + i, truthWord(ticks && random.bounded(2) == 1));
             testGrid.setCell(KeyColumn, r + i, truthWord((k + i) % 3 == 0));
         }
     }
@@ -207,6 +208,7 @@ struct Fixture
 {
     QTemporaryDir dir;
     QStringList sources;
+    QStringList tests; // the test and its variant, beside the answer files as in a project folder
     int runs = 0;
 
     explicit Fixture(int files)
@@ -217,6 +219,10 @@ struct Fixture
         for (int i = 1; i <= files; ++i) {
             sources << folder + QStringLiteral("/Schueler_%1.done").arg(i, 4, 10, QLatin1Char('0'));
             writeAnswerFile(sources.last(), random, i % 2 == 0);
+        }
+        for (const bool variant : {false, true}) {
+            tests << folder + (variant ? QStringLiteral("/Test_B.test") : QStringLiteral("/Test.test"));
+            writeAnswerFile(tests.last(), random, variant, false);
         }
     }
 
@@ -237,6 +243,7 @@ Outcome timedEvaluation(Fixture &f, const QString &program, QString *folder, boo
 {
     *folder = f.nextFolder();
     const QStringList files = copyClass(f.sources, *folder);
+    copyClass(f.tests, *folder);
     ::sync();
     return runEvaluate(program, files, *folder + QStringLiteral(".out"), overview);
 }

@@ -5,7 +5,10 @@
 #include "TestBlocks.h"
 #include "TestLayout.h"
 
+#include "TeacherCopies.h"
+
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <benchmark/benchmark.h>
 
@@ -66,6 +69,52 @@ void BM_SaveFullTest(benchmark::State &state)
         saveTest(test, fileGrid, path);
 }
 BENCHMARK(BM_SaveFullTest)->Unit(benchmark::kMillisecond);
+
+// A save as the teacher waits for it, now that the teacher's copy is written beside it: the copy is
+// handed to a worker (as TestDocument does) and written while the teacher goes on; the worker is
+// waited for outside the measured time, as saves lie seconds apart.
+void BM_SaveFullTestWithTeacherCopy(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("voll.test"));
+    const Grid test = fullTest();
+    Grid fileGrid;
+    QThreadPool writer;
+    writer.setMaxThreadCount(1);
+    TeacherCopies copies(dir.filePath(QStringLiteral("Kopien")));
+    int version = 0;
+    for (auto _ : state) {
+        saveTest(test, fileGrid, path);
+        // Each save a new version, as after an edit.
+        fileGrid.setCell(MediaColumn, 1, QString::number(++version));
+        writer.start([copies, path, grid = fileGrid]() mutable {
+            QByteArray bytes;
+            if (!GridFile::serialize(grid, bytes) || !copies.store(path, bytes))
+                std::abort();
+        });
+        state.PauseTiming();
+        writer.waitForDone();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SaveFullTestWithTeacherCopy)->Unit(benchmark::kMillisecond);
+
+// The worker's part: the copy and its list written, the oldest version let go.
+void BM_TeacherCopyOfFullTest(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    Grid fileGrid(5, 1201);
+    Scrambler::encodeAll(fullTest(), fileGrid);
+    TeacherCopies copies(dir.filePath(QStringLiteral("Kopien")));
+    int version = 0;
+    for (auto _ : state) {
+        fileGrid.setCell(MediaColumn, 1, QString::number(++version));
+        QByteArray bytes;
+        if (!GridFile::serialize(fileGrid, bytes) || !copies.store(dir.filePath(QStringLiteral("voll.test")), bytes))
+            std::abort();
+    }
+}
+BENCHMARK(BM_TeacherCopyOfFullTest)->Unit(benchmark::kMillisecond);
 
 // The variant: shuffle, assemble encoded, decode back, renumber, save.
 void BM_VariantOfFullTest(benchmark::State &state)

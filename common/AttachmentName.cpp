@@ -66,4 +66,17 @@ QString problem(const QString &fileName)
         .arg(shown, reason);
 }
 
+bool isFilm(const QString &fileName)
+{
+    // The film types the teacher's dialog offers (WMV) and those a teacher is likely to pick
+    // from "alle Dateien".
+    static const char *const endings[] = {".wmv", ".asf", ".avi", ".mpg", ".mpeg", ".mp4", ".m4v", ".mov",
+                                          ".mkv", ".webm", ".ogv", ".flv", ".3gp"};
+    for (const char *ending : endings) {
+        if (fileName.endsWith(QLatin1String(ending), Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
 } // namespace AttachmentName

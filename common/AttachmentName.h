@@ -13,4 +13,8 @@ namespace AttachmentName {
 // The empty name is not judged.
 QString problem(const QString &fileName);
 
+// Whether the file is a film by its name's ending (any case): the media layer expects pictures
+// from a film and reports one that shows none. Everything else counts as a sound.
+bool isFilm(const QString &fileName);
+
 } // namespace AttachmentName

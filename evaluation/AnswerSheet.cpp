@@ -92,6 +92,27 @@ void AnswerSheet::clear()
     m_singleChoice = false;
 }
 
+void AnswerSheet::setKeyCell(int row, QByteArrayView word)
+{
+    if (row < 0)
+        return;
+    std::vector<Cell> &cells = m_columns[TestLayout::KeyColumn];
+    if (static_cast<size_t>(row) >= cells.size())
+        cells.resize(static_cast<size_t>(row) + 1, Cell{0, 0, 0, true});
+    // Cells are kept by offset, so the storage may grow for the word.
+    if (m_text.size() < m_used + word.size())
+        m_text.resize(m_used + word.size());
+    std::memcpy(m_text.data() + m_used, word.data(), static_cast<size_t>(word.size()));
+    bool verbatim = true;
+    int extra = 0;
+    for (const char byte : word) {
+        extra += escapeExtra(static_cast<unsigned char>(byte));
+        verbatim = verbatim && escapeExtra(static_cast<unsigned char>(byte)) == 0 && !isControlByte(static_cast<unsigned char>(byte));
+    }
+    cells[static_cast<size_t>(row)] = Cell{m_used, static_cast<int>(word.size()), extra, verbatim};
+    m_used += word.size();
+}
+
 int AnswerSheet::rows() const
 {
     size_t rows = 0;

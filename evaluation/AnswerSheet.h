@@ -59,6 +59,11 @@ public:
     // The single-choice marker "Single" stands in cell (4, 0).
     bool singleChoice() const { return m_singleChoice; }
 
+    // Replaces the key cell of row by word (a truth word), and the single-choice marker: a file whose
+    // key was rewritten is scored, shown and counted by the teacher's key instead.
+    void setKeyCell(int row, QByteArrayView word);
+    void setSingleChoice(bool single) { m_singleChoice = single; }
+
 private:
     struct Cell
     {

@@ -8,7 +8,9 @@
 #include "RegularFile.h"
 #include "ResultTable.h"
 #include "SafePath.h"
+#include "TeacherCopies.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -37,6 +39,79 @@ QString notFileText(const QFileInfo &info)
 bool isAnswerFileName(const QString &path)
 {
     return QFileInfo(path).suffix().compare(QLatin1String("done"), Qt::CaseInsensitive) == 0;
+}
+
+// Reads a test file whole; false with the German cause (naming no file) otherwise.
+bool readTestBytes(const QString &path, QByteArray &bytes, QString *cause)
+{
+    QFile file;
+    if (!RegularFile::open(file, path, cause))
+        return false;
+    if (file.size() > MaxAnswerFileBytes) {
+        *cause = QStringLiteral("Sie ist größer, als eine Testdatei sein kann.");
+        return false;
+    }
+    bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        *cause = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+// Gives check the tests the answer files may have been taken from, the teacher's copies first.
+bool readReferences(const ClassEvaluation::Options &options, const QStringList &files, AnswerCheck &check,
+                    QStringList &changedTests, QString *error)
+{
+    AnswerSheet test;
+    QByteArray bytes;
+    QString cause;
+    // name (case-folded) → the SHA-256 of every kept version of it
+    QHash<QString, QSet<QByteArray>> copiesByName;
+    if (!options.teacherCopies.isEmpty()) {
+        for (const TeacherCopies::Copy &copy : TeacherCopies(options.teacherCopies).copies()) {
+            copiesByName[copy.fileName.toCaseFolded()].insert(copy.sha256);
+            if (readTestBytes(copy.path, bytes, &cause) && test.parse(bytes))
+                check.addReference(test, AnswerCheck::Trust::TeacherCopy);
+        }
+    }
+    for (const QString &path : options.tests) {
+        if (!readTestBytes(path, bytes, &cause)) {
+            if (error)
+                *error = QStringLiteral("Die Testdatei „%1“ kann nicht gelesen werden. %2").arg(native(path), cause);
+            return false;
+        }
+        if (!test.parse(bytes, &cause)) {
+            if (error)
+                *error = QStringLiteral("Die Datei „%1“ ist keine lesbare Testdatei. %2").arg(native(path), cause);
+            return false;
+        }
+        check.addReference(test, AnswerCheck::Trust::Other);
+    }
+    // The tests beside the answer files: pupils can write there, so one that is not what the teacher
+    // saved is reported, and is no reference.
+    QSet<QString> folders;
+    for (const QString &path : files) {
+        const QString folder = QFileInfo(path).absolutePath();
+        if (folders.contains(folder))
+            continue;
+        folders.insert(folder);
+        const QFileInfoList tests = QDir(folder).entryInfoList({QStringLiteral("*.test")}, QDir::Files | QDir::Hidden,
+                                                               QDir::Name | QDir::IgnoreCase);
+        for (const QFileInfo &info : tests) {
+            if (!readTestBytes(info.filePath(), bytes, &cause))
+                continue;
+            const auto kept = copiesByName.constFind(info.fileName().toCaseFolded());
+            if (kept != copiesByName.constEnd()
+                && !kept->contains(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex())) {
+                changedTests << info.filePath();
+                continue;
+            }
+            if (test.parse(bytes))
+                check.addReference(test, AnswerCheck::Trust::Other);
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -134,7 +209,7 @@ QString ClassEvaluation::targetOf(int index) const
     return SafePath::join(m_folder, QFileInfo(m_files.at(index)).fileName());
 }
 
-bool ClassEvaluation::evaluate(int index, const GradeLadder &ladder, const QLocale &locale, FileResult &result, QString *error)
+bool ClassEvaluation::readSheet(int index, QString *error)
 {
     const QString path = m_files.at(index);
     const QFileInfo info(path);
@@ -167,9 +242,85 @@ bool ClassEvaluation::evaluate(int index, const GradeLadder &ladder, const QLoca
     }
     if (!problem.isEmpty()) {
         if (error)
+            *error = problem;
+        return false;
+    }
+    return true;
+}
+
+bool ClassEvaluation::readReferences(QString *error)
+{
+    m_check = AnswerCheck();
+    m_changedTests.clear();
+    m_referencesRead = true;
+    if (!Evaluation::readReferences(m_options, m_files, m_check, m_changedTests, error)) {
+        if (error)
+            *error += QLatin1Char(' ') + nothingDoneText();
+        return false;
+    }
+    return true;
+}
+
+bool ClassEvaluation::inspect(QList<CheckLine> &suspicious, QString *error)
+{
+    AnswerCheck check;
+    QStringList changedTests;
+    if (!Evaluation::readReferences(m_options, m_files, check, changedTests, error)) {
+        if (error)
+            *error += QLatin1Char(' ') + nothingDoneText();
+        return false;
+    }
+    for (int i = 0; i < m_files.size(); ++i) {
+        if (!readSheet(i, error)) {
+            if (error)
+                *error += QLatin1Char(' ') + nothingDoneText();
+            return false;
+        }
+        check.check(m_sheet);
+    }
+    suspicious = suspiciousOf(m_files, check.findings(), changedTests);
+    return true;
+}
+
+QString ClassEvaluation::CheckLine::text() const
+{
+    return (testFile ? QStringLiteral("Testdatei „%1“: %2") : QStringLiteral("„%1“: %2")).arg(name, finding);
+}
+
+QList<ClassEvaluation::CheckLine> ClassEvaluation::suspicious() const
+{
+    return suspiciousOf(m_files, m_check.findings(), m_changedTests);
+}
+
+QList<ClassEvaluation::CheckLine> ClassEvaluation::suspiciousOf(const QStringList &files, const QList<Finding> &findings,
+                                                                 const QStringList &changedTests)
+{
+    QList<CheckLine> lines;
+    for (int i = 0; i < findings.size() && i < files.size(); ++i) {
+        if (isSuspicious(findings.at(i)))
+            lines << CheckLine{QFileInfo(files.at(i)).completeBaseName(), findingText(findings.at(i))};
+    }
+    for (const QString &test : changedTests)
+        lines << CheckLine{native(test), changedTestFileText(), true};
+    return lines;
+}
+
+bool ClassEvaluation::evaluate(int index, const GradeLadder &ladder, const QLocale &locale, FileResult &result, QString *error)
+{
+    const QFileInfo info(m_files.at(index));
+    QString problem;
+    if (m_options.checkAnswers && !m_referencesRead && !readReferences(&problem)) {
+        if (error)
             *error = abandon(problem);
         return false;
     }
+    if (!readSheet(index, &problem)) {
+        if (error)
+            *error = abandon(problem);
+        return false;
+    }
+    if (m_options.checkAnswers)
+        m_check.check(m_sheet);
 
     result = evaluateAnswers(m_sheet, info.completeBaseName(), ladder, locale);
     if (m_options.overview)
@@ -211,7 +362,14 @@ bool ClassEvaluation::writeOverview(const GradeKey &key, const QLocale &locale, 
 {
     if (!m_options.overview)
         return true;
-    const ClassSummary summary = m_overview.summary(key);
+    ClassSummary summary = m_overview.summary(key);
+    if (m_options.checkAnswers) {
+        const QList<Finding> findings = m_check.findings();
+        for (int i = 0; i < summary.lines.size() && i < findings.size(); ++i)
+            summary.lines[i].check = findingText(findings.at(i));
+        for (const CheckLine &line : suspicious())
+            summary.suspicious << CheckNote{line.name, line.finding};
+    }
     QStringList problems;
     QString writeError;
     const QString page = SafePath::join(m_folder, overviewPageName());

@@ -1,6 +1,7 @@
 // One evaluation run over a class's answer files, all or nothing, as both front ends drive it.
 #pragma once
 
+#include "AnswerCheck.h"
 #include "AnswerSheet.h"
 #include "ClassOverview.h"
 #include "GradeKey.h"
@@ -32,6 +33,22 @@ public:
         bool refuseUnreadable = true;
         // Writes the class overview ("Notenspiegel.html", "Ergebnisliste.csv") beside the result list.
         bool overview = true;
+        // Checks every answer file against the tests it may have been taken from (see AnswerCheck):
+        // the teacher's copies in this folder (none when empty), the tests named here, and the tests
+        // beside the answer files.
+        bool checkAnswers = true;
+        QString teacherCopies;
+        QStringList tests;
+    };
+
+    // One line of what the check found: a pupil's answer file, or a test file beside the answer files.
+    struct CheckLine
+    {
+        QString name;    // the pupil (the answer file's name without extension), or the test file's path
+        QString finding; // the finding's text
+        bool testFile = false;
+        // "„Mueller“: Lösung verändert", "Testdatei „…/Test.test“: Testdatei nach dem Speichern verändert"
+        QString text() const;
     };
 
     ClassEvaluation(const QStringList &files, const Options &options);
@@ -44,6 +61,21 @@ public:
     // size and count lines are read); a file named twice; two files of one name from two folders
     // (the folder has room for one); a file whose folder does not let it be moved out.
     bool check(QString *error) const;
+
+    // Reads the tests the answer files are checked against (evaluate() does it when it was not done).
+    // Refuses, naming the file, a test named in the options that cannot be read; a test beside the
+    // answer files that cannot be read is only left out. Creates nothing.
+    bool readReferences(QString *error);
+
+    // Reads every answer file and checks it, writing and moving nothing: what a run would find.
+    // False with the German error when a file cannot be read (the run would refuse it as well).
+    bool inspect(QList<CheckLine> &suspicious, QString *error);
+
+    // After every file was evaluated: the check's finding of each file, in the order of files().
+    QList<Finding> findings() const { return m_check.findings(); }
+    // The suspicious ones: every answer file with a finding but "nicht geprüft", then every test file
+    // beside the answer files that is not the one the teacher saved.
+    QList<CheckLine> suspicious() const;
 
     // Creates "Auswertung N vom " + date in parent with the first number not taken yet.
     bool createFolder(const QString &parent, const QString &dateText, QString *error);
@@ -81,6 +113,9 @@ public:
 
 private:
     QString targetOf(int index) const;
+    // Reads the answer file at index into m_sheet; false with the German problem otherwise.
+    bool readSheet(int index, QString *problem);
+    static QList<CheckLine> suspiciousOf(const QStringList &files, const QList<Finding> &findings, const QStringList &changedTests);
 
     QStringList m_files;
     Options m_options;
@@ -93,6 +128,9 @@ private:
     QByteArray m_bytes;
     QByteArray m_page;
     QList<bool> m_copied; // per file: copied in with the pages (another file system)
+    AnswerCheck m_check;
+    bool m_referencesRead = false;
+    QStringList m_changedTests; // tests beside the answer files that differ from the teacher's copies
 };
 
 } // namespace Evaluation

@@ -4,10 +4,10 @@
 
 #include "AnswerSheet.h"
 #include "Cp1252.h"
+#include "QuestionTexts.h"
 #include "TestLayout.h"
 
 #include <QMap>
-#include <QtEndian>
 
 #include <algorithm>
 
@@ -33,20 +33,6 @@ const Words &words()
     return words;
 }
 
-// The five answer texts of an interned answer list.
-QList<QByteArray> splitAnswers(const QByteArray &joined)
-{
-    QList<QByteArray> texts;
-    qsizetype at = 0;
-    while (at + 4 <= joined.size()) {
-        const quint32 size = qFromLittleEndian<quint32>(joined.constData() + at);
-        at += 4;
-        texts << joined.mid(at, size);
-        at += size;
-    }
-    return texts;
-}
-
 bool shownAnswer(const QByteArray &text)
 {
     return !text.isEmpty() && text != " ";
@@ -69,45 +55,9 @@ std::optional<int> gradeNumber(const QString &gradeName)
     return number;
 }
 
-namespace {
-
-bool isSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-QByteArrayView stemOf(QByteArrayView cell)
-{
-    const qsizetype colon = cell.indexOf(':');
-    QByteArrayView rest = colon < 0 ? cell : cell.sliced(colon + 1);
-    while (!rest.isEmpty() && isSpace(rest.front()))
-        rest = rest.sliced(1);
-    while (!rest.isEmpty() && isSpace(rest.back()))
-        rest.chop(1);
-    return rest;
-}
-
-// True when joined (the answer texts, each after its length) holds exactly the answer cells of the block.
-bool sameAnswers(const QByteArray &joined, const AnswerSheet &sheet, int block)
-{
-    qsizetype at = 0;
-    for (int i = 1; i <= AnswerRows; ++i) {
-        const QByteArrayView text = sheet.cell(TextColumn, answerRow(block, i));
-        if (at + 4 > joined.size() || qFromLittleEndian<quint32>(joined.constData() + at) != quint32(text.size()))
-            return false;
-        at += 4;
-        if (QByteArrayView(joined.constData() + at, text.size()) != text)
-            return false;
-        at += text.size();
-    }
-    return at == joined.size();
-}
-
-} // namespace
-
 QByteArray questionStem(QByteArrayView cell)
 {
-    return stemOf(cell).toByteArray();
+    return QuestionTexts::stemOf(cell).toByteArray();
 }
 
 QString formatHundredths(qint64 numerator, qint64 denominator, const QLocale &locale)
@@ -124,17 +74,6 @@ QString formatHundredths(qint64 numerator, qint64 denominator, const QLocale &lo
     const qint64 hundredths = (magnitude * 200 + denominator) / (2 * denominator);
     return (negative && hundredths != 0 ? QStringLiteral("-") : QString()) + QString::number(hundredths / 100)
         + locale.decimalPoint() + QString::number(hundredths % 100).rightJustified(2, QLatin1Char('0'));
-}
-
-int ClassOverview::intern(QHash<QByteArray, int> &ids, QList<QByteArray> &texts, const QByteArray &text)
-{
-    const auto found = ids.constFind(text);
-    if (found != ids.constEnd())
-        return found.value();
-    const int id = static_cast<int>(texts.size());
-    texts << text;
-    ids.insert(text, id);
-    return id;
 }
 
 int ClassOverview::testOf(const AnswerSheet &sheet, int questions, std::vector<int> &stems)
@@ -155,7 +94,7 @@ int ClassOverview::testOf(const AnswerSheet &sheet, int questions, std::vector<i
     for (int question = 1; question <= questions; ++question) {
         int &stem = stems[static_cast<size_t>(question - 1)];
         if (stem < 0)
-            stem = intern(m_stemIds, m_stems, stemOf(sheet.cell(TextColumn, blockRow(question))).toByteArray());
+            stem = m_texts.internStem(QuestionTexts::stemOf(sheet.cell(TextColumn, blockRow(question))));
     }
     m_sortedStems.assign(stems.begin(), stems.end());
     std::sort(m_sortedStems.begin(), m_sortedStems.end());
@@ -178,32 +117,10 @@ void ClassOverview::add(const AnswerSheet &sheet, const FileResult &result)
     file.questionCount = result.score.questions;
 
     const int questions = result.score.questions;
-    if (m_recent.size() < static_cast<size_t>(questions))
-        m_recent.resize(static_cast<size_t>(questions));
     // The question texts the overview already keeps; nothing of a file is kept before its test is known.
     m_fileStems.assign(static_cast<size_t>(questions), -1);
-    for (int question = 1; question <= questions; ++question) {
-        // The files of a class mostly hold the same questions at the same places (two orders for a
-        // test and its variant): the questions last seen at this place are compared first, so most
-        // questions are known without hashing their texts.
-        Recent &recent = m_recent[static_cast<size_t>(question - 1)];
-        const QByteArrayView stem = stemOf(sheet.cell(TextColumn, blockRow(question)));
-        int id = -1;
-        for (const int seen : recent.stems) {
-            if (seen >= 0 && m_stems.at(seen) == stem) {
-                id = seen;
-                break;
-            }
-        }
-        if (id < 0) {
-            id = m_stemIds.value(QByteArray::fromRawData(stem.data(), stem.size()), -1);
-            if (id >= 0) {
-                recent.stems[1] = recent.stems[0];
-                recent.stems[0] = id;
-            }
-        }
-        m_fileStems[static_cast<size_t>(question - 1)] = id;
-    }
+    for (int question = 1; question <= questions; ++question)
+        m_fileStems[static_cast<size_t>(question - 1)] = m_texts.findStem(sheet, question);
     const size_t testsBefore = m_tests.size();
     if (testOf(sheet, questions, m_fileStems) < 0) {
         file.matched = false;
@@ -219,7 +136,6 @@ void ClassOverview::add(const AnswerSheet &sheet, const FileResult &result)
 
     for (int question = 1; question <= questions; ++question) {
         const int block = blockRow(question);
-        Recent &recent = m_recent[static_cast<size_t>(question - 1)];
         FileQuestion entry;
         entry.stem = m_fileStems[static_cast<size_t>(question - 1)];
         const QuestionScore score = scoreQuestion(sheet, question);
@@ -241,29 +157,9 @@ void ClassOverview::add(const AnswerSheet &sheet, const FileResult &result)
             m_questions.push_back(entry);
             continue;
         }
-        entry.answers = UnkeptAnswers;
-        for (const int id : recent.answers) {
-            if (id >= 0 && sameAnswers(m_answerTexts.at(id), sheet, block)) {
-                entry.answers = id;
-                break;
-            }
-        }
-        if (entry.answers == UnkeptAnswers) {
-            m_scratch.clear();
-            for (int i = 1; i <= AnswerRows; ++i) {
-                const QByteArrayView text = sheet.cell(TextColumn, answerRow(block, i));
-                char size[4];
-                qToLittleEndian<quint32>(static_cast<quint32>(text.size()), size);
-                m_scratch.append(size, 4);
-                m_scratch.append(text);
-            }
-            entry.answers = keepsAnswers ? intern(m_answerIds, m_answerTexts, m_scratch)
-                                         : m_answerIds.value(m_scratch, UnkeptAnswers);
-            if (entry.answers >= 0) {
-                recent.answers[1] = recent.answers[0];
-                recent.answers[0] = entry.answers;
-            }
-        }
+        entry.answers = m_texts.findAnswers(sheet, question, keepsAnswers);
+        if (entry.answers < 0)
+            entry.answers = UnkeptAnswers;
         m_questions.push_back(entry);
     }
     m_files.push_back(file);
@@ -385,10 +281,10 @@ ClassSummary ClassOverview::summary(const GradeKey &key) const
 
     for (Entry &entry : entries) {
         QuestionTally &tally = entry.tally;
-        tally.text = Cp1252::decode(m_stems.at(entry.source->stem));
+        tally.text = Cp1252::decode(m_texts.stem(entry.source->stem));
         tally.freeText = entry.freeText();
         if (!tally.freeText && entry.source->answers >= 0) {
-            const QList<QByteArray> texts = splitAnswers(m_answerTexts.at(entry.source->answers));
+            const QList<QByteArray> texts = QuestionTexts::splitAnswers(m_texts.answers(entry.source->answers));
             for (int i = 0; i < texts.size() && i < AnswerRows; ++i) {
                 if (!shownAnswer(texts.at(i)))
                     continue;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "GradeKey.h"
+#include "QuestionTexts.h"
 #include "Scoring.h"
 
 #include <QByteArray>
@@ -59,6 +60,14 @@ struct PupilLine
     QString percentText; // two decimals in the locale, as in the result list
     QString grade;
     QList<int> questionPoints; // by the overview's questions; -1 where the pupil's file lacks the question
+    QString check;             // what the check of the answer file found: "in Ordnung" or the finding
+};
+
+// An answer file (by the pupil's name) or a test file (by its path) that the check found suspicious.
+struct CheckNote
+{
+    QString name;
+    QString finding;
 };
 
 struct ClassSummary
@@ -73,6 +82,7 @@ struct ClassSummary
     Fixed4 percentSum = 0;         // the pupils' percentages added up
     QList<QuestionTally> questions; // in the order of their numbers
     QList<PupilLine> lines;        // in the order the files were evaluated
+    QList<CheckNote> suspicious;   // the files the check found suspicious, in the order evaluated
 };
 
 // The number in a grade name: its first run of digits ("Ü 3" → 3, "12 Pkt." → 12); none without digits.
@@ -140,26 +150,13 @@ private:
         int questionCount = 0;
     };
 
-    // The texts last seen at one place of a file, most recent first (-1: none).
-    struct Recent
-    {
-        int stems[2] = {-1, -1};
-        int answers[2] = {-1, -1};
-    };
-
-    int intern(QHash<QByteArray, int> &ids, QList<QByteArray> &texts, const QByteArray &text);
     // The test of a file whose stems are given (-1 for a text not interned), a new one when there
     // is room for it (its texts interned then, and stems completed); -1 when it matches none.
     int testOf(const AnswerSheet &sheet, int questions, std::vector<int> &stems);
 
     std::vector<File> m_files;
     std::vector<FileQuestion> m_questions;
-    QHash<QByteArray, int> m_stemIds;
-    QList<QByteArray> m_stems;
-    QHash<QByteArray, int> m_answerIds;
-    QList<QByteArray> m_answerTexts; // each the five answer texts, every one preceded by its length
-    QByteArray m_scratch;
-    std::vector<Recent> m_recent; // by question number
+    QuestionTexts m_texts;
     std::vector<std::vector<int>> m_tests; // the interned texts of each test's questions, sorted
     std::vector<int> m_fileStems;
     std::vector<int> m_sortedStems;

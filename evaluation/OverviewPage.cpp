@@ -143,6 +143,15 @@ QByteArray overviewPageBytes(const ClassSummary &summary, const QLocale &locale,
     html += QStringLiteral("<h1>Notenspiegel</h1>\n");
     html += QStringLiteral("<p>Auswertung vom %1 &middot; %2</p>\n").arg(escapeMarkup(dateText), pupilsText(summary.pupils));
 
+    // What the check of the answer files found comes first: it changes how the rest is read.
+    if (!summary.suspicious.isEmpty()) {
+        html += QStringLiteral("<h2>Auffällige Antwortdateien</h2>\n<ul class=\"suspicious\" style=\"color: #a00000\">\n");
+        for (const CheckNote &note : summary.suspicious)
+            html += QStringLiteral("<li><b>%1</b>: %2</li>\n").arg(escapeMarkup(note.name), escapeMarkup(note.finding));
+        html += QStringLiteral("</ul>\n<p>Eine Datei mit veränderter Lösung ist mit der Lösung der gespeicherten Kopie des "
+                               "Tests bewertet.</p>\n");
+    }
+
     // Grade distribution.
     html += QStringLiteral("<h2>Notenverteilung</h2>\n<table class=\"grades\">\n<tr><th>Note</th>");
     for (const GradeCount &grade : summary.grades)

@@ -44,13 +44,13 @@ QByteArray resultTableBytes(const ClassSummary &summary)
     const QString lineEnd = QStringLiteral("\r\n");
     QString table;
     QStringList header = {QStringLiteral("Name"), QStringLiteral("Punkte"), QStringLiteral("Maximum"),
-                          QStringLiteral("Prozent"), QStringLiteral("Note")};
+                          QStringLiteral("Prozent"), QStringLiteral("Note"), QStringLiteral("Prüfung")};
     for (const QuestionTally &question : summary.questions)
         header << csvTextField(QStringLiteral("Aufgabe %1: ").arg(question.number) + question.text);
     table += header.join(separator) + lineEnd;
     for (const PupilLine &line : summary.lines) {
         QStringList fields = {csvTextField(line.name), QString::number(line.points), QString::number(line.maximum),
-                              line.percentText, csvTextField(line.grade.trimmed())};
+                              line.percentText, csvTextField(line.grade.trimmed()), csvTextField(line.check)};
         for (const int points : line.questionPoints)
             fields << (points < 0 ? QString() : QString::number(points));
         table += fields.join(separator) + lineEnd;

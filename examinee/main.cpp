@@ -2,9 +2,11 @@
 #include "ExamineeApp.h"
 #include "ExamineeWindow.h"
 #include "FocusRing.h"
+#include "Media.h"
 #include "Translations.h"
 
 #include <QApplication>
+#include <QTimer>
 
 int main(int argc, char *argv[])
 {
@@ -15,5 +17,7 @@ int main(int argc, char *argv[])
     FocusRing::frameEveryWindow();
     Examinee::ExamineeApp examinee;
     examinee.examineeWindow()->showAtStart();
+    // Once the start panel shows, so the first question's sound is heard without delay.
+    QTimer::singleShot(0, &app, [] { Media::instance().prepare(); });
     return QApplication::exec();
 }

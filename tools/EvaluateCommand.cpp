@@ -6,6 +6,7 @@
 #include "EvaluationHtml.h"
 #include "GradeKey.h"
 #include "Scoring.h"
+#include "TeacherCopies.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -17,7 +18,7 @@
 namespace {
 
 const char Usage[] = "Aufruf: ankrix evaluate [--preset ID] [--threshold K=WERT]… [--no-feedback] [--no-overview] [--force] "
-                     "DATEI.done…\n";
+                     "[--strict] [--test TEST.test]… DATEI.done…\n";
 
 struct EvaluateOptions
 {
@@ -25,6 +26,8 @@ struct EvaluateOptions
     bool feedback = true;
     bool overview = true;
     bool force = false;
+    bool strict = false;
+    QStringList tests;
     QStringList files;
 };
 
@@ -48,6 +51,14 @@ bool parseArguments(const QStringList &arguments, EvaluateOptions &options, QStr
             options.overview = false;
         } else if (argument == QLatin1String("--force")) {
             options.force = true;
+        } else if (argument == QLatin1String("--strict")) {
+            options.strict = true;
+        } else if (argument == QLatin1String("--test")) {
+            if (i + 1 >= arguments.size()) {
+                error = QStringLiteral("Nach %1 fehlt ein Wert.").arg(argument);
+                return false;
+            }
+            options.tests << arguments.at(++i);
         } else if (argument == QLatin1String("--preset") || argument == QLatin1String("--threshold")) {
             if (i + 1 >= arguments.size()) {
                 error = QStringLiteral("Nach %1 fehlt ein Wert.").arg(argument);
@@ -133,8 +144,29 @@ int runEvaluate(const QStringList &arguments, CommandStreams streams)
     runOptions.feedbackPages = options.feedback;
     runOptions.overview = options.overview;
     runOptions.refuseUnreadable = true;
+    runOptions.teacherCopies = TeacherCopies::standardFolder();
+    runOptions.tests = options.tests;
     Evaluation::ClassEvaluation run(options.files, runOptions);
     if (!run.check(&error)) {
+        streams.err << "ankrix: " << error << '\n';
+        return 1;
+    }
+    // With --strict every file is read and checked before anything is created.
+    if (options.strict) {
+        QList<Evaluation::ClassEvaluation::CheckLine> suspicious;
+        if (!run.inspect(suspicious, &error)) {
+            streams.err << "ankrix: " << error << '\n';
+            return 1;
+        }
+        if (!suspicious.isEmpty()) {
+            for (const Evaluation::ClassEvaluation::CheckLine &line : std::as_const(suspicious))
+                streams.err << "ankrix: " << line.text() << '\n';
+            streams.err << "ankrix: Mit --strict wird eine Klasse mit auffälligen Dateien nicht ausgewertet. "
+                        << Evaluation::ClassEvaluation::nothingDoneText() << '\n';
+            return 1;
+        }
+    }
+    if (!run.readReferences(&error)) {
         streams.err << "ankrix: " << error << '\n';
         return 1;
     }
@@ -196,6 +228,9 @@ int runEvaluate(const QStringList &arguments, CommandStreams streams)
         streams.err << "ankrix: " << error << '\n';
         return 1;
     }
+    // What the check found does not make the evaluation fail: it stands, scored by the teacher's key.
+    for (const Evaluation::ClassEvaluation::CheckLine &line : run.suspicious())
+        streams.err << "ankrix: " << line.text() << '\n';
     int exitCode = 0;
     if (!run.leftovers().isEmpty()) {
         streams.err << "ankrix: " << run.leftovers() << '\n';

@@ -16,6 +16,7 @@ struct FileDialogRequest
     QString filter;
     bool confirmOverwrite = false; // save dialogs: ask before replacing a file
     bool multiSelect = false;      // open dialogs: several files at once
+    QStringList places;            // folders offered beside the files (a file dialog's sidebar), by their own names
 };
 
 class Dialogs

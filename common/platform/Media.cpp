@@ -1,13 +1,19 @@
 // Playing a question's sound or film through Qt Multimedia.
 #include "Media.h"
 
+#include "AttachmentName.h"
 #include "Dialogs.h"
 
 #include <QAudioOutput>
 #include <QDir>
 #include <QMediaPlayer>
+#include <QTimer>
 #include <QUrl>
+#include <QVideoFrame>
+#include <QVideoSink>
 #include <QVideoWidget>
+
+#include <utility>
 
 namespace {
 Media *g_installed = nullptr;
@@ -30,56 +36,122 @@ void Media::install(Media *media)
 
 struct QtMedia::Private
 {
-    // Created on first use: the application object must exist by then.
-    std::unique_ptr<QMediaPlayer> player;
-    std::unique_ptr<QAudioOutput> audio;
+    // A film that has shown no picture this long after it was opened cannot be played here.
+    static constexpr int FirstFrameMs = 4000;
+
+    // Created on first use: the application object must exist by then. The film window lives
+    // on; the player and its sound output are made anew for every file opened, because a player
+    // that plays the same source again after its end or a stop delivers silence now and then,
+    // and then sometimes holds the next file's sound back too.
     std::unique_ptr<QVideoWidget> film;
+    // Owns its sound output.
+    QMediaPlayer *player = nullptr;
     QString file;
     QString lastError;
     bool errorShown = false;
+    bool frameSeen = false;
+    bool awaitingFrame = false;
+    // Play was asked for; the player starts once its file is loaded.
+    bool startPending = false;
 
-    void ensurePlayer()
+    void ensureFilmWindow()
     {
-        if (player)
+        if (film)
             return;
-        player = std::make_unique<QMediaPlayer>();
-        audio = std::make_unique<QAudioOutput>();
-        player->setAudioOutput(audio.get());
         film = std::make_unique<QVideoWidget>();
         film->setObjectName(QStringLiteral("MediaFilmWindow"));
         film->setWindowTitle(QStringLiteral("Film"));
         film->resize(640, 480);
-        player->setVideoOutput(film.get());
-        QObject::connect(player.get(), &QMediaPlayer::hasVideoChanged, film.get(), [this](bool video) {
-            if (video && !file.isEmpty()) {
-                film->show();
-                film->raise();
-            }
+        QObject::connect(film->videoSink(), &QVideoSink::videoFrameChanged, film.get(), [this](const QVideoFrame &frame) {
+            if (frame.isValid())
+                frameSeen = true;
         });
-        QObject::connect(player.get(), &QMediaPlayer::errorOccurred, film.get(),
-                         [this](QMediaPlayer::Error error, const QString &text) {
-                             if (error == QMediaPlayer::NoError)
-                                 return;
-                             lastError = text;
-                             if (errorShown)
-                                 return;
-                             errorShown = true;
-                             Dialogs::instance().message(
-                                 QStringLiteral("Die Datei „%1“ kann nicht abgespielt werden.\r%2")
-                                     .arg(QDir::toNativeSeparators(file), text));
-                         });
+    }
+
+    void startIfPending()
+    {
+        if (!startPending || !player)
+            return;
+        startPending = false;
+        player->play();
+    }
+
+    ~Private() { delete player; }
+
+    // Stops and ends the player of the file opened last, if any. It goes once control is back
+    // in the event loop: this may be called from one of its own signals (a message box about it
+    // runs an event loop), and it says nothing more meanwhile.
+    void dropPlayer()
+    {
+        awaitingFrame = false;
+        startPending = false;
+        if (!player)
+            return;
+        QMediaPlayer *old = std::exchange(player, nullptr);
+        old->blockSignals(true);
+        old->stop();
+        old->setVideoOutput(nullptr);
+        old->deleteLater();
+    }
+
+    // The one message about a file that cannot be played, however many ways it fails.
+    void report(const QString &text)
+    {
+        lastError = text;
+        if (errorShown)
+            return;
+        errorShown = true;
+        Dialogs::instance().message(QStringLiteral("Die Datei „%1“ kann nicht abgespielt werden.\r%2")
+                                        .arg(QDir::toNativeSeparators(file), text));
     }
 
     void open(const QString &path)
     {
-        ensurePlayer();
-        player->stop();
+        dropPlayer();
+        ensureFilmWindow();
         film->hide();
         errorShown = false;
+        frameSeen = false;
         lastError.clear();
         file = path;
+        player = new QMediaPlayer;
+        player->setAudioOutput(new QAudioOutput(player));
+        player->setVideoOutput(film.get());
+        QMediaPlayer *opened = player;
+        QObject::connect(opened, &QMediaPlayer::hasVideoChanged, opened, [this](bool video) {
+            if (video) {
+                film->show();
+                film->raise();
+            }
+        });
+        QObject::connect(opened, &QMediaPlayer::errorOccurred, opened, [this](QMediaPlayer::Error error, const QString &text) {
+            if (error != QMediaPlayer::NoError)
+                report(text);
+        });
+        // Play is asked for once the file is loaded: asked for while it still loads, the
+        // player now and then reports that it plays while its sound stream stays held.
+        // A stop also reports the file loaded: only the first report starts it, and only while
+        // nobody stopped or paused it meanwhile.
+        startPending = true;
+        QObject::connect(opened, &QMediaPlayer::mediaStatusChanged, opened, [this](QMediaPlayer::MediaStatus status) {
+            if (status == QMediaPlayer::LoadedMedia)
+                startIfPending();
+        });
         player->setSource(QUrl::fromLocalFile(path));
-        player->play();
+        if (player->mediaStatus() == QMediaPlayer::LoadedMedia)
+            startIfPending();
+        // The installed decoders may take a film they cannot show without a word: no error, no
+        // picture. The check ends with this player, so a later file is never blamed.
+        awaitingFrame = AttachmentName::isFilm(path);
+        if (awaitingFrame) {
+            QTimer::singleShot(FirstFrameMs, opened, [this, opened] {
+                if (opened == player && awaitingFrame && !frameSeen)
+                    report(QStringLiteral("Der Film zeigt nach %1 Sekunden noch kein Bild: Sein Format kann auf diesem "
+                                          "Rechner nicht wiedergegeben werden.\rBitte den Film z.B. mit Format Factory "
+                                          "in WMV umwandeln.")
+                               .arg(FirstFrameMs / 1000));
+            });
+        }
     }
 };
 
@@ -97,17 +169,18 @@ void QtMedia::play(const QString &path)
 
 void QtMedia::stop()
 {
+    // A film stopped before its first picture is not reported: the user ended it.
+    d->awaitingFrame = false;
+    d->startPending = false;
     if (d->player)
         d->player->stop();
 }
 
 void QtMedia::close()
 {
-    if (!d->player)
-        return;
-    d->player->stop();
-    d->player->setSource(QUrl());
-    d->film->hide();
+    d->dropPlayer();
+    if (d->film)
+        d->film->hide();
 }
 
 void QtMedia::playAgain()
@@ -116,21 +189,42 @@ void QtMedia::playAgain()
         d->open(d->file);
 }
 
+void QtMedia::prepare()
+{
+    // The first player of a process loads the multimedia backend and its plugin list (rebuilt
+    // for a new user, a second or more) and connects to the sound server: done here, before any
+    // question waits for it, with a player that plays nothing.
+    d->ensureFilmWindow();
+    if (d->player)
+        return;
+    QAudioOutput audio;
+    QMediaPlayer player;
+    player.setAudioOutput(&audio);
+}
+
 void QtMedia::pause()
 {
+    d->awaitingFrame = false;
+    d->startPending = false;
     if (d->player)
         d->player->pause();
 }
 
 void QtMedia::resume()
 {
-    if (d->player && !d->player->source().isEmpty())
+    if (!d->player)
+        return;
+    // From where it paused on the same player; from the beginning on a fresh one, as "Play
+    // again" does, since the same player after a stop or the end now and then plays silence.
+    if (d->player->playbackState() == QMediaPlayer::PausedState)
         d->player->play();
+    else
+        d->open(d->file);
 }
 
 void QtMedia::rewind()
 {
-    if (d->player && !d->player->source().isEmpty())
+    if (d->player)
         d->player->setPosition(0);
 }
 

@@ -24,6 +24,9 @@ public:
     virtual void pause() { stop(); }
     virtual void resume() {}
     virtual void rewind() {}
+    // Readies the sound system, so that the first sound a program plays starts as soon as later
+    // ones do; a program calls it once its first window shows. Doubles need not do anything.
+    virtual void prepare() {}
 
     // The implementation every window uses; the Qt one unless a test installed another.
     static Media &instance();
@@ -31,8 +34,9 @@ public:
     static void install(Media *media);
 };
 
-// QMediaPlayer with QAudioOutput; films play in a separate video window. Playback errors
-// reach the user once per opened file as a German message through Dialogs.
+// QMediaPlayer with QAudioOutput, a new pair for every file opened; films play in a separate
+// video window. Playback errors, and a film that shows no picture within a few seconds, reach the
+// user once per opened file as a German message through Dialogs.
 class QtMedia : public Media
 {
 public:
@@ -47,6 +51,7 @@ public:
     void pause() override;
     void resume() override;
     void rewind() override;
+    void prepare() override;
 
     // For tests of the real player: whether it plays, and the error text it reported.
     bool isPlaying() const;

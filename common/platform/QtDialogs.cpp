@@ -11,6 +11,8 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSplitter>
+#include <QUrl>
 
 namespace {
 
@@ -100,6 +102,17 @@ QStringList QtDialogs::openFiles(const FileDialogRequest &request)
     QFileDialog dialog(activeParent(), request.title, startPath(request), qtFilter(request.filter));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(request.multiSelect ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    if (!request.places.isEmpty()) {
+        QList<QUrl> sidebar = dialog.sidebarUrls();
+        for (const QString &place : request.places)
+            sidebar << QUrl::fromLocalFile(place);
+        dialog.setSidebarUrls(sidebar);
+        // The places go by their names ("Kopien meiner Tests"): wide enough to read them whole.
+        if (auto *splitter = dialog.findChild<QSplitter *>(QStringLiteral("splitter")); splitter && splitter->count() == 2) {
+            const int total = splitter->sizes().value(0) + splitter->sizes().value(1);
+            splitter->setSizes({200, std::max(0, total - 200)});
+        }
+    }
     if (!request.defaultExtension.isEmpty())
         dialog.setDefaultSuffix(request.defaultExtension.mid(request.defaultExtension.startsWith(QLatin1Char('.')) ? 1 : 0));
     if (dialog.exec() != QDialog::Accepted)

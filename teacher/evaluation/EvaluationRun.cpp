@@ -27,6 +27,9 @@ const QString NoFeedbackText = QStringLiteral("kann Datei nicht erstellen");
 const QString OpenFailedText = QStringLiteral("Es ist ein Fehler aufgetreten, speichere als *.html");
 const QString OverviewOpenFailedText = QStringLiteral("Der Notenspiegel „%1“ konnte nicht geöffnet werden.");
 const QString DoneQuestionText = QStringLiteral("Auswertung erfolgt! Soll ich den Ordner öffnen?");
+const QString SuspiciousText = QStringLiteral(
+    "Beim Vergleich der Antwortdateien mit deinen gespeicherten Tests ist aufgefallen:\r%1\r"
+    "Eine Datei mit veränderter Lösung ist mit der Lösung deines Tests bewertet.");
 const QString FinishedCaption = QStringLiteral("            fertig!");
 
 } // namespace
@@ -68,8 +71,10 @@ EvaluationRun::Outcome EvaluationRun::run(const Evaluation::GradeKey &key)
     Evaluation::ClassEvaluation::Options options;
     options.feedbackPages = mainWindow->evaluationView()->feedbackBox->isChecked();
     options.refuseUnreadable = false; // scored as a file without questions, and moved
+    options.teacherCopies = m_app.environment.teacherCopiesFolder;
+    testDocument->waitForTeacherCopies(); // the test saved a moment ago is among them
     Evaluation::ClassEvaluation evaluation(files, options);
-    if (!evaluation.check(&error)) {
+    if (!evaluation.check(&error) || !evaluation.readReferences(&error)) {
         dialogs.message(error);
         return Outcome::Ran;
     }
@@ -154,6 +159,11 @@ EvaluationRun::Outcome EvaluationRun::run(const Evaluation::GradeKey &key)
         dialogs.message(evaluation.leftovers());
     if (!overviewError.isEmpty())
         dialogs.error(overviewError);
+    QStringList suspicious;
+    for (const Evaluation::ClassEvaluation::CheckLine &line : evaluation.suspicious())
+        suspicious << line.text();
+    if (!suspicious.isEmpty())
+        dialogs.message(SuspiciousText.arg(suspicious.join(QLatin1Char('\r'))));
     finish();
     return Outcome::Ran;
 }

@@ -3,9 +3,13 @@
 
 #include "Dialogs.h"
 #include "EditorView.h"
+#include "GridFile.h"
 #include "MainWindow.h"
 #include "ProjectFolder.h"
+#include "SafePath.h"
+#include "SaveFile.h"
 #include "Scrambler.h"
+#include "TeacherCopies.h"
 #include "TeacherApp.h"
 #include "TeacherRecovery.h"
 #include "TestBlocks.h"
@@ -42,6 +46,17 @@ const QString ChangedSinceQuestion = QStringLiteral(
     "Die Änderungen in der Datei gehen dann verloren.\r"
     "Bei „Nein“ wird nichts gespeichert; du kannst den Test unter einem anderen Namen speichern.");
 
+const QString CopiesFolderRefusal = QStringLiteral(
+    "Der Test wurde NICHT gespeichert: „%1“\r"
+    "In diesem Ordner bewahrt Ankrix die Kopien deiner Tests auf; sie bleiben, wie sie gespeichert wurden.\r"
+    "Bitte speichere den Test in einen Projektordner, zum Beispiel auf einem neuen Stick.");
+
+const QString CopyFailedText = QStringLiteral(
+    "Der Test ist gespeichert: „%1“\r"
+    "Die Kopie für dich im Ordner „%2“ konnte aber nicht angelegt werden:\r%3\r"
+    "Ohne diese Kopie kann die Auswertung die Lösungen der Prüflinge nicht mit deinem Test vergleichen. "
+    "Beim nächsten Speichern wird sie wieder versucht.");
+
 const QString TooManyQuestions = QStringLiteral(
     "Ein Test kann höchstens 199 Aufgaben enthalten.\rEine weitere Aufgabe passt nicht mehr in die Testdatei.");
 
@@ -60,11 +75,22 @@ TestDocument::TestDocument(TeacherApp &app)
     , m_app(app)
 {
     setObjectName(QStringLiteral("TestDocument"));
+    m_copyWriter.setMaxThreadCount(1);
     // The folder for file dialogs starts as the base folder, created when missing.
     TeacherState &state = m_app.state;
     state.currentFolder = state.baseFolder;
     if (!state.baseFolder.isEmpty() && !QFileInfo(state.baseFolder).isDir())
         QDir().mkdir(state.baseFolder);
+}
+
+TestDocument::~TestDocument()
+{
+    m_copyWriter.waitForDone();
+}
+
+void TestDocument::waitForTeacherCopies()
+{
+    m_copyWriter.waitForDone();
 }
 
 bool TestDocument::openTest()
@@ -79,6 +105,10 @@ bool TestDocument::openTest()
     request.fileName = openDialogFileName;
     request.defaultExtension = QStringLiteral(".test");
     request.filter = QStringLiteral(".test| *.test");
+    // A teacher whose stick is lost finds the test among the copies.
+    const QString copiesFolder = m_app.environment.teacherCopiesFolder;
+    if (!copiesFolder.isEmpty() && QFileInfo(copiesFolder).isDir())
+        request.places << copiesFolder;
     const QStringList chosen = Dialogs::instance().openFiles(request);
     if (!chosen.isEmpty()) {
         QString error;
@@ -91,6 +121,16 @@ bool TestDocument::openTest()
         m_knownFiles.insert(stamp.path(), stamp);
         openDialogFileName = chosen.first();
         fileGrid = read;
+        // A copy is opened from its own folder; it is saved into a project folder under the name it
+        // had, proposed in the base folder, as the copies stay as they were saved.
+        if (TeacherCopies(copiesFolder).contains(openDialogFileName)) {
+            QString original = QFileInfo(openDialogFileName).fileName();
+            for (const TeacherCopies::Copy &copy : TeacherCopies(copiesFolder).copies()) {
+                if (SaveFile::sameFile(copy.path, openDialogFileName))
+                    original = copy.fileName;
+            }
+            saveDialogFileName = state.baseFolder.isEmpty() ? original : SafePath::join(state.baseFolder, original);
+        }
     }
 
     Scrambler::decodeAll(fileGrid, testGrid);
@@ -112,6 +152,9 @@ bool TestDocument::openTest()
     state.currentFolder = folderPart(openDialogFileName);
     state.projectFolder = state.currentFolder + QDir::separator();
     state.examineeTarget = state.currentFolder + QDir::separator() + TeacherApp::examineeProgramName();
+    // Pupils never take a test from the copies: no examinee program goes there.
+    if (TeacherCopies(copiesFolder).contains(openDialogFileName))
+        return true;
     const QString source = m_app.environment.programFolder + TeacherApp::examineeProgramName();
     QString error;
     const ProjectFolder::CopyResult copied = ProjectFolder::copyExamineeProgram(source, state.examineeTarget, &error);
@@ -139,7 +182,11 @@ bool TestDocument::saveTest()
     bool written = false;
     if (!chosen.isEmpty())
         saveDialogFileName = chosen;
-    if (!chosen.isEmpty() && mayReplace(chosen)) {
+    TeacherCopies copies(m_app.environment.teacherCopiesFolder);
+    const bool intoCopies = !chosen.isEmpty() && copies.contains(chosen);
+    if (intoCopies)
+        Dialogs::instance().message(CopiesFolderRefusal.arg(QDir::toNativeSeparators(chosen)));
+    if (!chosen.isEmpty() && !intoCopies && mayReplace(chosen)) {
         // The file grid's counts are those of the file read last; a save never drops text
         // the test grid holds beyond them.
         fileGrid.setRowCount(TestBlocks::rowsToSave(testGrid, fileGrid));
@@ -158,6 +205,18 @@ bool TestDocument::saveTest()
             written = true;
             state.saved = true;
             m_app.recovery()->testSaved();
+            // The copy never undoes the save: the test is in the project folder all the same.
+            if (!copies.folder().isEmpty()) {
+                m_copyWriter.start([this, copies, chosen, grid = fileGrid]() mutable {
+                    QByteArray bytes;
+                    QString copyError;
+                    if (GridFile::serialize(grid, bytes, &copyError) && copies.store(chosen, bytes, &copyError))
+                        return;
+                    const QString text = CopyFailedText.arg(QDir::toNativeSeparators(chosen),
+                                                            QDir::toNativeSeparators(copies.folder()), copyError);
+                    QMetaObject::invokeMethod(this, [text] { Dialogs::instance().message(text); }, Qt::QueuedConnection);
+                });
+            }
         } else {
             Dialogs::instance().message(QStringLiteral("Der Test wurde NICHT gespeichert: „%1“\r%2")
                                             .arg(QDir::toNativeSeparators(chosen), error));

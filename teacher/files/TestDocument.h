@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <QThreadPool>
 #include <cstdint>
 #include <optional>
 
@@ -17,6 +18,8 @@ class TestDocument : public QObject
     Q_OBJECT
 public:
     explicit TestDocument(TeacherApp &app);
+    // Waits for the teacher's copies still being written.
+    ~TestDocument() override;
 
     Grid testGrid; // the test grid, plain text
     Grid fileGrid; // the file grid, cells as on disk
@@ -53,6 +56,10 @@ public:
     void printSolutionSheet();
     SheetPrinter sheetPrinter;
 
+    // Returns once every teacher's copy of a save is written (or has failed; the failure is told
+    // through the event loop). The evaluation waits for them, so it compares with the newest test.
+    void waitForTeacherCopies();
+
     // Tests fix the variant's shuffle; the program seeds it from the clock.
     std::optional<uint32_t> shuffleSeed;
 
@@ -64,4 +71,7 @@ private:
     TeacherApp &m_app;
     // The test files this program opened or saved, as it left them, by absolute path.
     QHash<QString, FileStamp> m_knownFiles;
+    // The teacher's copy of each save is written here, one after the other, so that a save takes no
+    // longer than the test's own file (the copy's sync would double it).
+    QThreadPool m_copyWriter;
 };

@@ -14,6 +14,7 @@
 #include "StartPage.h"
 #include "StartPictures.h"
 #include "TeacherApp.h"
+#include "TeacherCopies.h"
 #include "TeacherRecovery.h"
 #include "TestDocument.h"
 #include "WindowScaling.h"
@@ -223,8 +224,10 @@ void MainWindow::chooseExistingTest()
     m_editorView->openTestIntoEditor();
     setStatusText(0, QStringLiteral("Aktueller Projektordner: ") + m_app.state.projectFolder);
     m_editorView->projectFolderButton->show();
-    // Without an opened test there is no project folder to copy the examinee program into.
-    if (!m_app.testDocument()->openDialogFileName.isEmpty())
+    // Without an opened test there is no project folder to copy the examinee program into, and a
+    // copy of a test opened from the teacher's copies is no project pupils take a test from.
+    const QString opened = m_app.testDocument()->openDialogFileName;
+    if (!opened.isEmpty() && !TeacherCopies(m_app.environment.teacherCopiesFolder).contains(opened))
         provideExamineeProgram();
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "RecoveryStore.h"
+#include "TeacherCopies.h"
 #include "TeacherState.h"
 
 #include <QSize>
@@ -24,6 +25,8 @@ struct TeacherEnvironment
     double dotsPerInch = 96;  // primary screen
     // Where recovery copies of the test being edited are kept; never a project folder.
     QString recoveryFolder = Recovery::folder(Recovery::Program::Teacher);
+    // Where a copy of every test saved is kept (TeacherCopies); never a project folder.
+    QString teacherCopiesFolder = TeacherCopies::standardFolder();
     static TeacherEnvironment fromSystem();
 };
 

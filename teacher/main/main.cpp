@@ -1,12 +1,14 @@
 // Start of the teacher program Ankrix_Lehrkraft.
 #include "FocusRing.h"
 #include "MainWindow.h"
+#include "Media.h"
 #include "PrintingShell.h"
 #include "TeacherApp.h"
 #include "TeacherRecovery.h"
 #include "Translations.h"
 
 #include <QApplication>
+#include <QTimer>
 
 int main(int argc, char *argv[])
 {
@@ -20,6 +22,8 @@ int main(int argc, char *argv[])
     Shell::install(&shell);
     TeacherApp teacher;
     teacher.mainWindow()->showAtStart();
+    // Once the window shows, so the first sound previewed is heard without delay.
+    QTimer::singleShot(0, &app, [] { Media::instance().prepare(); });
     // A test left unsaved by a crash is offered back before anything else.
     teacher.recovery()->offerAtStart();
     return QApplication::exec();

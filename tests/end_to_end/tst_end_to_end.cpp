@@ -145,19 +145,37 @@ private slots:
         QCOMPARE(answers.cell(TextColumn, 8), QStringLiteral("Paris"));
         QCOMPARE(answers.cell(ChoiceColumn, 14), QStringLiteral("wahr"));
 
-        // The class (of one) is evaluated on the command line.
+        // A classmate's copy of the same answers with every key cell set to the ticks, as a pupil
+        // with `ankrix decode` and `ankrix encode` could make it.
+        Grid rewritten = answers;
+        for (int row = 0; row < rewritten.rowCount(); ++row) {
+            if (!rewritten.cell(ChoiceColumn, row).isEmpty())
+                rewritten.setCell(KeyColumn, row, rewritten.cell(ChoiceColumn, row));
+        }
+        Grid rewrittenFile(5, rewritten.rowCount());
+        Scrambler::encodeAll(rewritten, rewrittenFile);
+        const QString muellerFile = project + QStringLiteral("Mueller.done");
+        QVERIFY(GridFile::write(rewrittenFile, muellerFile));
+
+        // The class is evaluated on the command line, against the teacher's copy of the test.
         QProcess ankrix;
         ankrix.start(QStringLiteral(ANKRIX_BIN_DIR "/ankrix"),
-                     {QStringLiteral("evaluate"), QStringLiteral("--preset"), QStringLiteral("1-6"), answerFile});
+                     {QStringLiteral("evaluate"), QStringLiteral("--preset"), QStringLiteral("1-6"), answerFile, muellerFile});
         QVERIFY(ankrix.waitForFinished(30000));
         const QString err = QString::fromUtf8(ankrix.readAllStandardError());
         QVERIFY2(ankrix.exitCode() == 0, qPrintable(err));
-        const QStringList line = QString::fromUtf8(ankrix.readAllStandardOutput()).trimmed().split(QLatin1Char('\t'));
+        // The honest file is no finding; the rewritten one is, once.
+        QCOMPARE(err, QStringLiteral("ankrix: „Mueller“: Lösung verändert\n"));
+        const QStringList lines = QString::fromUtf8(ankrix.readAllStandardOutput()).trimmed().split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 2);
+        const QStringList line = lines.first().split(QLatin1Char('\t'));
         QCOMPARE(line.size(), 3);
         QCOMPARE(line.at(0), QStringLiteral("Huber"));
         // Question 1: Hai ticked and Delfin missed, 5 − 2 = 3 points; question 2: the typed line
         // counts as right until the teacher marks it; question 3: 5 of 5. So 9 of 11 points.
         QVERIFY2(line.at(1).startsWith(QStringLiteral("9 von 11 Pkt.")), qPrintable(line.at(1)));
+        // The same answers score the same by the teacher's key, not 11 of 11.
+        QVERIFY2(lines.last().startsWith(QStringLiteral("Mueller\t9 von 11 Pkt.")), qPrintable(lines.last()));
         QVERIFY(!QFile::exists(answerFile)); // moved into the evaluation folder
         const QStringList folders = QDir(project).entryList({QStringLiteral("Auswertung 1 vom *")}, QDir::Dirs);
         QCOMPARE(folders.size(), 1);

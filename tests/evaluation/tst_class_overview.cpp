@@ -338,15 +338,15 @@ private slots:
         const ClassSummary summary = variantClassSummary();
         const QList<QStringList> table = readResultTable(resultTableBytes(summary));
         QCOMPARE(table.size(), 6);
-        QCOMPARE(table.at(0), QStringList({"Name", "Punkte", "Maximum", "Prozent", "Note", "Aufgabe 1: Hauptstadt von Frankreich?",
+        QCOMPARE(table.at(0), QStringList({"Name", "Punkte", "Maximum", "Prozent", "Note", "Prüfung", "Aufgabe 1: Hauptstadt von Frankreich?",
                                            "Aufgabe 2: Welche Zahlen sind gerade?", "Aufgabe 3: Welche Farbe hat der Himmel?",
                                            "Aufgabe 4: Welche Farbe hat der Himmel?", "Aufgabe 5: Nenne ein Tier."}));
         // In the order of the result list; points per question under the original's numbers.
-        QCOMPARE(table.at(1), QStringList({"Ben", "11", "17", "64,71", "Ü  4", "0", "4", "4", "3", "0"}));
-        QCOMPARE(table.at(2), QStringList({"Anna", "15", "17", "88,24", "Ü  2", "3", "5", "3", "2", "2"}));
-        QCOMPARE(table.at(3), QStringList({"Cem", "9", "15", "60,00", "Ü 5", "3", "3", "3", "0", "0"}));
-        QCOMPARE(table.at(4), QStringList({"Dana", "16", "16", "100,00", "Ü  1", "3", "5", "4", "3", "1"}));
-        QCOMPARE(table.at(5), QStringList({"Emil", "6", "17", "35,29", "Ü 6", "2", "4", "0", "0", "0"}));
+        QCOMPARE(table.at(1), QStringList({"Ben", "11", "17", "64,71", "Ü  4", "", "0", "4", "4", "3", "0"}));
+        QCOMPARE(table.at(2), QStringList({"Anna", "15", "17", "88,24", "Ü  2", "", "3", "5", "3", "2", "2"}));
+        QCOMPARE(table.at(3), QStringList({"Cem", "9", "15", "60,00", "Ü 5", "", "3", "3", "3", "0", "0"}));
+        QCOMPARE(table.at(4), QStringList({"Dana", "16", "16", "100,00", "Ü  1", "", "3", "5", "4", "3", "1"}));
+        QCOMPARE(table.at(5), QStringList({"Emil", "6", "17", "35,29", "Ü 6", "", "2", "4", "0", "0", "0"}));
     }
 
     void variantClass_page()
@@ -398,7 +398,7 @@ private slots:
         QVERIFY(html.contains(QLatin1String("<b>Notendurchschnitt: 2,00</b> &middot; durchschnittlich erreicht: 88,24 %")));
         const QList<QStringList> table = readResultTable(resultTableBytes(summary));
         QCOMPARE(table.size(), 2);
-        QCOMPARE(table.at(1), QStringList({"Anna", "15", "17", "88,24", "Ü  2", "3", "5", "3", "2", "2"}));
+        QCOMPARE(table.at(1), QStringList({"Anna", "15", "17", "88,24", "Ü  2", "", "3", "5", "3", "2", "2"}));
     }
 
     // No file chosen: the overview still says so plainly, and its table has the header alone.
@@ -409,7 +409,7 @@ private slots:
         const QString html = QString::fromUtf8(overviewPageBytes(summary, German, Date));
         QVERIFY(html.contains(QStringLiteral("<b>Notendurchschnitt: –</b> &middot; durchschnittlich erreicht: – %")));
         QVERIFY(html.contains(QLatin1String("Keine Aufgaben ausgewertet.")));
-        QCOMPARE(resultTableBytes(summary), QByteArray("\xEF\xBB\xBFName;Punkte;Maximum;Prozent;Note\r\n"));
+        QCOMPARE(resultTableBytes(summary), QByteArray("\xEF\xBB\xBFName;Punkte;Maximum;Prozent;Note;Pr\xC3\xBC" "fung\r\n"));
         const QString svg = svgOf(overviewPageBytes(summary, German, Date));
         QVERIFY(QSvgRenderer(svg.toUtf8()).isValid());
         const QList<QRectF> bars = barsOf(svg);
@@ -468,11 +468,11 @@ private slots:
 
         const QList<QStringList> table = readResultTable(resultTableBytes(summary));
         QCOMPARE(table.size(), Files + 1);
-        QCOMPARE(table.first().size(), 5 + kept);
+        QCOMPARE(table.first().size(), 6 + kept);
         // Its result stands as every other file's: the same answers, the same points and grade.
         QCOMPARE(table.last().first(), names.last());
         QCOMPARE(table.last().mid(1, 4), table.at(1).mid(1, 4));
-        QCOMPARE(table.last().mid(5), QStringList(kept, QString()));
+        QCOMPARE(table.last().mid(6), QStringList(kept, QString()));
         const QString html = QString::fromUtf8(overviewPageBytes(summary, German, Date));
         const int unmatched = Files - ClassOverview::MaxTests;
         QVERIFY2(html.contains(QStringLiteral("<b>Zu keinem Test der Klasse passend:</b> Prüfling %1, Prüfling %2, ")
@@ -551,7 +551,7 @@ private slots:
         QCOMPARE(table.at(2).first(), QStringLiteral("'") + formula);
         QCOMPARE(table.at(3).first(), quoted);
         for (const QStringList &record : table)
-            QCOMPARE(record.size(), 6);
+            QCOMPARE(record.size(), 7);
     }
 
     // The chart is XML on its own and renders with one bar per grade, as high as its count gives (a

@@ -114,6 +114,7 @@ private slots:
         QTest::newRow("1000 x 333: 166.5 rounds to the even 166") << QSize(1000, 333) << QSize(500, 166);
         QTest::newRow("1000 x 335: 167.5 rounds to the even 168") << QSize(1000, 335) << QSize(500, 168);
         QTest::newRow("exactly 500 wide at its natural size") << QSize(500, 20) << QSize(500, 20);
+        QTest::newRow("1200 x 1: a line 500 wide, not 0 high") << QSize(1200, 1) << QSize(500, 1);
     }
 
     void picture_fittedAndShownAboveTheTest()
@@ -551,6 +552,82 @@ private slots:
         QVERIFY(!media.isPlaying());
         QVERIFY(!film->isVisible());
         QVERIFY(dialogs.shown().isEmpty());
+    }
+
+    // A film the installed decoders take without a word but cannot show: one German message
+    // naming the file, in time, however the playback fails besides.
+    void qtMedia_filmWithoutPictures_isReportedOnce_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QByteArray>("content");  // empty: a Motion-JPEG film whose picture type is renamed
+        QTest::addColumn<bool>("withSound");
+
+        QTest::newRow("made-up container") << QStringLiteral("film.wmv") << QByteArray("ANKRIXFILM\0\1\2\3").repeated(4000) << false;
+        QTest::newRow("unknown picture type in an AVI") << QStringLiteral("Film.AVI") << QByteArray() << false;
+        // The sound plays, so the player sees nothing wrong.
+        QTest::newRow("unknown picture type beside a sound") << QStringLiteral("film.avi") << QByteArray() << true;
+    }
+
+    void qtMedia_filmWithoutPictures_isReportedOnce()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(QByteArray, content);
+        QFETCH(bool, withSound);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(fileName);
+        if (content.isEmpty()) {
+            QVERIFY(writeMotionJpegFilm(path, QSize(160, 120), 80, 10, withSound));
+            QFile film(path);
+            QVERIFY(film.open(QIODevice::ReadOnly));
+            content = film.readAll();
+            film.close();
+            QVERIFY(content.count("MJPG") == 2);
+            content.replace("MJPG", "QQQQ");
+        }
+        QFile film(path);
+        QVERIFY(film.open(QIODevice::WriteOnly));
+        QCOMPARE(film.write(content), content.size());
+        film.close();
+
+        ScriptedDialogs dialogs;
+        QtMedia media;
+        QElapsedTimer clock;
+        clock.start();
+        media.play(path);
+        QTRY_VERIFY_WITH_TIMEOUT(!dialogs.messages().isEmpty(), 5000);
+        QVERIFY2(clock.elapsed() <= 5000, qPrintable(QString::number(clock.elapsed())));
+        const QString message = dialogs.messages().constFirst();
+        QVERIFY2(message.startsWith(QStringLiteral("Die Datei „%1“ kann nicht abgespielt werden.\r").arg(QDir::toNativeSeparators(path))),
+                 qPrintable(message));
+        // Neither the check for pictures nor the player's own error says it a second time.
+        QTest::qWait(5000 - int(std::min<qint64>(clock.elapsed(), 4000)) + 500);
+        QCOMPARE(dialogs.messages().size(), 1);
+        media.close();
+    }
+
+    // A film that plays is not taken for one without pictures, however long it runs, and a sound
+    // is never expected to show any.
+    void qtMedia_filmThatPlays_isNotReported()
+    {
+        QTemporaryDir dir;
+        const QString film = dir.filePath(QStringLiteral("film.avi"));
+        QVERIFY(writeMotionJpegFilm(film, QSize(160, 120), 60, 10));
+        const QString sound = dir.filePath(QStringLiteral("ton.wav"));
+        QVERIFY(writeToneWave(sound, 6000));
+        ScriptedDialogs dialogs;
+        QtMedia media;
+        media.play(film);
+        QTRY_VERIFY_WITH_TIMEOUT(media.hasFilm() || !media.lastError().isEmpty(), 10000);
+        if (!media.lastError().isEmpty() && !media.hasFilm())
+            QSKIP(qPrintable(QStringLiteral("This machine's multimedia service cannot play a Motion-JPEG film: ")
+                             + media.lastError()));
+        QTest::qWait(5000);
+        QVERIFY(media.isPlaying());
+        QCOMPARE(dialogs.messages(), QStringList());
+        media.play(sound);
+        QTest::qWait(5000);
+        QCOMPARE(dialogs.messages(), QStringList());
+        media.close();
     }
 
     // The sound and film types the teacher's media dialog offers, made here with GStreamer's own

@@ -58,7 +58,7 @@ QByteArray frame(QSize size, int index, int frames)
 
 } // namespace
 
-bool writeMotionJpegFilm(const QString &path, QSize size, int frames, int fps)
+bool writeMotionJpegFilm(const QString &path, QSize size, int frames, int fps, bool withSound)
 {
     QList<QByteArray> jpegs;
     quint32 largest = 0;
@@ -74,7 +74,7 @@ bool writeMotionJpegFilm(const QString &path, QSize size, int frames, int fps)
     put32(avih, 0x10); // has an index
     put32(avih, static_cast<quint32>(frames));
     put32(avih, 0);
-    put32(avih, 1); // one stream
+    put32(avih, withSound ? 2 : 1); // streams
     put32(avih, largest);
     put32(avih, static_cast<quint32>(size.width()));
     put32(avih, static_cast<quint32>(size.height()));
@@ -109,16 +109,54 @@ bool writeMotionJpegFilm(const QString &path, QSize size, int frames, int fps)
     for (int i = 0; i < 4; ++i)
         put32(strf, 0);
 
-    const QByteArray hdrl = list("hdrl", chunk("avih", avih) + list("strl", chunk("strh", strh) + chunk("strf", strf)));
+    QByteArray streams = list("strl", chunk("strh", strh) + chunk("strf", strf));
+
+    // The sound: as many samples beside each picture as it lasts.
+    const int samplesPerFrame = 8000 / fps;
+    if (withSound) {
+        QByteArray audioHeader("auds", 4);
+        put32(audioHeader, 0);                        // handler
+        put32(audioHeader, 0);                        // flags
+        put32(audioHeader, 0);                        // priority, language
+        put32(audioHeader, 0);                        // initial frames
+        put32(audioHeader, 2);                        // scale: bytes per sample
+        put32(audioHeader, 16000);                    // rate: bytes per second
+        put32(audioHeader, 0);                        // start
+        put32(audioHeader, static_cast<quint32>(frames * samplesPerFrame)); // length in samples
+        put32(audioHeader, static_cast<quint32>(samplesPerFrame * 2));
+        put32(audioHeader, 0xFFFFFFFF);
+        put32(audioHeader, 2);                        // sample size
+        for (int i = 0; i < 4; ++i)
+            put16(audioHeader, 0);
+        QByteArray audioFormat;
+        put16(audioFormat, 1);     // PCM
+        put16(audioFormat, 1);     // mono
+        put32(audioFormat, 8000);
+        put32(audioFormat, 16000);
+        put16(audioFormat, 2);
+        put16(audioFormat, 16);
+        streams += list("strl", chunk("strh", audioHeader) + chunk("strf", audioFormat));
+    }
+    const QByteArray hdrl = list("hdrl", chunk("avih", avih) + streams);
 
     QByteArray movi;
     QByteArray idx1;
-    for (const QByteArray &jpeg : jpegs) {
-        idx1.append("00dc", 4);
-        put32(idx1, 0x10); // key frame
+    auto add = [&](const char *id, const QByteArray &data, quint32 flags) {
+        idx1.append(id, 4);
+        put32(idx1, flags);
         put32(idx1, static_cast<quint32>(4 + movi.size()));
-        put32(idx1, static_cast<quint32>(jpeg.size()));
-        movi.append(chunk("00dc", jpeg));
+        put32(idx1, static_cast<quint32>(data.size()));
+        movi.append(chunk(id, data));
+    };
+    int sample = 0;
+    for (const QByteArray &jpeg : jpegs) {
+        add("00dc", jpeg, 0x10); // key frame
+        if (withSound) {
+            QByteArray pcm;
+            for (int i = 0; i < samplesPerFrame; ++i, ++sample)
+                put16(pcm, static_cast<quint16>(static_cast<qint16>((sample / 10) % 2 ? 3000 : -3000)));
+            add("01wb", pcm, 0x10);
+        }
     }
 
     QByteArray riffBody("AVI ", 4);

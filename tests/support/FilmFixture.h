@@ -4,8 +4,9 @@
 #include <QSize>
 #include <QString>
 
-// Writes frames pictures of size, fps per second, each a coloured field with a moving bar.
-bool writeMotionJpegFilm(const QString &path, QSize size, int frames, int fps);
+// Writes frames pictures of size, fps per second, each a coloured field with a moving bar; with a
+// sound track of a square tone (16-bit mono at 8000 Hz) beside the pictures when withSound.
+bool writeMotionJpegFilm(const QString &path, QSize size, int frames, int fps, bool withSound = false);
 
 // Writes a wave file of milliseconds of a square tone, 16-bit mono at 8000 Hz.
 bool writeToneWave(const QString &path, int milliseconds);

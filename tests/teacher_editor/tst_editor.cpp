@@ -18,6 +18,7 @@
 #include "StartPage.h"
 #include "TeacherApp.h"
 #include "TestDocument.h"
+#include "TeacherCopies.h"
 #include "TestHome.h"
 #include "TestLayout.h"
 
@@ -1022,6 +1023,95 @@ private slots:
         QCOMPARE(e.dialogs.confirmations(), (QStringList{VariantQuestion, VariantQuestion}));
         QVERIFY(decodeFile(path).cell(TextColumn, 7).endsWith(QStringLiteral("Zweite Änderung")));
         QCOMPARE(e.dialogs.unexpected(), 0);
+    }
+
+    // Every save leaves a copy in the teacher's own data folder; when the stick is lost, the open
+    // dialog offers that folder and the test opens from it. The copies themselves are never saved over.
+    void save_keepsTheTeachersCopy_aLostStickOpensFromIt()
+    {
+        Editor e;
+        e.newProject();
+        e.recordQuestions(2);
+        const QString path = e.inProject(QStringLiteral("bruch.test"));
+        e.dialogs.queueSaveFile(path);
+        e.dialogs.queueConfirm(false); // no variant
+        e.editor->saveButton->click();
+        QVERIFY(e.state().saved);
+        e.f2->waitForTeacherCopies();
+        const QString copiesFolder = e.home.filePath(QStringLiteral(".local/share/Ankrix/Kopien meiner Tests"));
+        QCOMPARE(e.app->environment.teacherCopiesFolder, copiesFolder);
+        const QList<TeacherCopies::Copy> copies = TeacherCopies(copiesFolder).copies();
+        QCOMPARE(copies.size(), 1);
+        const QString copy = copies.first().path;
+        const QByteArray saved = readAll(path);
+        QCOMPARE(readAll(copy), saved);
+        QCOMPARE(copies.first().fileName, QStringLiteral("bruch.test"));
+        QCOMPARE(copies.first().projectFolder, QDir::toNativeSeparators(QFileInfo(path).absolutePath()));
+
+        QVERIFY(QDir(e.project()).removeRecursively()); // the stick is lost
+        e.dialogs.clearShown();
+        e.dialogs.queueOpenFile(copy);
+        e.editor->openTestIntoEditor();
+        QCOMPARE(e.dialogs.shown().first().request.places, QStringList{copiesFolder});
+        QCOMPARE(e.grid().cell(TextColumn, 7), decodeFile(copy).cell(TextColumn, 7));
+        // The copy's own folder is the project folder now, but pupils take no test from there.
+        QCOMPARE(QDir(e.project()).absolutePath(), QFileInfo(copy).absolutePath());
+        QVERIFY(!QFileInfo::exists(e.inProject(TeacherApp::examineeProgramName())));
+
+        const QByteArray list = readAll(copiesFolder + QStringLiteral("/Kopien.json"));
+        e.dialogs.queueSaveFile(copy);
+        e.editor->saveButton->click();
+        FileDialogRequest request;
+        for (const ScriptedDialogs::Shown &shown : e.dialogs.shown()) {
+            if (shown.kind == ScriptedDialogs::Kind::SaveFile)
+                request = shown.request;
+        }
+        // Proposed: the base folder under the name the test had.
+        QCOMPARE(request.fileName, e.state().baseFolder + QStringLiteral("/bruch.test"));
+        QCOMPARE(e.dialogs.messages().size(), 1);
+        QVERIFY(e.dialogs.messages().first().startsWith(QStringLiteral("Der Test wurde NICHT gespeichert: „%1“\r")
+                                                            .arg(QDir::toNativeSeparators(copy))));
+        QCOMPARE(readAll(copy), saved);
+        QCOMPARE(readAll(copiesFolder + QStringLiteral("/Kopien.json")), list);
+
+        // Saved into a new project folder, it is a copy of its own again.
+        const QString newPath = e.home.filePath(QStringLiteral("MultipleChoice/Neuer Stick/bruch.test"));
+        QDir().mkpath(QFileInfo(newPath).absolutePath());
+        e.record(QStringLiteral("Geändert"));
+        e.dialogs.queueSaveFile(newPath);
+        e.dialogs.queueConfirm(false);
+        e.editor->saveButton->click();
+        QVERIFY(e.state().saved);
+        e.f2->waitForTeacherCopies();
+        QCOMPARE(TeacherCopies(copiesFolder).copies().size(), 2);
+        QCOMPARE(readAll(TeacherCopies(copiesFolder).copies().first().path), readAll(newPath));
+        QCOMPARE(e.dialogs.unexpected(), 0);
+    }
+
+    // The copy never undoes a save: a copy that cannot be written is told, and the test is saved.
+    void save_copyThatCannotBeWritten_isTold_saveCounts()
+    {
+        Editor e;
+        const QString copiesFolder = e.app->environment.teacherCopiesFolder;
+        QDir().mkpath(QFileInfo(copiesFolder).absolutePath());
+        QFile blocker(copiesFolder); // a file where the folder belongs
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        e.newProject();
+        e.recordQuestions(1);
+        const QString path = e.inProject(QStringLiteral("a.test"));
+        e.dialogs.queueSaveFile(path);
+        e.dialogs.queueConfirm(false);
+        e.editor->saveButton->click();
+        QVERIFY(e.state().saved);
+        QVERIFY(QFileInfo(path).isFile());
+        e.f2->waitForTeacherCopies();
+        QTRY_COMPARE(e.dialogs.messages().size(), 1);
+        QVERIFY2(e.dialogs.messages().first().startsWith(QStringLiteral("Der Test ist gespeichert: „%1“\rDie Kopie für dich im Ordner „%2“ "
+                                                                        "konnte aber nicht angelegt werden:")
+                                                             .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(copiesFolder))),
+                 qPrintable(e.dialogs.messages().first()));
+        QCOMPARE(e.dialogs.confirmations(), QStringList{VariantQuestion}); // the save counts
     }
 
     void save_neverDropsRowsBeyondAShortFileGrid()

@@ -12,6 +12,7 @@
 #include "ScriptedDialogs.h"
 #include "StartPage.h"
 #include "TeacherApp.h"
+#include "TeacherCopies.h"
 #include "TestDocument.h"
 #include "TestHome.h"
 
@@ -403,6 +404,49 @@ private slots:
         QVERIFY(shell.opened.isEmpty());
         QVERIFY(shell.shownFolders.isEmpty());
         QVERIFY(teacher.app->gradeKeyWindow()->evaluationRun().results().isEmpty());
+    }
+
+    // A pupil set every key cell to the own ticks: the teacher's copy of the test gives the real
+    // score, and the message at the end names the pupil before the program ends.
+    void run_rewrittenKey_scoredByTheTeachersCopyAndNamed()
+    {
+        TestHome home;
+        ScriptedDialogs dialogs;
+        RecordingShell shell;
+        Teacher teacher(home.path());
+        QStringList files = teacher.writeClass();
+        TeacherCopies copies(teacher.app->environment.teacherCopiesFolder);
+        const QList<AnswerFiles::Pupil> pupils = AnswerFiles::sampleClass();
+        // The tests as saved (their keys are those of the sample class's files): Anna's and Ben's test,
+        // Cem's with three answers to question 2, Dana's single-choice test.
+        QVERIFY(copies.store(teacher.project + QStringLiteral("/Test.test"), AnswerFiles::answerFileBytes(pupils.at(0).grid)));
+        QVERIFY(copies.store(teacher.project + QStringLiteral("/Kurz.test"), AnswerFiles::answerFileBytes(pupils.at(2).grid)));
+        QVERIFY(copies.store(teacher.project + QStringLiteral("/Einfach.test"), AnswerFiles::answerFileBytes(pupils.at(3).grid)));
+        QList<AnswerFiles::Question> rewritten;
+        for (int i = 0; i < 3; ++i)
+            rewritten << AnswerFiles::question(0b00001, 0b00001); // keys set to the ticks
+        files << teacher.project + QStringLiteral("/Mueller.done");
+        QVERIFY(AnswerFiles::writeAnswerFile(AnswerFiles::answerGrid(rewritten), files.last()));
+        dialogs.queueOpenFiles(files);
+        dialogs.queueConfirm(false);
+        teacher.evaluate();
+
+        QCOMPARE(dialogs.messages(),
+                 QStringList{QStringLiteral("Beim Vergleich der Antwortdateien mit deinen gespeicherten Tests ist aufgefallen:\r"
+                                            "„Mueller“: Lösung verändert\r"
+                                            "Eine Datei mit veränderter Lösung ist mit der Lösung deines Tests bewertet.")});
+        QCOMPARE(dialogs.shown().last().text, DoneQuestion); // the message came before the program's end
+        QCOMPARE(teacher.watcher->closes, 1);
+        // 4 + 4 + 0 of 15 by the teacher's key; the file claimed 15 of 15.
+        const QString folder = teacher.folder(1);
+        QVERIFY(QString::fromLatin1(AnswerFiles::readAll(folder + "/Ergebnisliste.html")).contains(QStringLiteral("8 von 15 Pkt.")));
+        QVERIFY(AnswerFiles::readAll(folder + "/feedback_Mueller.html").contains("8 von 15 Punkten"));
+        const QString table = QString::fromUtf8(AnswerFiles::readAll(folder + "/Ergebnisliste.csv"));
+        QVERIFY(table.contains(QStringLiteral("\r\nAnna;15;15;100,00;Ü  1;in Ordnung;")));
+        QVERIFY(table.contains(QStringLiteral("\r\nMueller;8;15;53,33;Ü 5;Lösung verändert;")));
+        const QString page = QString::fromUtf8(AnswerFiles::readAll(folder + "/Notenspiegel.html"));
+        QVERIFY(page.indexOf(QStringLiteral("<h2>Auffällige Antwortdateien</h2>")) < page.indexOf(QStringLiteral("<h2>Notenverteilung</h2>")));
+        QVERIFY(page.contains(QStringLiteral("<li><b>Mueller</b>: Lösung verändert</li>")));
     }
 
     void run_printsOpensAndShowsTheFolder()

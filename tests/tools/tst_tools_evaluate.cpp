@@ -9,6 +9,7 @@
 #include "ScriptedDialogs.h"
 #include "StartPage.h"
 #include "TeacherApp.h"
+#include "TeacherCopies.h"
 #include "TestHome.h"
 #include "VariantClass.h"
 
@@ -192,11 +193,11 @@ private slots:
 
         const QList<QStringList> table = readCsv(AnswerFiles::readAll(folder + QStringLiteral("/Ergebnisliste.csv")));
         QCOMPARE(table.size(), 6);
-        QCOMPARE(table.at(0).mid(5), QStringList({"Aufgabe 1: Hauptstadt von Frankreich?", "Aufgabe 2: Welche Zahlen sind gerade?",
+        QCOMPARE(table.at(0).mid(5), QStringList({"Prüfung", "Aufgabe 1: Hauptstadt von Frankreich?", "Aufgabe 2: Welche Zahlen sind gerade?",
                                                   "Aufgabe 3: Welche Farbe hat der Himmel?",
                                                   "Aufgabe 4: Welche Farbe hat der Himmel?", "Aufgabe 5: Nenne ein Tier."}));
-        QCOMPARE(table.at(1), QStringList({"Ben", "11", "17", "64,71", "Ü  4", "0", "4", "4", "3", "0"}));
-        QCOMPARE(table.at(5), QStringList({"Emil", "6", "17", "35,29", "Ü 6", "2", "4", "0", "0", "0"}));
+        QCOMPARE(table.at(1), QStringList({"Ben", "11", "17", "64,71", "Ü  4", "in Ordnung", "0", "4", "4", "3", "0"}));
+        QCOMPARE(table.at(5), QStringList({"Emil", "6", "17", "35,29", "Ü 6", "in Ordnung", "2", "4", "0", "0", "0"}));
 
         const QString page = QString::fromUtf8(AnswerFiles::readAll(folder + QStringLiteral("/Notenspiegel.html")));
         QVERIFY(page.contains(QLatin1String("<meta charset=\"utf-8\">")));
@@ -223,9 +224,9 @@ private slots:
         const QString folder = todaysFolder(dir.path());
         const QList<QStringList> table = readCsv(AnswerFiles::readAll(folder + QStringLiteral("/Ergebnisliste.csv")));
         QCOMPARE(table.size(), 4);
-        QCOMPARE(table.at(1), QStringList({names.at(0), "5", "5", "100,00", "Ü  1", "5"}));
-        QCOMPARE(table.at(2), QStringList({"'" + names.at(1), "5", "5", "100,00", "Ü  1", "5"}));
-        QCOMPARE(table.at(3), QStringList({names.at(2), "5", "5", "100,00", "Ü  1", "5"}));
+        QCOMPARE(table.at(1), QStringList({names.at(0), "5", "5", "100,00", "Ü  1", "in Ordnung", "5"}));
+        QCOMPARE(table.at(2), QStringList({"'" + names.at(1), "5", "5", "100,00", "Ü  1", "in Ordnung", "5"}));
+        QCOMPARE(table.at(3), QStringList({names.at(2), "5", "5", "100,00", "Ü  1", "in Ordnung", "5"}));
         const QByteArray page = AnswerFiles::readAll(folder + QStringLiteral("/Notenspiegel.html"));
         QVERIFY(!page.contains("<script>"));
     }
@@ -359,6 +360,8 @@ private slots:
         QTest::newRow("one name in two cases") << QStringList{"FILES", "ROOM2CASE"} << "7b/ANNA.done“ haben denselben Namen";
         QTest::newRow("100 MB") << QStringList{"FILES", "HUGE"} << "riesig.done“ ist keine lesbare Antwortdatei. Sie ist mit 100,0 MB zu groß";
         QTest::newRow("999 999 999 rows") << QStringList{"ROWS", "FILES"} << "999999999 Zeilen";
+        QTest::newRow("--test that is missing") << QStringList{"--test", "fehlt.done", "FILES"} << "Die Testdatei „";
+        QTest::newRow("--test without value") << QStringList{"FILES", "--test"} << "Nach --test fehlt ein Wert";
     }
 
     void evaluate_refusesAndMovesNothing()
@@ -411,6 +414,125 @@ private slots:
         QCOMPARE(result.out, QString());
         QCOMPARE(entries(dir.path()), before);
         QCOMPARE(entries(dir.filePath(QStringLiteral("7b"))), beforeSecondRoom);
+    }
+
+    // Where the test to check against comes from: the teacher's copies, the test beside the answer
+    // files, or --test. Anna's and Ben's files are honest; Mueller set every key cell to the ticks.
+    void evaluate_checksAgainstTheTest_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<bool>("withMueller");
+        QTest::newRow("teacher's copy") << "copy" << true;
+        QTest::newRow("test beside the answer files") << "beside" << true;
+        QTest::newRow("--test") << "option" << true;
+        QTest::newRow("honest class, teacher's copy") << "copy" << false;
+    }
+
+    void evaluate_checksAgainstTheTest()
+    {
+        QFETCH(QString, source);
+        QFETCH(bool, withMueller);
+        TestHome home;
+        QTemporaryDir dir;
+        const QString project = dir.filePath(QStringLiteral("Klasse 7a"));
+        QDir().mkpath(project);
+        const QList<AnswerFiles::Pupil> pupils = AnswerFiles::sampleClass();
+        QStringList files;
+        for (int i : {0, 1}) {
+            files << project + QLatin1Char('/') + pupils.at(i).name + QStringLiteral(".done");
+            QVERIFY(AnswerFiles::writeAnswerFile(pupils.at(i).grid, files.last()));
+        }
+        if (withMueller) {
+            files << project + QStringLiteral("/Mueller.done");
+            const QList<AnswerFiles::Question> rewritten(3, AnswerFiles::question(0b00001, 0b00001));
+            QVERIFY(AnswerFiles::writeAnswerFile(AnswerFiles::answerGrid(rewritten), files.last()));
+        }
+        const QByteArray test = AnswerFiles::answerFileBytes(pupils.at(0).grid); // the key, no ticks needed
+        QStringList arguments{"--no-feedback"};
+        if (source == QLatin1String("copy")) {
+            QVERIFY(TeacherCopies(TeacherCopies::standardFolder()).store(project + QStringLiteral("/Test.test"), test));
+        } else {
+            const QString path = source == QLatin1String("beside") ? project + QStringLiteral("/Test.test") : dir.filePath(QStringLiteral("Test.test"));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(test) == test.size());
+            file.close();
+            if (source == QLatin1String("option"))
+                arguments << QStringLiteral("--test") << path;
+        }
+        const Result result = ankrix(arguments + files);
+        QCOMPARE(result.exitCode, 0);
+        const QStringList lines = result.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(lines.at(0), QStringLiteral("Anna\t15 von 15 Pkt.  => 100,00%\t  Ü  1"));
+        const QList<QStringList> table = readCsv(AnswerFiles::readAll(todaysFolder(project) + QStringLiteral("/Ergebnisliste.csv")));
+        QCOMPARE(table.at(1).mid(0, 6), QStringList({"Anna", "15", "15", "100,00", "Ü  1", "in Ordnung"}));
+        QCOMPARE(table.at(2).at(5), QStringLiteral("in Ordnung"));
+        const QString page = QString::fromUtf8(AnswerFiles::readAll(todaysFolder(project) + QStringLiteral("/Notenspiegel.html")));
+        if (!withMueller) {
+            QCOMPARE(result.err, QString());
+            QVERIFY(!page.contains(QStringLiteral("Auffällige Antwortdateien")));
+            return;
+        }
+        QCOMPARE(result.err, QStringLiteral("ankrix: „Mueller“: Lösung verändert\n"));
+        // 4 + 4 + 0 of 15 by the test's key; the file claims 15 of 15.
+        QCOMPARE(lines.at(2), QStringLiteral("Mueller\t8 von 15 Pkt.  => 53,33%\t  Ü 5"));
+        QCOMPARE(table.at(3).mid(0, 6), QStringList({"Mueller", "8", "15", "53,33", "Ü 5", "Lösung verändert"}));
+        QVERIFY(page.contains(QStringLiteral("<h2>Auffällige Antwortdateien</h2>")));
+        QVERIFY(page.contains(QStringLiteral("<li><b>Mueller</b>: Lösung verändert</li>")));
+    }
+
+    // --strict: a finding refuses the whole run before anything is created or moved; an honest
+    // class is evaluated as without it.
+    void evaluate_strict_refusesBeforeAnythingHappens()
+    {
+        QTemporaryDir dir;
+        const QList<AnswerFiles::Pupil> pupils = AnswerFiles::sampleClass();
+        QStringList files;
+        for (int i : {0, 1}) {
+            files << dir.filePath(pupils.at(i).name + QStringLiteral(".done"));
+            QVERIFY(AnswerFiles::writeAnswerFile(pupils.at(i).grid, files.last()));
+        }
+        const QString testPath = dir.filePath(QStringLiteral("Test.test"));
+        QVERIFY(AnswerFiles::writeAnswerFile(pupils.at(0).grid, testPath));
+        QStringList withMueller = files;
+        withMueller << dir.filePath(QStringLiteral("Mueller.done"));
+        QVERIFY(AnswerFiles::writeAnswerFile(AnswerFiles::answerGrid(QList<AnswerFiles::Question>(3, AnswerFiles::question(0b00001, 0b00001))),
+                                             withMueller.last()));
+        const QStringList before = entries(dir.path());
+        const QByteArray mueller = AnswerFiles::readAll(withMueller.last());
+        const Result refused = ankrix(QStringList{"--strict"} + withMueller);
+        QCOMPARE(refused.exitCode, 1);
+        QCOMPARE(refused.out, QString());
+        QVERIFY2(refused.err.startsWith(QStringLiteral("ankrix: „Mueller“: Lösung verändert\nankrix: Mit --strict")), qPrintable(refused.err));
+        QCOMPARE(entries(dir.path()), before);
+        QCOMPARE(AnswerFiles::readAll(withMueller.last()), mueller);
+
+        const Result honest = ankrix(QStringList{"--strict"} + files);
+        QCOMPARE(honest.err, QString());
+        QCOMPARE(honest.exitCode, 0);
+        QVERIFY(QFileInfo(todaysFolder(dir.path()) + QStringLiteral("/Anna.done")).isFile());
+    }
+
+    // A test beside the answer files that is not what the teacher saved is reported once, and a file
+    // that matches it rather than the teacher's copy is still marked.
+    void evaluate_testChangedAfterSaving_reportedOnce()
+    {
+        TestHome home;
+        QTemporaryDir dir;
+        const QList<AnswerFiles::Pupil> pupils = AnswerFiles::sampleClass();
+        const QString testPath = dir.filePath(QStringLiteral("Test.test"));
+        QVERIFY(TeacherCopies(TeacherCopies::standardFolder()).store(testPath, AnswerFiles::answerFileBytes(pupils.at(0).grid)));
+        const Grid rewritten = AnswerFiles::answerGrid(QList<AnswerFiles::Question>(3, AnswerFiles::question(0b00001, 0b00001)));
+        QVERIFY(AnswerFiles::writeAnswerFile(rewritten, testPath)); // the pupil's key put into the test too
+        QStringList files;
+        for (const QString &name : {QStringLiteral("Anna"), QStringLiteral("Mueller"), QStringLiteral("Schulz")}) {
+            files << dir.filePath(name + QStringLiteral(".done"));
+            QVERIFY(AnswerFiles::writeAnswerFile(name == QLatin1String("Anna") ? pupils.at(0).grid : rewritten, files.last()));
+        }
+        const Result result = ankrix(files);
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(result.err, QStringLiteral("ankrix: „Mueller“: Lösung verändert\nankrix: „Schulz“: Lösung verändert\n"
+                                            "ankrix: Testdatei „%1“: Testdatei nach dem Speichern verändert\n")
+                                 .arg(QDir::toNativeSeparators(testPath)));
     }
 
     // A crafted answer file once took gigabytes and crashed the run after it had moved files.
