@@ -67,9 +67,8 @@ ExamineeRecovery::ExamineeRecovery(ExamineeApp &app)
     ExamineeWindow *window = m_app.examineeWindow();
     for (QLineEdit *field : window->answerEdits)
         connect(field, &QLineEdit::textEdited, this, &ExamineeRecovery::typed);
-    // A tick set by keyboard reaches the test grid only with the next step; a mouse click stores it at once.
-    for (TickBox *box : window->choiceBoxes)
-        connect(box, &QAbstractButton::clicked, this, &ExamineeRecovery::typed);
+    // Ticks need nothing here: mouse and keyboard ticks are stored at once, and the window
+    // reports that as a change of the answers.
 
     // The writer reports from its own thread; the handlers run here, on the window's.
     connect(m_writer.get(), &RecoveryWriter::failed, this, &ExamineeRecovery::writeFailed);

@@ -1,8 +1,12 @@
 // Small widgets of the examinee window.
 #include "ExamineeWidgets.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTimer>
 
 #include <algorithm>
@@ -23,6 +27,14 @@ void TickBox::mouseReleaseEvent(QMouseEvent *event)
 {
     QCheckBox::mouseReleaseEvent(event);
     emit mouseReleased();
+}
+
+void TickBox::keyReleaseEvent(QKeyEvent *event)
+{
+    const bool before = isChecked();
+    QCheckBox::keyReleaseEvent(event);
+    if (isChecked() != before)
+        emit tickedByKey();
 }
 
 QuestionField::QuestionField(QWidget *parent)
@@ -110,6 +122,74 @@ void ClickPicture::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         emit clicked();
+}
+
+AnswerField::AnswerField(QWidget *parent)
+    : QLineEdit(parent)
+{
+}
+
+void AnswerField::setWrapping(bool on, int normalPixels)
+{
+    m_wrapping = on;
+    m_normalPixels = normalPixels;
+    update();
+}
+
+QRect AnswerField::textArea() const
+{
+    QStyleOptionFrame panel;
+    initStyleOption(&panel);
+    // The line field's own inner margin of two pixels left and right, so wrapped text starts
+    // where a single line does.
+    return style()->subElementRect(QStyle::SE_LineEditContents, &panel, this).marginsRemoved(textMargins()).adjusted(2, 1, -2, -1);
+}
+
+namespace {
+
+bool fitsWrapped(const QFont &font, const QRect &area, const QString &text)
+{
+    const QRect needed = QFontMetrics(font).boundingRect(area, Qt::TextWordWrap, text);
+    return needed.width() <= area.width() && needed.height() <= area.height();
+}
+
+} // namespace
+
+bool AnswerField::wraps() const
+{
+    return m_wrapping && isReadOnly() && QFontMetrics(font()).horizontalAdvance(text()) > textArea().width();
+}
+
+QFont AnswerField::shownFont() const
+{
+    QFont shown = font();
+    if (!wraps())
+        return shown;
+    const QRect area = textArea();
+    const int smallest = std::max(1, std::min(m_normalPixels, shown.pixelSize()));
+    while (shown.pixelSize() > smallest && !fitsWrapped(shown, area, text()))
+        shown.setPixelSize(shown.pixelSize() - 1);
+    return shown;
+}
+
+void AnswerField::paintEvent(QPaintEvent *event)
+{
+    if (!wraps()) {
+        QLineEdit::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    QStyleOptionFrame panel;
+    initStyleOption(&panel);
+    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
+    painter.setFont(shownFont());
+    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text));
+    painter.drawText(textArea(), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignVCenter, text());
+}
+
+CoverPanel::CoverPanel(QWidget *parent)
+    : QWidget(parent)
+{
 }
 
 } // namespace Examinee

@@ -1,6 +1,8 @@
 // The examinee program's main window: its controls, start-up, the start panel and opening a test.
 #include "ExamineeWindow.h"
 
+#include "AccessibleNames.h"
+#include "Contrast.h"
 #include "DesignLayout.h"
 #include "Dialogs.h"
 #include "ExamineeApp.h"
@@ -8,17 +10,26 @@
 #include "AnswerDocument.h"
 #include "PictureViewer.h"
 #include "ExamineePictures.h"
+#include "ExamineeAccessibility.h"
 #include "ExamineeWidgets.h"
+#include "FocusRing.h"
 #include "Scaling.h"
+#include "SpokenNames.h"
 #include "TestLayout.h"
+#include "TextSize.h"
 #include "WindowScaling.h"
 
+#include <QAbstractButton>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QTimer>
+
+#include <algorithm>
+#include <utility>
 
 namespace Examinee {
 
@@ -75,6 +86,7 @@ ExamineeWindow::ExamineeWindow(ExamineeApp &app)
     , m_app(app)
 {
     setObjectName(QStringLiteral("ExamineeWindow"));
+    installExamineeAccessibility();
     createControls();
     connectHandlers();
     prepareAtStart();
@@ -88,6 +100,11 @@ void ExamineeWindow::createControls()
     setFixedSize(DesignWidth, DesignHeight);
     setFont(pixelFont(32));
     fillColour(this, QPalette::Window, Qt::yellow);
+    // The desktop's highlight colour is the pacing cover's and a selection's background; where
+    // its light text is too faint on it, it is darkened just enough to be read.
+    const QPalette desktop = QGuiApplication::palette();
+    const QColor highlight = Contrast::readableBackground(desktop.color(QPalette::Highlight), desktop.color(QPalette::HighlightedText));
+    fillColour(this, QPalette::Highlight, highlight);
     setAutoFillBackground(true);
 
     blueBackground = picture(this, "blueBackground", Pictures::blueBackground(QSize(DesignWidth, DesignHeight)), true);
@@ -114,7 +131,7 @@ void ExamineeWindow::createControls()
     const int answerTops[] = {195, 254, 314, 373, 432};
     for (int i = 0; i < 5; ++i) {
         const QByteArray row = QByteArray::number(i + 1);
-        answerEdits[i] = placed(new QLineEdit(this), ("answerEdit" + row).constData(), 24, answerTops[i], 1153, 32, true);
+        answerEdits[i] = placed(new AnswerField(this), ("answerEdit" + row).constData(), 24, answerTops[i], 1153, 32, true);
         answerEdits[i]->setFont(pixelFont(19));
         answerEdits[i]->setReadOnly(true);
     }
@@ -154,9 +171,9 @@ void ExamineeWindow::createControls()
     recoveryNote->setWordWrap(true);
 
     // The pacing cover lies above everything.
-    pacingCover = placed(new QWidget(this), "pacingCover", 0, 0, DesignWidth, DesignHeight, false);
+    pacingCover = placed(new CoverPanel(this), "pacingCover", 0, 0, DesignWidth, DesignHeight, false);
     pacingCover->setAutoFillBackground(true);
-    fillColour(pacingCover, QPalette::Window, QGuiApplication::palette().color(QPalette::Highlight));
+    fillColour(pacingCover, QPalette::Window, highlight);
     pacingLabel = placed(new QLabel(QStringLiteral("Bitte nicht so schnell, überlege gründlicher !"), pacingCover), "pacingLabel",
                          128, 248, 1038, 66, true);
     pacingLabel->setFont(familyFont(48, QStringLiteral("Kristen ITC")));
@@ -167,6 +184,17 @@ void ExamineeWindow::createControls()
 
     characterNote = placed(new FieldNote(this), "characterNote", 24, 227, 600, 24, false);
     characterNote->setFont(pixelFont(16));
+    // Last, so it lies above every control it frames.
+    focusRing = new FocusRing(this);
+
+    nameControls();
+    orderTabStops();
+    for (auto [keys, handler] : {std::pair{Qt::CTRL | Qt::Key_Plus, &ExamineeWindow::enlargeText},
+                                 std::pair{Qt::CTRL | Qt::Key_Minus, &ExamineeWindow::reduceText},
+                                 std::pair{Qt::CTRL | Qt::Key_0, &ExamineeWindow::resetText}}) {
+        auto *shortcut = new QShortcut(QKeySequence(keys), this);
+        connect(shortcut, &QShortcut::activated, this, handler);
+    }
 
     pacingTimer = new QTimer(this);
     pacingTimer->setObjectName(QStringLiteral("pacingTimer"));
@@ -188,8 +216,10 @@ void ExamineeWindow::connectHandlers()
     connect(backButton, &QPushButton::clicked, this, &ExamineeWindow::stepBack);
     connect(secondBackButton, &QPushButton::clicked, this, &ExamineeWindow::stepBackBesideForward);
     connect(showAgainButton, &QPushButton::clicked, this, &ExamineeWindow::showAgain);
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 5; ++i) {
         connect(choiceBoxes[i], &TickBox::mouseReleased, this, &ExamineeWindow::storeAfterTick);
+        connect(choiceBoxes[i], &TickBox::tickedByKey, this, &ExamineeWindow::storeAfterTick);
+    }
     for (int i = 0; i < 5; ++i) {
         QLineEdit *field = answerEdits[i];
         connect(field, &QLineEdit::textEdited, this, [this, field] { refuseUnencodable(field); });
@@ -233,7 +263,155 @@ void ExamineeWindow::prepareAtStart()
     // So does the end-of-test line, which runs wider than its design width with this desktop's font.
     testEndLabel->resize(std::min(std::max(testEndLabel->width(), testEndLabel->sizeHint().width()), width() - testEndLabel->x()),
                          testEndLabel->height());
+    m_normalTextPixels = questionEdit->font().pixelSize();
+    m_normalFieldHeight = questionEdit->height();
+    for (int i = 0; i < 5; ++i)
+        m_normalRowHeights[i] = answerEdits[i]->height();
+    m_rowPitch = answerEdits[1]->y() - answerEdits[0]->y();
+    m_questionRoom = modeLabel->y() - questionEdit->y();
+    // Until a test is open only the start panel's button takes keys.
+    updateCoveredControls();
+    openTestButton->setFocus();
     pacingTimer->start();
+}
+
+void ExamineeWindow::nameControls()
+{
+    // Names without the design's padding blanks and mnemonics; the captions themselves stay.
+    for (QPushButton *b : {forwardButton, secondBackButton, nextButton, backButton, showAgainButton, endButton, saveButton,
+                           openButton, helpButton, stopMediaButton, playAgainButton, openTestButton, returnToTestButton})
+        b->setAccessibleName(AccessibleNames::spokenCaption(b->text()));
+    questionEdit->setAccessibleName(QStringLiteral("Frage"));
+    for (int i = 0; i < 5; ++i) {
+        answerEdits[i]->setAccessibleName(QStringLiteral("Antwort %1").arg(i + 1));
+        choiceBoxes[i]->setAccessibleName(tickBoxName(i + 1, QString()));
+        // Replaces the tooltip of box 1, which speaks of the mouse.
+        choiceBoxes[i]->setAccessibleDescription(QStringLiteral("Die Leertaste setzt oder entfernt den Haken."));
+        keyBoxes[i]->setAccessibleName(QStringLiteral("Lösung %1").arg(i + 1));
+    }
+    modeLabel->setAccessibleName(AccessibleNames::spokenCaption(modeLabel->text()));
+    testEndLabel->setAccessibleName(AccessibleNames::spokenCaption(testEndLabel->text()));
+    startPanel->setAccessibleName(QStringLiteral("Startseite: ein Klick öffnet eine Testdatei"));
+    startPicture->setAccessibleName(QStringLiteral("Startbild: ein Klick öffnet eine Testdatei"));
+    pacingCover->setAccessibleName(pacingLabel->text());
+    // The button that takes the cover away also says why it came.
+    returnToTestButton->setAccessibleDescription(pacingLabel->text());
+    mediaPlayer->setAccessibleName(QStringLiteral("Medienwiedergabe"));
+}
+
+void ExamineeWindow::orderTabStops()
+{
+    // The question, then each answer followed by its tick box, then the steps and the rest.
+    QList<QWidget *> order{questionEdit};
+    for (int i = 0; i < 5; ++i)
+        order << answerEdits[i] << choiceBoxes[i];
+    order << nextButton << secondBackButton << backButton << showAgainButton << saveButton << endButton << helpButton
+          << stopMediaButton << playAgainButton;
+    for (int i = 1; i < order.size(); ++i)
+        setTabOrder(order.at(i - 1), order.at(i));
+}
+
+bool ExamineeWindow::isCovered(const QWidget *control) const
+{
+    if (control == pacingCover || control == focusRing)
+        return false;
+    if (!pacingCover->isHidden())
+        return true;
+    if (control == startPanel || control == recoveryNote)
+        return false;
+    return !startPanel->isHidden();
+}
+
+void ExamineeWindow::updateCoveredControls()
+{
+    // A covered control takes neither Tab nor its mnemonic: Space on it would press a button
+    // or set a tick no one sees. Disabled looks no different, as nothing of it shows.
+    for (auto it = m_disabledUnderCover.begin(); it != m_disabledUnderCover.end();) {
+        if (*it && isCovered(*it)) {
+            ++it;
+            continue;
+        }
+        if (*it)
+            (*it)->setEnabled(true);
+        it = m_disabledUnderCover.erase(it);
+    }
+    const QList<QWidget *> controls = findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    for (QWidget *control : controls) {
+        const bool takesKeys = control->focusPolicy() != Qt::NoFocus || qobject_cast<QAbstractButton *>(control);
+        if (takesKeys && control->isEnabled() && isCovered(control)) {
+            control->setEnabled(false);
+            m_disabledUnderCover << control;
+        }
+    }
+}
+
+QList<QWidget *> ExamineeWindow::exposedControls() const
+{
+    QList<QWidget *> exposed;
+    for (QObject *child : children()) {
+        if (!child->isWidgetType())
+            continue;
+        auto *control = static_cast<QWidget *>(child);
+        // The backgrounds are decoration; the focus frame says nothing of its own; the plain
+        // "weiter" always lies under the one with the arrow.
+        if (control->isHidden() || control->isWindow() || control == blueBackground || control == greenBackground
+            || control == focusRing || control == forwardButton || isCovered(control))
+            continue;
+        exposed << control;
+    }
+    return exposed;
+}
+
+void ExamineeWindow::focusShownQuestion()
+{
+    if (isCovered(questionEdit))
+        return;
+    if (questionEdit->hasFocus())
+        announceFocusAgain(questionEdit);
+    else
+        questionEdit->setFocus(Qt::OtherFocusReason);
+}
+
+void ExamineeWindow::enlargeText()
+{
+    setTextPercent(TextSize::stepped(m_textPercent, true));
+}
+
+void ExamineeWindow::reduceText()
+{
+    setTextPercent(TextSize::stepped(m_textPercent, false));
+}
+
+void ExamineeWindow::resetText()
+{
+    setTextPercent(TextSize::Normal);
+}
+
+void ExamineeWindow::setTextPercent(int percent)
+{
+    m_textPercent = std::clamp(percent, int(TextSize::Normal), int(TextSize::Largest));
+    const int pixels = TextSize::scaledPixels(m_normalTextPixels, m_textPercent);
+    const bool larger = m_textPercent != TextSize::Normal;
+    // Each field keeps its place and width; a larger text makes it taller, into the free space
+    // below it, so no line is cut off. The question and typed answers scroll in their field as
+    // before; a read-only answer wraps over the whole free space it has.
+    QList<QLineEdit *> fields{questionEdit};
+    for (AnswerField *answer : answerEdits)
+        fields << answer;
+    for (QLineEdit *field : fields) {
+        QFont font = field->font();
+        font.setPixelSize(pixels);
+        field->setFont(font);
+    }
+    const int questionHeight = std::min(std::max(m_normalFieldHeight, questionEdit->sizeHint().height()), m_questionRoom - 2);
+    questionEdit->resize(questionEdit->width(), larger ? questionHeight : m_normalFieldHeight);
+    for (int i = 0; i < 5; ++i) {
+        answerEdits[i]->setWrapping(larger, m_normalTextPixels);
+        const int height = larger ? std::max(m_normalRowHeights[i], m_rowPitch - 4) : m_normalRowHeights[i];
+        answerEdits[i]->resize(answerEdits[i]->width(), height);
+        choiceBoxes[i]->resize(choiceBoxes[i]->width(), height);
+        keyBoxes[i]->resize(keyBoxes[i]->width(), height);
+    }
 }
 
 void ExamineeWindow::showAtStart()
@@ -248,8 +426,11 @@ void ExamineeWindow::showAtStart()
 void ExamineeWindow::openFromStartPanel()
 {
     // Until a test is shown the start panel stays, so a click opens the dialog again.
-    if (openTest())
-        startPanel->hide();
+    if (!openTest())
+        return;
+    startPanel->hide();
+    updateCoveredControls();
+    focusShownQuestion();
 }
 
 bool ExamineeWindow::openTest()
@@ -321,6 +502,9 @@ void ExamineeWindow::showBlock(const BlockView &view)
 {
     questionEdit->setText(view.question);
     questionEdit->setCursorPosition(0);
+    // The names follow the shown question, so a screen reader says which question and answer it is.
+    nameControl(questionEdit, questionFieldName(m_app.state.blockRow, m_app.answerDocument()->testGrid,
+                                                view.question == TestLayout::endMarker()));
     // A question longer than the field can be read whole in its tooltip: rich text, so it wraps
     // into lines instead of running off the screen, as wide as the field, so it hides few answers,
     // with its blanks kept and in the field's text size.
@@ -334,6 +518,7 @@ void ExamineeWindow::showBlock(const BlockView &view)
     for (int i = 0; i < 5; ++i) {
         answerEdits[i]->setText(view.answers[i]);
         answerEdits[i]->setCursorPosition(0);
+        nameControl(choiceBoxes[i], tickBoxName(i + 1, view.answers[i]));
         choiceBoxes[i]->setChecked(view.ticks[i]);
         keyBoxes[i]->setChecked(view.keys[i]);
     }
@@ -343,11 +528,19 @@ void ExamineeWindow::setTextMode(bool on)
 {
     m_textMode = on;
     modeLabel->setText(on ? QStringLiteral("Bitte selbst antworten!") : QStringLiteral("Lösung(en) anklicken"));
+    nameControl(modeLabel, modeLabel->text());
+    // Said with the question, in place of its tooltip; tells how to reach the answers.
+    questionEdit->setAccessibleDescription(on ? QStringLiteral("Bitte selbst antworten! Mit Tab zu den Antwortzeilen.")
+                                              : QStringLiteral("Lösung(en) anklicken: mit Tab zu den Antworten, "
+                                                               "die Leertaste setzt den Haken."));
     // The label grows with a longer caption, inside the window.
     modeLabel->resize(std::max(modeLabel->sizeHint().width(), m_modeLabelWidth), modeLabel->height());
     modeLabel->move(std::min(m_modeLabelLeft, width() - modeLabel->width()), modeLabel->y());
     for (int i = 0; i < 5; ++i) {
         answerEdits[i]->setReadOnly(!on);
+        // A read-only answer is no Tab stop: its tick box, which follows it, names the answer.
+        // A click still reaches it, to scroll through a long answer.
+        answerEdits[i]->setFocusPolicy(on ? Qt::StrongFocus : Qt::ClickFocus);
         choiceBoxes[i]->setVisible(!on);
     }
 }

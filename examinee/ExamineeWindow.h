@@ -11,10 +11,12 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class FocusRing;
 class QTimer;
 
 namespace Examinee {
 
+class AnswerField;
 class ClickFrame;
 class ClickPicture;
 class ExamineeApp;
@@ -63,6 +65,19 @@ public:
     void stopMedia(); // "Stop Media"
     void playAgain(); // "Play again"
 
+    // --- larger text ---
+    // The question and answers in larger or smaller text (Ctrl++, Ctrl+-), in steps up to twice
+    // the normal size, or back to normal (Ctrl+0). The choice lasts for the program run.
+    void enlargeText();
+    void reduceText();
+    void resetText();
+    void setTextPercent(int percent);
+    int textPercent() const { return m_textPercent; }
+
+    // The window's controls a pupil can see and reach now, in stacking order: what is hidden,
+    // decoration, or lies under the start panel or the pacing cover is left out.
+    QList<QWidget *> exposedControls() const;
+
     // The shown block and the answer mode.
     BlockView shownBlock() const;
     void showBlock(const BlockView &view);
@@ -82,7 +97,7 @@ public:
     QPushButton *endButton = nullptr;          // "Ende"
     QLineEdit *questionEdit = nullptr;         // the question
     // The five answer rows, objectNames answerEdit1 … 5, choiceBox1 … 5, keyBox1 … 5.
-    std::array<QLineEdit *, 5> answerEdits{};  // answer 1 … 5
+    std::array<AnswerField *, 5> answerEdits{};  // answer 1 … 5
     std::array<TickBox *, 5> choiceBoxes{};    // the examinee's ticks
     std::array<TickBox *, 5> keyBoxes{};       // the key, never shown
     QPushButton *saveButton = nullptr;         // "speichern"
@@ -103,15 +118,25 @@ public:
     FieldNote *characterNote = nullptr;
     // The note that the recovery copy of the answers cannot be written.
     QLabel *recoveryNote = nullptr;
+    // The frame round the control that has the keyboard focus.
+    FocusRing *focusRing = nullptr;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool focusNextPrevChild(bool next) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void createControls();
     void connectHandlers();
     void prepareAtStart();
+    void nameControls();
+    void orderTabStops();
+    // Controls under the start panel or the pacing cover take no keys and no focus while covered.
+    void updateCoveredControls();
+    bool isCovered(const QWidget *control) const;
+    // After a step: the focus on the question, and the new question read out.
+    void focusShownQuestion();
 
     // True while the start panel or the pacing cover hides the test: no step is taken then.
     bool stepsBlocked() const;
@@ -137,6 +162,14 @@ private:
     int m_modeLabelLeft = 0;
     bool m_closing = false;
     QPointer<QWidget> m_focusBeforeCover;
+    QList<QPointer<QWidget>> m_disabledUnderCover;
+    int m_textPercent = 100;
+    // The question's and answers' font and field height at normal text size, in window pixels.
+    int m_normalTextPixels = 0;
+    int m_normalFieldHeight = 0; // of the question; each answer row's field and tick box share one
+    std::array<int, 5> m_normalRowHeights{};
+    int m_rowPitch = 0;
+    int m_questionRoom = 0;
 };
 
 } // namespace Examinee

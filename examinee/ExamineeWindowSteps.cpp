@@ -4,6 +4,7 @@
 #include "Cp1252.h"
 #include "Dialogs.h"
 #include "ExamineeApp.h"
+#include "ExamineeAccessibility.h"
 #include "ExamineeRecovery.h"
 #include "AnswerDocument.h"
 #include "PictureViewer.h"
@@ -13,6 +14,7 @@
 #include "TestLayout.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLabel>
@@ -96,6 +98,8 @@ void ExamineeWindow::forwardStep()
             choiceBoxes[i]->setChecked(false);
             keyBoxes[i]->setChecked(false);
         }
+        focusShownQuestion();
+        announce(testEndLabel);
         return;
     }
     ExamineeState &state = m_app.state;
@@ -110,6 +114,7 @@ void ExamineeWindow::forwardStep()
     showMedia(ShowStep::Forward);
     secondBackButton->setVisible(true);
     saveButton->setVisible(true);
+    focusShownQuestion();
     focusPictureViewer();
     m_app.recovery()->answersChanged();
     pacingCheck();
@@ -132,6 +137,7 @@ void ExamineeWindow::backwardStep()
     m_app.pictureViewer()->hide();
     showMedia(ShowStep::Backward);
     showBlock(readBlock(grid, state.blockRow, ShowStep::Backward));
+    focusShownQuestion();
     focusPictureViewer();
     m_app.recovery()->answersChanged();
     pacingCheck();
@@ -180,6 +186,8 @@ void ExamineeWindow::pacingCheck()
     // Keys go to the cover, not to a control it hides.
     m_focusBeforeCover = focusWidget();
     pacingCover->setFocus();
+    updateCoveredControls();
+    announce(pacingCover);
     coverTimer->start();
 }
 
@@ -201,6 +209,7 @@ void ExamineeWindow::onCoverTimeout()
 void ExamineeWindow::returnToTest()
 {
     pacingCover->setVisible(false);
+    updateCoveredControls();
     coverTimer->stop();
     returnToTestButton->setEnabled(false);
     if (m_focusBeforeCover && m_focusBeforeCover->isVisible() && m_focusBeforeCover->isEnabled())
@@ -218,6 +227,19 @@ bool ExamineeWindow::focusNextPrevChild(bool next)
     return QWidget::focusNextPrevChild(next);
 }
 
+void ExamineeWindow::keyPressEvent(QKeyEvent *event)
+{
+    // Enter presses the focused button as the space bar does ("Testdatei öffnen" on the start
+    // panel first of all); a window that is no dialog gives buttons no Enter of their own.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (auto *button = qobject_cast<QPushButton *>(focusWidget()); button && button->isEnabled() && button->isVisible()) {
+            button->click();
+            return;
+        }
+    }
+    QWidget::keyPressEvent(event);
+}
+
 // --- saving and closing ---
 
 void ExamineeWindow::saveAnswers()
@@ -231,8 +253,12 @@ void ExamineeWindow::saveAnswers()
     AnswerDocument &document = *m_app.answerDocument();
     if (!document.writeAnswerFile())
         m_app.state.saved = false;
-    else
+    else {
         m_app.recovery()->saved(QFileInfo(document.lastAnswerFile()).completeBaseName(), document.lastAnswerFile());
+        saveButton->setAccessibleDescription(
+            QStringLiteral("gespeichert als %1").arg(QFileInfo(document.lastAnswerFile()).fileName()));
+        announce(saveButton);
+    }
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include "Scaling.h"
 #include "WindowScaling.h"
 
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -39,6 +40,7 @@ PictureViewer::PictureViewer(ExamineeApp &app)
     picture->setObjectName(QStringLiteral("picture"));
     picture->setScaledContents(true);
     picture->setGeometry(0, 40, 401, 241);
+    picture->setAccessibleName(QStringLiteral("Bild zur Frage"));
 
     scaleWindow(this, heightScaleFactor(m_app.environment.screenHeight));
     m_programFolder = m_app.state.programFolder;
@@ -62,9 +64,11 @@ void PictureViewer::closeViewer()
 
 void PictureViewer::showPicture(const QString &path, std::function<void(const QString &error)> then)
 {
-    m_loader.load(path, [this, then = std::move(then)](const LoadedPicture &loaded) {
-        if (!loaded.isNull())
+    m_loader.load(path, [this, then = std::move(then), name = QFileInfo(path).fileName()](const LoadedPicture &loaded) {
+        if (!loaded.isNull()) {
+            picture->setAccessibleName(QStringLiteral("Bild zur Frage: %1").arg(name));
             present(loaded);
+        }
         if (then)
             then(loaded.isNull() ? loaded.error : QString());
     });

@@ -1,6 +1,7 @@
 // Start of the examinee program Pupitra.
 #include "ExamineeApp.h"
 #include "ExamineeWindow.h"
+#include "FocusRing.h"
 #include "Media.h"
 #include "Translations.h"
 
@@ -12,6 +13,8 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pupitra"));
     installGermanQtTranslations(app);
+    // A frame round the focused control, on every window, while the keyboard is in use.
+    FocusRing::frameEveryWindow();
     Examinee::ExamineeApp examinee;
     examinee.examineeWindow()->showAtStart();
     // Once the start panel shows, so the first question's sound is heard without delay.

@@ -5,6 +5,9 @@
 // system's line-by-line messages want) was cut off at the box's edge on a laptop screen.
 #include "MessageDialog.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
+
 #include <QAbstractButton>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -68,13 +71,44 @@ QStyle::StandardPixmap pixmapOf(MessageDialog::Kind kind)
     return QStyle::SP_MessageBoxInformation;
 }
 
+// What a screen reader says for the box's icon and text.
+QString kindName(MessageDialog::Kind kind)
+{
+    switch (kind) {
+    case MessageDialog::Kind::Critical: return QStringLiteral("Fehler");
+    case MessageDialog::Kind::Question: return QStringLiteral("Frage");
+    case MessageDialog::Kind::Information: break;
+    }
+    return QStringLiteral("Hinweis");
+}
+
+} // namespace
+
+namespace {
+
+// A screen reader reads an alert whole when it appears, without the user looking for it.
+QAccessibleInterface *alertInterface(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("MessageDialog") && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::AlertMessage);
+    return nullptr;
+}
+
 } // namespace
 
 MessageDialog::MessageDialog(Kind kind, const QString &title, const QString &text, QDialogButtonBox::StandardButtons buttons,
                              QDialogButtonBox::StandardButton defaultButton, QWidget *parent)
     : QDialog(parent)
 {
+    static const bool readAsAlert = [] {
+        QAccessible::installFactory(alertInterface);
+        return true;
+    }();
+    Q_UNUSED(readAsAlert);
     setWindowTitle(title);
+    // The title keeps the blanks a design pads it with; a screen reader says it without them.
+    if (title.simplified() != title)
+        setAccessibleName(title.simplified());
     setModal(true);
 
     m_icon = new QLabel(this);
@@ -99,6 +133,14 @@ MessageDialog::MessageDialog(Kind kind, const QString &title, const QString &tex
     m_text->setPalette(palette);
     m_text->setPlainText(withPathBreaks(text));
     m_text->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+
+    // A screen reader reads the box's text when the box appears (its description) and from the
+    // text field (its value); both are the message as given, without the break opportunities.
+    const QString spoken = text.simplified();
+    setAccessibleDescription(spoken);
+    m_icon->setAccessibleName(kindName(kind));
+    m_text->setAccessibleName(kindName(kind) + QStringLiteral("text"));
+    m_text->setAccessibleDescription(spoken);
 
     m_buttons = new QDialogButtonBox(buttons, this);
     m_buttons->setObjectName(QStringLiteral("messageButtons"));
@@ -158,5 +200,12 @@ void MessageDialog::setVisible(bool visible)
         if (screen)
             fitInto(screen->availableGeometry());
     }
+    const bool appearing = visible && !isVisible();
     QDialog::setVisible(visible);
+    // The box is also announced as an alert where the platform's bridge passes that on (on Linux
+    // the alert role alone makes it read).
+    if (appearing && isVisible()) {
+        QAccessibleEvent alert(this, QAccessible::Alert);
+        QAccessible::updateAccessibility(&alert);
+    }
 }

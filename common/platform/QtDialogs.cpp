@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSplitter>
 #include <QUrl>
 
@@ -78,12 +79,18 @@ std::optional<QString> QtDialogs::inputOrCancel(const QString &title, const QStr
 {
     QInputDialog dialog(activeParent());
     dialog.setWindowTitle(title);
+    // The title keeps the design's padding blanks; a screen reader says it without them.
+    if (title.simplified() != title)
+        dialog.setAccessibleName(title.simplified());
     dialog.setLabelText(displayText(prompt));
     // A long prompt wraps instead of widening the box beyond the screen.
     for (QLabel *label : dialog.findChildren<QLabel *>())
         label->setWordWrap(true);
     dialog.setInputMode(QInputDialog::TextInput);
     dialog.setTextValue(presetText);
+    // The field is named by its prompt, so a screen reader says what to type.
+    for (QLineEdit *field : dialog.findChildren<QLineEdit *>())
+        field->setAccessibleName(displayText(prompt).simplified());
     SingleLineFields::keepAll(&dialog);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;

@@ -116,6 +116,25 @@ EditorView::EditorView(MainWindow &window, TeacherApp &app)
         choiceBoxes[i]->setEnabled(false);
     }
 
+    // What a screen reader says: the fields by their role and number, the ticks by the answer they key.
+    questionCaption->setBuddy(questionEdit);
+    questionEdit->setAccessibleName(QStringLiteral("Frage 1"));
+    textAnswerBox->setAccessibleName(QStringLiteral("Die Frage soll per Text beantwortet werden"));
+    textAnswerBox->setAccessibleDescription(textAnswerNote->text());
+    for (int i = 0; i < 5; ++i) {
+        const QString number = QString::number(i + 1);
+        answerEdits[i]->setAccessibleName(QStringLiteral("Antwort ") + number);
+        keyBoxes[i]->setAccessibleName(QStringLiteral("Lösung ") + number);
+        keyBoxes[i]->setAccessibleDescription(QStringLiteral("angekreuzt: Antwort %1 ist richtig").arg(number));
+        choiceBoxes[i]->setAccessibleName(QStringLiteral("Wahl ") + number);
+    }
+    // Each key box follows its answer, so the teacher keys an answer right after typing it.
+    for (int i = 0; i < 5; ++i) {
+        QWidget::setTabOrder(answerEdits[i], keyBoxes[i]);
+        if (i < 4)
+            QWidget::setTabOrder(keyBoxes[i], answerEdits[i + 1]);
+    }
+
     QObject::connect(textAnswerBox, &QCheckBox::clicked, &window, [this] { toggleTextAnswer(); });
     for (int i = 0; i < 5; ++i)
         QObject::connect(keyBoxes[i], &QCheckBox::clicked, &window, [this, i] { keyBoxClick(i + 1); });
@@ -129,6 +148,7 @@ void EditorView::createButtons()
     choiceModelNote->setPlainText(choiceModelNoteLines().join(QLatin1Char('\n')));
     choiceModelNote->setReadOnly(true);
     placed(choiceModelNote, "choiceModelNote", 200, 8, 953, 441, false);
+    choiceModelNote->setAccessibleName(QStringLiteral("Single- oder Multiple-Choice?"));
 
     mediaPlayer = placed(new QWidget(window), "mediaPlayer", 888, 16, 253, 30, false);
     {
@@ -141,10 +161,15 @@ void EditorView::createButtons()
         const QStringList names = {QStringLiteral("Play"), QStringLiteral("Pause"), QStringLiteral("Stop"),
                                    QStringLiteral("Next"), QStringLiteral("Prev"), QStringLiteral("Step"),
                                    QStringLiteral("Back")};
+        // The symbols say nothing to a screen reader: it says what a press does.
+        const QStringList spoken = {QStringLiteral("abspielen"), QStringLiteral("Pause"), QStringLiteral("anhalten"),
+                                    QStringLiteral("weiter zum Ende"), QStringLiteral("zurück an den Anfang"),
+                                    QStringLiteral("vorspulen"), QStringLiteral("zurückspulen")};
         for (int i = 0; i < symbols.size(); ++i) {
             auto *tool = new QToolButton(mediaPlayer);
             tool->setObjectName(QStringLiteral("mediaPlayer") + names.at(i));
             tool->setText(symbols.at(i));
+            tool->setAccessibleName(spoken.at(i));
             tool->setEnabled(false);
             tool->setCursor(Qt::PointingHandCursor);
             bar->addWidget(tool);
@@ -154,6 +179,8 @@ void EditorView::createButtons()
     choiceModelButton = button(window, "choiceModelButton", QString(), 699, 452, 33, 33, false);
     choiceModelButton->setIcon(StartPictures::infoIcon());
     choiceModelButton->setIconSize(QSize(24, 24));
+    // Its caption is a picture: the name says what a press does.
+    choiceModelButton->setAccessibleName(QStringLiteral("Erklärung Single- oder Multiple-Choice zeigen oder schließen"));
     singleChoiceBox = checkBox(window, "singleChoiceBox", QStringLiteral("Single Choice"), 576, 459, false);
     backButton = button(window, "backButton", QStringLiteral("zurück"), 48, 467, 120, 25, false);
     recordPlainButton = button(window, "recordPlainButton", QStringLiteral("Frage aufnehmen"), 200, 467, 145, 25, false, QStringLiteral("weiter"));
@@ -170,10 +197,12 @@ void EditorView::createButtons()
     printTestButton = button(window, "printTestButton", QStringLiteral("Test ausdrucken"), 48, 566, 120, 25, false, printHint);
     pictureButton = button(window, "pictureButton", QStringLiteral("Grafik einbinden"), 200, 566, 145, 25, false);
     removePicturePanel = redPanel(window, "removePicturePanel", 344, 565, QStringLiteral("Grafik löschen"));
+    removePicturePanel->setAccessibleName(QStringLiteral("Grafik löschen"));
     printKeyButton = button(window, "printKeyButton", QStringLiteral("Lösung drucken"), 48, 598, 120, 25, false, printHint);
     mediaButton = button(window, "mediaButton", QStringLiteral("Sound oder Film"), 200, 599, 145, 25, false,
                       QStringLiteral("Unterstützt MP3, WAV und WMV, andere Formate mit z.B. Format Factory umwandeln"));
     removeMediaPanel = redPanel(window, "removeMediaPanel", 344, 599, QStringLiteral("Film, Sound oder Mikroaufnahme löschen"));
+    removeMediaPanel->setAccessibleName(QStringLiteral("Film, Sound oder Mikroaufnahme löschen"));
     startRecordingButton = button(window, "startRecordingButton", QStringLiteral("Sprachaufnahme über  Mikrofon starten"), 48, 632, 297, 25, false);
     stopRecordingButton = button(window, "stopRecordingButton", QStringLiteral("Mikrofonaufnahme stoppen"), 48, 664, 297, 25, false);
     playAgainButton = button(window, "playAgainButton", QStringLiteral("Play again"), 1136, 552, 120, 25, false);
@@ -303,22 +332,24 @@ void EditorView::showBlockAsStored()
     updateTickEnabling();
 }
 
+void EditorView::showQuestionNumber()
+{
+    const QString number = QString::number(m_app.state.questionNumber);
+    questionNumberLabel->setText(number);
+    questionNumberLabel->adjustSize();
+    // The field's name follows the step, so a screen reader says which question it now reads.
+    questionEdit->setAccessibleName(QStringLiteral("Frage ") + number);
+}
+
 void EditorView::focusAfterStep()
 {
-    const TeacherState &state = m_app.state;
     const Grid &grid = m_app.testDocument()->testGrid;
-    const int r = state.blockRow;
-    if (grid.cell(MediaColumn, r).isEmpty()) {
-        const QString picture = grid.cell(PictureColumn, r);
-        if (picture.isEmpty()) {
-            questionEdit->setFocus();
-            questionEdit->selectAll();
-        } else if (!existingFileInFolder(state.projectFolder, picture).isEmpty()) {
-            m_app.pictureWindow()->activateWindow();
-        }
-    } else {
+    if (!grid.cell(MediaColumn, m_app.state.blockRow).isEmpty())
         mediaPlayer->raise();
-    }
+    // Every step leaves the keys in the question field, whatever the question carries: a picture
+    // shows in its window without taking them, and no button waits for a stray Space.
+    questionEdit->setFocus();
+    questionEdit->selectAll();
 }
 
 // --- the teacher's operations ---
@@ -397,8 +428,7 @@ void EditorView::recordQuestion()
     saveButton->show();
     printKeyButton->show();
     ++state.questionNumber;
-    questionNumberLabel->setText(QString::number(state.questionNumber));
-    questionNumberLabel->adjustSize();
+    showQuestionNumber();
     backButton->show();
     focusAfterStep();
     m_app.recovery()->testChanged();
@@ -442,8 +472,7 @@ void EditorView::stepBack()
 
     if (state.questionNumber > 1)
         --state.questionNumber;
-    questionNumberLabel->setText(QString::number(state.questionNumber));
-    questionNumberLabel->adjustSize();
+    showQuestionNumber();
     focusAfterStep();
     if (state.questionNumber > 1) {
         removeQuestionButton->setEnabled(true);

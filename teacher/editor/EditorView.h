@@ -83,6 +83,7 @@ private:
     void showStoredBlock();
     void presentPictureAndMedia();
     void focusAfterStep();
+    void showQuestionNumber();
     void updateTickEnabling();
     void setAllTicks(bool ticked);
 

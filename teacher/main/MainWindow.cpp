@@ -1,6 +1,8 @@
 // The teacher program's main window: start page, folder choice, editor view and evaluation view.
 #include "MainWindow.h"
 
+#include "AccessibleNames.h"
+#include "CoveredControls.h"
 #include "DesignLayout.h"
 #include "EditorView.h"
 #include "EvaluationView.h"
@@ -46,6 +48,7 @@ void MainWindow::createControls()
     backgroundImage = placed(new QLabel(this), "backgroundImage", 0, 0, DesignWidth, DesignHeight, true);
     backgroundImage->setPixmap(StartPictures::background(QSize(DesignWidth, DesignHeight)));
     backgroundImage->setScaledContents(true);
+    backgroundImage->setAccessibleName(QStringLiteral("Hintergrundbild"));
 
     // The question area; covered by the start picture panel at start.
     m_editorView = std::make_unique<EditorView>(*this, m_app);
@@ -91,6 +94,9 @@ void MainWindow::createControls()
     clockTimer->setObjectName(QStringLiteral("clockTimer"));
     clockTimer->setInterval(1000);
     clockTimer->start(); // the clock runs from the start
+
+    AccessibleNames::nameButtonsByCaption(this);
+    coveredControls = new CoveredControls(this);
 }
 
 void MainWindow::connectHandlers()

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+class CoveredControls;
 class QLabel;
 class QStatusBar;
 class QTimer;
@@ -63,6 +64,8 @@ public:
     FolderChoicePage *folderChoicePage = nullptr; // over the whole window while the folder is chosen
     QStatusBar *statusBar = nullptr;
     QTimer *clockTimer = nullptr;
+    // Hides what lies under the start picture, the folder choice and the buttons in front of others.
+    CoveredControls *coveredControls = nullptr;
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -1,4 +1,5 @@
 // Start of the teacher program Ankrix_Lehrkraft.
+#include "FocusRing.h"
 #include "MainWindow.h"
 #include "Media.h"
 #include "PrintingShell.h"
@@ -14,6 +15,8 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ankrix"));
     installGermanQtTranslations(app);
+    // A frame round the focused control, on every window, while the keyboard is in use.
+    FocusRing::frameEveryWindow();
     // "drucke Ergebnisliste" prints through the print dialog.
     PrintingShell shell;
     Shell::install(&shell);

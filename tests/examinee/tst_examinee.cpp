@@ -478,27 +478,31 @@ private slots:
         QVERIFY(tick(form, 2)->isChecked());
     }
 
-    void keyboardTick_lostWithZurueck_keptWithWeiter_data()
+    void keyboardTick_storedAtOnceAndKeptOverEitherStep_data()
     {
         QTest::addColumn<QString>("step");
-        QTest::addColumn<QString>("stored");
-        QTest::newRow("zurück loses it") << "backButton" << "falsch";
-        QTest::newRow("weiter stores it") << "nextButton" << "wahr";
+        QTest::newRow("zurück") << "backButton";
+        QTest::newRow("weiter") << "nextButton";
     }
 
-    void keyboardTick_lostWithZurueck_keptWithWeiter()
+    // A tick set with the space bar is stored like a mouse tick, at once: "zurück", which stores
+    // no ticks, keeps it too. Space again takes it away, stored as well.
+    void keyboardTick_storedAtOnceAndKeptOverEitherStep()
     {
         QFETCH(QString, step);
-        QFETCH(QString, stored);
         Run run;
         run.open(makeTest(3));
         Examinee::ExamineeWindow &form = run.examineeWindow();
         click(form, "nextButton");
         QTest::keyClick(tick(form, 4), Qt::Key_Space);
         QVERIFY(tick(form, 4)->isChecked());
-        QCOMPARE(run.testGrid().cell(ChoiceColumn, 11), QStringLiteral("falsch"));
+        QCOMPARE(run.testGrid().cell(ChoiceColumn, 11), QStringLiteral("wahr"));
+        QTest::keyClick(tick(form, 2), Qt::Key_Space);
+        QTest::keyClick(tick(form, 2), Qt::Key_Space);
+        QCOMPARE(run.testGrid().cell(ChoiceColumn, 9), QStringLiteral("falsch"));
         click(form, step.toLatin1().constData());
-        QCOMPARE(run.testGrid().cell(ChoiceColumn, 11), stored);
+        QCOMPARE(run.testGrid().cell(ChoiceColumn, 11), QStringLiteral("wahr"));
+        QCOMPARE(run.testGrid().cell(ChoiceColumn, 9), QStringLiteral("falsch"));
     }
 
     void typedText_keptOverForwardAndBack()
@@ -1308,7 +1312,8 @@ private slots:
         const QByteArray first = readFile(path);
         QVERIFY(!first.isEmpty());
 
-        // Second thoughts on question 3, then the stick is full.
+        // Second thoughts on question 3, a while later, then the stick is full.
+        form.onPacingTick();
         click(form, "backButton");
         clickTick(form, 4);
         click(form, "nextButton");

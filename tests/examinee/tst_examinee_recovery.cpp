@@ -472,9 +472,9 @@ private slots:
         QCOMPARE(run.testGrid().cell(TextColumn, answerRow(1, 3)), QString());
     }
 
-    // A tick set with the space bar reaches the test grid only with the next step; the copy has it
-    // once the pause is over, and one taken back is taken back in the copy too.
-    void keyboardTick_reachesTheCopyWhenItPauses()
+    // A tick set with the space bar is stored at once, like a mouse tick: the test grid and the
+    // copy have it without waiting for a step or a pause, and one taken back is taken back in both.
+    void keyboardTick_reachesTheGridAndTheCopyAtOnce()
     {
         Run run;
         run.open(makeTest(2));
@@ -483,16 +483,13 @@ private slots:
         click(form.backButton);
         run.app->recovery()->waitForWrites();
         const QString copyPath = run.app->recovery()->copyPath();
-        auto *pause = run.app->recovery()->findChild<QTimer *>(QStringLiteral("typingPause"));
         for (const bool ticked : {true, false}) {
             form.choiceBoxes[3]->setFocus();
             QTest::keyClick(form.choiceBoxes[3], Qt::Key_Space);
             QCOMPARE(form.choiceBoxes[3]->isChecked(), ticked);
-            QVERIFY(pause->isActive());
-            QTRY_VERIFY_WITH_TIMEOUT(!pause->isActive(), 5000);
+            QCOMPARE(run.testGrid().cell(ChoiceColumn, answerRow(1, 4)), truthWord(ticked));
             run.app->recovery()->waitForWrites();
             QCOMPARE(decodedCopy(copyPath).cell(ChoiceColumn, answerRow(1, 4)), truthWord(ticked));
-            QCOMPARE(run.testGrid().cell(ChoiceColumn, answerRow(1, 4)), falseWord());
         }
     }
 

@@ -1,5 +1,7 @@
 // Rules of the examinee program without windows: key reading, blocks, markers, surnames, trimming.
 #include "AnswerRules.h"
+#include "SpokenNames.h"
+#include "TextSize.h"
 #include "Grid.h"
 #include "TestLayout.h"
 
@@ -347,6 +349,73 @@ private slots:
         QCOMPARE(!path.isEmpty(), inFolder);
         if (inFolder)
             QVERIFY(path.startsWith(QDir::cleanPath(folder)));
+    }
+
+    // --- what a screen reader says and text size ---
+    void questionFieldName_data()
+    {
+        QTest::addColumn<int>("questions");
+        QTest::addColumn<bool>("endMarker");
+        QTest::addColumn<int>("question");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("first of three") << 3 << true << 1 << "Frage 1 von 3";
+        QTest::newRow("last of three") << 3 << true << 3 << "Frage 3 von 3";
+        QTest::newRow("no end marker: counted to the last question") << 4 << false << 2 << "Frage 2 von 4";
+        QTest::newRow("end block") << 3 << true << 4 << "Testende";
+        QTest::newRow("no test open") << 3 << true << 0 << "Frage";
+    }
+
+    void questionFieldName()
+    {
+        QFETCH(int, questions);
+        QFETCH(bool, endMarker);
+        QFETCH(int, question);
+        QFETCH(QString, name);
+        Grid grid;
+        for (int k = 1; k <= questions; ++k)
+            grid.setCell(TextColumn, blockRow(k), QStringLiteral("Frage %1").arg(k));
+        if (endMarker)
+            grid.setCell(TextColumn, blockRow(questions + 1), TestLayout::endMarker());
+        const int row = question > 0 ? blockRow(question) : 0;
+        QCOMPARE(Examinee::questionFieldName(row, grid, grid.cell(TextColumn, row) == TestLayout::endMarker()), name);
+    }
+
+    void tickBoxName_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("answer") << 2 << "Paris" << "Antwort 2: Paris";
+        QTest::newRow("padded answer") << 3 << "  Rom   am Tiber " << "Antwort 3: Rom am Tiber";
+        QTest::newRow("empty answer") << 5 << "" << "Antwort 5";
+        QTest::newRow("blank answer") << 4 << "   " << "Antwort 4";
+    }
+
+    void tickBoxName()
+    {
+        QFETCH(int, answer);
+        QFETCH(QString, text);
+        QFETCH(QString, name);
+        QCOMPARE(Examinee::tickBoxName(answer, text), name);
+    }
+
+    void textSizeSteps_data()
+    {
+        QTest::addColumn<int>("percent");
+        QTest::addColumn<bool>("up");
+        QTest::addColumn<int>("next");
+        QTest::newRow("normal, larger") << 100 << true << 125;
+        QTest::newRow("largest stays") << 200 << true << 200;
+        QTest::newRow("normal stays") << 100 << false << 100;
+        QTest::newRow("175, smaller") << 175 << false << 150;
+    }
+
+    void textSizeSteps()
+    {
+        QFETCH(int, percent);
+        QFETCH(bool, up);
+        QFETCH(int, next);
+        QCOMPARE(Examinee::TextSize::stepped(percent, up), next);
     }
 };
 

@@ -1,7 +1,9 @@
 // Every message box shows its whole text: long lines wrap (a path between its folders), and the box
 // stays on the screen, on a small school laptop's screen as on a large one. The real boxes are shown
 // on three screens of the offscreen platform, one of each size.
+#include "AccessibleTree.h"
 #include "QtDialogs.h"
+
 
 #include <QApplication>
 #include <QDir>
@@ -83,7 +85,8 @@ QStringList clippings(QWidget *box, const QRect &available, const QString &text)
     return problems;
 }
 
-enum class Box { Message, Error, Confirm };
+enum class Box { Message, Error, Confirm, Input };
+
 
 } // namespace
 
@@ -177,6 +180,68 @@ private slots:
         }
         QVERIFY(seen);
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("; "))));
+    }
+
+    void appearingBox_namedAndAnnounced_data()
+    {
+        QTest::addColumn<int>("box");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("spokenTitle");
+        QTest::addColumn<int>("role");
+        QTest::newRow("saved") << int(Box::Message) << QString() << QGuiApplication::applicationName() << int(QAccessible::AlertMessage);
+        QTest::newRow("error") << int(Box::Error) << QString() << QStringLiteral("Fehler") << int(QAccessible::AlertMessage);
+        QTest::newRow("question") << int(Box::Confirm) << QStringLiteral("Ankrix") << QStringLiteral("Ankrix") << int(QAccessible::AlertMessage);
+        QTest::newRow("padded question title") << int(Box::Confirm) << QStringLiteral("  Achtung! ") << QStringLiteral("Achtung!") << int(QAccessible::AlertMessage);
+        // The surname box asks rather than tells: its field takes the focus and is read.
+        QTest::newRow("surname box") << int(Box::Input) << QStringLiteral("Gib deinen Nachnamen an! ")
+                                     << QStringLiteral("Gib deinen Nachnamen an!") << int(QAccessible::Dialog);
+    }
+
+    // A box that appears is read at once: a message or question is an alert, which a screen reader
+    // reads whole as it appears, so "gespeichert" and an error are heard without looking for them.
+    // Its title keeps the design's padding, the name a screen reader says has none, and every
+    // control in it is named.
+    void appearingBox_namedAndAnnounced()
+    {
+        QFETCH(int, box);
+        QFETCH(QString, title);
+        QFETCH(QString, spokenTitle);
+        QFETCH(int, role);
+        QWidget window;
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+
+        QWidget *seen = nullptr;
+        QAccessible::Role seenRole = QAccessible::NoRole;
+        QString name;
+        QString shownTitle;
+        QStringList unnamed;
+        QTimer::singleShot(0, this, [&] {
+            seen = QApplication::activeModalWidget();
+            if (!seen)
+                return;
+            seenRole = accessibleNodeOf(seen).role;
+            name = accessibleNodeOf(seen).name;
+            shownTitle = seen->windowTitle();
+            unnamed = unnamedAccessibleControls(seen);
+            seen->close();
+        });
+        QtDialogs qtDialogs;
+        Dialogs &dialogs = qtDialogs;
+        const QString text = QStringLiteral("Die Datei „Huber.done“ wurde gespeichert.");
+        switch (Box(box)) {
+        case Box::Message: dialogs.message(text, title); break;
+        case Box::Error: dialogs.error(text); break;
+        case Box::Confirm: dialogs.confirm(text, title); break;
+        case Box::Input: dialogs.input(title, QStringLiteral("Bei Namensgleichheit (Zwillig) bitte Absprache treffen."), QString()); break;
+        }
+        QVERIFY(seen);
+        QCOMPARE(int(seenRole), role);
+        QCOMPARE(name, spokenTitle);
+        if (!title.isEmpty())
+            QCOMPARE(shownTitle, title);
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QStringLiteral("; "))));
     }
 
     // A text taller than the smallest screen scrolls inside a box that stays on the screen, and its
