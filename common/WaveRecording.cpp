@@ -122,6 +122,19 @@ void WaveRecording::stopTaking()
         m_stoppedHandler();
 }
 
+void WaveRecording::keepFirst(qint64 bytes)
+{
+    if (!m_file || m_finished)
+        return;
+    const qint64 kept = qMax<qint64>(0, bytes - bytes % m_format.frameBytes());
+    if (kept >= m_dataBytes)
+        return;
+    m_dataBytes = kept;
+    // Only the counted bytes are written out; the shorter file just frees the space at once.
+    m_file->resize(HeaderBytes + kept);
+    m_file->seek(HeaderBytes + kept);
+}
+
 bool WaveRecording::finish(QString *error)
 {
     if (!m_file) {

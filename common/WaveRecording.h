@@ -37,6 +37,10 @@ public:
     // Empty, or a German reason why the temporary file could take no more samples.
     QString failure() const { return m_failure; }
 
+    // Keeps only the first bytes of the samples taken (in whole frames) and drops the rest: a
+    // microphone that delivers in blocks hands over sound from after the end of the recording
+    // with its last block. Nothing changes when no more were taken. Before finish() only.
+    void keepFirst(qint64 bytes);
     // Writes the header with the sizes of the samples taken and stops taking more. False, with a
     // German reason, when the temporary file cannot be written.
     bool finish(QString *error);

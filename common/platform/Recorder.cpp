@@ -8,6 +8,8 @@
 #include <QAudioFormat>
 #include <QAudioSource>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QMediaDevices>
 #include <QTimer>
 
@@ -15,6 +17,21 @@ namespace {
 Recorder *g_installed = nullptr;
 
 const WaveFormat RecordingFormat{8000, 2, 16};
+
+// Sound is fetched from the sound system in pieces of this many milliseconds; a larger piece
+// would hold back the last part of a recording until it is full.
+constexpr int FetchMs = 50;
+
+// How long a stop waits at most for the sound of the time before the click. A microphone that
+// hands over its sound in blocks (PulseAudio's sources deliver up to 2 s at once) delivers the
+// block holding the last words only after the click.
+constexpr int LastBlockWaitMs = 2500;
+
+// Bytes of sound in the recording format for milliseconds, in whole frames.
+qint64 bytesForDuration(qint64 milliseconds)
+{
+    return milliseconds * RecordingFormat.sampleRate / 1000 * RecordingFormat.frameBytes();
+}
 
 QString noMicrophone()
 {
@@ -140,6 +157,10 @@ struct QtRecorder::Private
     RecordingWatch watch;
     QTimer watchTimer;
     qint64 dataLimit = 0;
+    // Runs from the moment the microphone was opened: the time the recording covers.
+    QElapsedTimer clock;
+    // True while stop() waits for the last sound; an end by itself then only ends the wait.
+    bool stopping = false;
 
     void endSource()
     {
@@ -161,6 +182,29 @@ struct QtRecorder::Private
             return false;
         const QAudio::Error error = source->error();
         return error == QAudio::OpenError || error == QAudio::IOError || error == QAudio::FatalError;
+    }
+
+    // Lets the source hand over the sound of the first wanted bytes, for LastBlockWaitMs at most,
+    // and ends early when the recording ends by itself meanwhile. Clicks and keys wait until
+    // afterwards: the window must not start or stop anything while its stop is not yet done.
+    void waitForSound(qint64 wanted)
+    {
+        const auto done = [this, wanted] {
+            return recording->dataBytes() >= wanted || !endCause.isEmpty() || sourceFailing() || !source
+                   || source->state() == QAudio::StoppedState;
+        };
+        if (done())
+            return;
+        QElapsedTimer waited;
+        waited.start();
+        QEventLoop loop;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+            if (done() || waited.elapsed() >= LastBlockWaitMs)
+                loop.quit();
+        });
+        poll.start(10);
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
     }
 };
 
@@ -200,8 +244,11 @@ bool QtRecorder::start(QString *error)
         if (!d->source || generation != d->generation || !d->endCause.isEmpty())
             return;
         d->endCause = cause;
+        // While stop() waits for the last sound, it ends the recording itself.
+        if (d->stopping)
+            return;
         QTimer::singleShot(0, d->devices.get(), [this, generation] {
-            if (d->source && generation == d->generation)
+            if (d->source && generation == d->generation && !d->stopping)
                 notifyEndedByItself();
         });
     };
@@ -218,7 +265,9 @@ bool QtRecorder::start(QString *error)
     d->recording = std::move(recording);
     d->microphone = microphone;
     d->source = std::make_unique<QAudioSource>(microphone, format);
+    d->source->setBufferSize(bytesForDuration(FetchMs));
     d->source->start(d->recording.get());
+    d->clock.start();
     if (d->sourceFailing() || d->source->state() == QAudio::StoppedState) {
         d->endSource();
         d->recording.reset();
@@ -254,16 +303,29 @@ bool QtRecorder::stop(QString *error, QString *cutShortNote)
 {
     if (cutShortNote)
         cutShortNote->clear();
-    if (!d->source || !d->recording) {
+    if (!d->source || !d->recording || d->stopping) {
         if (error)
             *error = failedWhileRecording();
         return false;
+    }
+    // The recording covers the time up to the click, also where the source has not yet handed
+    // that sound over: it waits for it (a bounded wait, see waitForSound) rather than pad the end
+    // with silence, which would put silence where the last words were spoken. Sound from after
+    // the click, which a block brings along, is no part of it.
+    const qint64 covered = bytesForDuration(d->clock.elapsed());
+    if (d->endCause.isEmpty() && !d->sourceFailing()) {
+        d->stopping = true;
+        d->waitForSound(covered);
+        d->stopping = false;
     }
     QString cause = d->endCause;
     if (cause.isEmpty() && d->sourceFailing())
         cause = audioSourceEndCause(d->source->state(), d->source->error());
     d->endSource();
     ++d->generation;
+    // A recording that ended by itself keeps what came until then.
+    if (cause.isEmpty())
+        d->recording->keepFirst(covered);
     const qint64 recorded = d->recording->dataBytes();
     if (recorded < RecordingFormat.frameBytes()) {
         d->recording.reset();
@@ -300,7 +362,8 @@ void QtRecorder::discard()
 
 bool QtRecorder::isRecording() const
 {
-    return d->source != nullptr;
+    // While stop() waits for the last sound, the recording is as good as stopped.
+    return d->source != nullptr && !d->stopping;
 }
 
 qint64 QtRecorder::recordedBytes() const

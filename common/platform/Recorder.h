@@ -16,8 +16,10 @@ public:
     // Starts recording from the default microphone. False, with a German reason, when there is
     // no microphone or it cannot be opened; nothing is recording then.
     virtual bool start(QString *error) = 0;
-    // Ends the recording. False, with a German reason, when it brought no sound at all; nothing
-    // is held then. True when a recording is held for save(); when it had ended by itself before
+    // Ends the recording, which covers the time up to this call: where the microphone has not yet
+    // handed over that sound (one that delivers in blocks), it waits for it, a few seconds at
+    // most, running the event loop with clicks and keys held back until afterwards. False, with a
+    // German reason, when it brought no sound at all; nothing is held then. True when a recording is held for save(); when it had ended by itself before
     // (cut short: the microphone stopped, failed or went away, or the wave format's size limit
     // was reached), *cutShortNote says so in German, naming the cause; otherwise it is emptied.
     virtual bool stop(QString *error, QString *cutShortNote) = 0;
@@ -27,6 +29,7 @@ public:
     virtual bool save(const QString &path, QString *error) = 0;
     // Forgets the stopped recording.
     virtual void discard() = 0;
+    // True while a recording runs and no stop() is under way.
     virtual bool isRecording() const = 0;
 
     // Called once from the event loop when a running recording ends by itself; whoever started it

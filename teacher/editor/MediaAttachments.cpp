@@ -255,23 +255,36 @@ void MediaAttachments::startRecording()
 
 void MediaAttachments::stopRecording()
 {
+    Recorder &recorder = Recorder::instance();
+    // A click that waited while the recorder fetched the last sound finds nothing left to stop.
+    if (!recorder.isRecording())
+        return;
     TeacherState &state = m_app.state;
+    const Controls c = controls();
+    // A microphone that delivers in blocks makes the stop wait up to a few seconds for the last
+    // words; meanwhile the window shows that the click was taken.
+    c.stopRecordingButton->setEnabled(false);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     QString error;
     QString cutShortNote;
-    if (Recorder::instance().stop(&error, &cutShortNote)) {
-        if (!cutShortNote.isEmpty())
-            Dialogs::instance().message(cutShortNote);
-        const QString name = saveRecording();
-        if (!name.isEmpty()) {
-            state.chosenMediaFile = name;
-            state.mediaPending = true;
-        }
-    } else {
-        Dialogs::instance().message(error);
-    }
-    const Controls c = controls();
+    const bool recorded = recorder.stop(&error, &cutShortNote);
+    QApplication::restoreOverrideCursor();
+    // The recording is over, whatever comes next: no message or save dialog may stand in front
+    // of buttons that still say it runs.
     c.startRecordingButton->setText(RecordingIdle);
     c.stopRecordingButton->hide();
+    c.stopRecordingButton->setEnabled(true);
+    if (!recorded) {
+        Dialogs::instance().message(error);
+        return;
+    }
+    if (!cutShortNote.isEmpty())
+        Dialogs::instance().message(cutShortNote);
+    const QString name = saveRecording();
+    if (!name.isEmpty()) {
+        state.chosenMediaFile = name;
+        state.mediaPending = true;
+    }
 }
 
 QString MediaAttachments::saveRecording()

@@ -496,6 +496,46 @@ private slots:
         QCOMPARE(readAll(target), waveFile(first + second.left(1000), WaveFormat{}));
     }
 
+    void waveRecording_keepFirst_dropsTheSoundAfterTheEnd_data()
+    {
+        QTest::addColumn<qint64>("keep");
+        QTest::addColumn<int>("expected");
+        // Taken: 4800 bytes in three blocks.
+        QTest::newRow("within the last block") << qint64(4000) << 4000;
+        QTest::newRow("within the first block") << qint64(1000) << 1000;
+        QTest::newRow("half a frame: rounded down") << qint64(2002) << 2000;
+        QTest::newRow("nothing") << qint64(0) << 0;
+        QTest::newRow("exactly what was taken") << qint64(4800) << 4800;
+        QTest::newRow("more than was taken: all stays") << qint64(9600) << 4800;
+    }
+
+    void waveRecording_keepFirst_dropsTheSoundAfterTheEnd()
+    {
+        QFETCH(qint64, keep);
+        QFETCH(int, expected);
+        QTemporaryDir temp;
+        TemporaryFolder tmp(temp.path());
+        WaveRecording recording(WaveFormat{}, waveDataLimit(WaveFormat{}));
+        QVERIFY(recording.begin(nullptr));
+        QByteArray all;
+        for (int block = 0; block < 3; ++block) {
+            const QByteArray bytes = samples(1600, block);
+            QCOMPARE(recording.write(bytes), qint64(bytes.size()));
+            all += bytes;
+        }
+        recording.keepFirst(keep);
+        QCOMPARE(recording.dataBytes(), qint64(expected));
+        QCOMPARE(QFileInfo(recording.temporaryPath()).size(), 44 + expected);
+        QString error;
+        QVERIFY2(recording.finish(&error), qPrintable(error));
+        // Finished: nothing more is dropped.
+        recording.keepFirst(0);
+        QCOMPARE(recording.dataBytes(), qint64(expected));
+        const QString target = temp.filePath(QStringLiteral("gekuerzt.wav"));
+        QVERIFY2(recording.saveAs(target, &error), qPrintable(error));
+        QCOMPARE(readAll(target), waveFile(all.left(expected), WaveFormat{}));
+    }
+
     void waveRecording_temporaryFolderFull_keepsWhatWasWritten()
     {
         QTemporaryDir temp;

@@ -59,18 +59,30 @@ const QString OverwriteQuestion = QStringLiteral(
 const QString RenameFirst = QStringLiteral("Bitte erst die zweite Datei umbenennen und dann laden!");
 const QString PictureCaption = QStringLiteral("Ankrix-Grafik        Zum Verschieben greif mich (((hier))).");
 
-// Dialogs that also note the colour of the red "X" panels while a message is shown.
+// Dialogs that also note the colour of the red "X" panels while a message is shown, and what a
+// button reads while a message or a save dialog is shown.
 class PanelWatchingDialogs : public ScriptedDialogs
 {
 public:
     QWidget *watchedPanel = nullptr;
     QList<QColor> coloursAtMessage;
+    QAbstractButton *watchedButton = nullptr;
+    QStringList buttonTextsAtDialog;
 
     void message(const QString &text, const QString &caption) override
     {
         if (watchedPanel)
             coloursAtMessage << watchedPanel->palette().color(QPalette::Window);
+        if (watchedButton)
+            buttonTextsAtDialog << watchedButton->text();
         ScriptedDialogs::message(text, caption);
+    }
+
+    QString saveFile(const FileDialogRequest &request) override
+    {
+        if (watchedButton)
+            buttonTextsAtDialog << watchedButton->text();
+        return ScriptedDialogs::saveFile(request);
     }
 };
 
@@ -945,8 +957,11 @@ private slots:
         } else {
             if (cancelSave)
                 t.dialogs.queueSaveFile(QString());
+            t.dialogs.watchedButton = v->startRecordingButton;
             v->stopRecordingButton->click();
             QCOMPARE(t.dialogs.messages(), stopError.isEmpty() ? QStringList() : QStringList{stopError});
+            // The recording is over before anything is said or asked about it.
+            QCOMPARE(t.dialogs.buttonTextsAtDialog, QStringList{QStringLiteral("Sprachdatei über Mikrofon starten")});
             QCOMPARE(v->startRecordingButton->text(), QStringLiteral("Sprachdatei über Mikrofon starten"));
             QVERIFY(!v->stopRecordingButton->isVisibleTo(t.window()));
         }
@@ -976,7 +991,10 @@ private slots:
         // stoppen" the window says so and offers the part recorded for saving.
         const QString note = QStringLiteral("Die Aufnahme wurde vorzeitig beendet. Das Mikrofon liefert keinen Ton mehr.");
         t.dialogs.queueSaveFile(savedAs.isEmpty() ? QString() : t.outside(savedAs));
+        t.dialogs.watchedButton = v->startRecordingButton;
         t.recorder.endByItself(note);
+        QCOMPARE(t.dialogs.buttonTextsAtDialog, QStringList(2, QStringLiteral("Sprachdatei über Mikrofon starten")));
+        t.dialogs.watchedButton = nullptr;
         QVERIFY(!t.recorder.recording);
         QCOMPARE(t.dialogs.messages(), QStringList{note});
         QCOMPARE(t.dialogs.shown().size(), 2);

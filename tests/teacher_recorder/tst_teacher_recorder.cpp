@@ -3,6 +3,10 @@
 // a temporary file outside it; a microphone that goes away midway, or a recording that reaches
 // the wave format's size limit, leaves what was recorded.
 //
+// A recording covers the time between the two clicks, also from a microphone that hands over its
+// sound in blocks of seconds; one that hands over nothing at all brings the German message that
+// nothing was recorded.
+//
 // A test machine has no microphone. The test starts a PulseAudio server of its own (own runtime
 // folder and home) whose default input is a tone generator, and ends it afterwards.
 #include "EditorView.h"
@@ -22,8 +26,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QElapsedTimer>
 #include <QLineEdit>
+#include <QAudioDevice>
 #include <QLocale>
+#include <QMediaDevices>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -34,6 +41,10 @@
 #include <memory>
 
 namespace {
+
+const QString BlockMicrophone = QStringLiteral("ankrix_microphone");
+const QString RealTimeMicrophone = QStringLiteral("ankrix_live_microphone");
+const QString MuteMicrophone = QStringLiteral("ankrix_mute_microphone");
 
 // A PulseAudio server for this test process only.
 class PrivateSoundServer
@@ -55,8 +66,8 @@ public:
         const QString script = m_dir.filePath(QStringLiteral("server.pa"));
         QFile file(script);
         file.open(QIODevice::WriteOnly);
-        // A sine tone generator stands in for the microphone. (Qt lists no monitor sources as
-        // inputs, so a null sink's monitor would not do.)
+        // A sine tone generator stands in for the microphone; it hands over its sound in blocks of
+        // 2 s. (Qt lists no monitor sources as inputs, so a null sink's monitor would not do.)
         file.write(QStringLiteral("load-module module-native-protocol-unix auth-anonymous=1 socket=%1\n"
                                   "load-module module-sine-source source_name=ankrix_microphone frequency=440\n"
                                   "set-default-source ankrix_microphone\n")
@@ -123,6 +134,37 @@ public:
         return QString();
     }
 
+    // Puts the microphone name (one of those above) in place of the one there was, and waits
+    // until Qt lists it as the only input: Qt's default input is the first one it lists, whatever
+    // the server's default. Empty when it worked, otherwise why not.
+    QString useMicrophone(const QString &name)
+    {
+        if (name == m_microphone)
+            return QString();
+        QStringList load{QStringLiteral("load-module"), microphoneModule(name), QStringLiteral("source_name=") + name};
+        if (name == BlockMicrophone)
+            load << QStringLiteral("frequency=440");
+        else
+            load << QStringLiteral("rate=8000") << QStringLiteral("channels=2");
+        if (name == MuteMicrophone)
+            load << QStringLiteral("file=") + m_dir.filePath(QStringLiteral("mute.fifo"));
+        QString failed = control({QStringLiteral("unload-module"), microphoneModule(m_microphone)});
+        if (failed.isEmpty())
+            failed = control(load);
+        if (failed.isEmpty())
+            failed = control({QStringLiteral("set-default-source"), name});
+        if (!failed.isEmpty())
+            return failed;
+        m_microphone = name;
+        for (int i = 0; i < 100; ++i) {
+            const QList<QAudioDevice> inputs = QMediaDevices::audioInputs();
+            if (inputs.size() == 1 && inputs.first().id() == name.toUtf8())
+                return QString();
+            QTest::qWait(50);
+        }
+        return QStringLiteral("Qt does not list %1 as the only input").arg(name);
+    }
+
     // Takes the tone generator away, as a microphone that is pulled out.
     QString removeMicrophone() { return control({QStringLiteral("unload-module"), QStringLiteral("module-sine-source")}); }
     QString restoreMicrophone()
@@ -133,7 +175,19 @@ public:
     }
 
 private:
+    // The sine tone generator hands over its sound in blocks of 2 s; the null source (silence)
+    // as time goes by, in pieces as small as asked for; a pipe nobody writes into, nothing.
+    static QString microphoneModule(const QString &name)
+    {
+        if (name == RealTimeMicrophone)
+            return QStringLiteral("module-null-source");
+        if (name == MuteMicrophone)
+            return QStringLiteral("module-pipe-source");
+        return QStringLiteral("module-sine-source");
+    }
+
     QTemporaryDir m_dir;
+    QString m_microphone = BlockMicrophone;
     QProcess m_daemon;
     QString m_socket;
     QString m_whyNot;
@@ -263,6 +317,14 @@ private slots:
         m_server.reset();
     }
 
+    void cleanup()
+    {
+        if (m_server->isRunning()) {
+            const QString restored = m_server->useMicrophone(BlockMicrophone);
+            QVERIFY2(restored.isEmpty(), qPrintable(restored));
+        }
+    }
+
     void recordAboutASecond_waveFileInTheProjectFolder()
     {
         if (!m_server->isRunning())
@@ -374,6 +436,94 @@ private slots:
         QCOMPARE(h.dataSize, quint32(20000));
         QCOMPARE(bytes.size(), 44 + 20000);
         QCOMPARE(h.riffSize, quint32(36 + 20000));
+        QCOMPARE(temporary.entries(), QStringList());
+        QCOMPARE(temporary.openFileSizes(), QList<qint64>());
+    }
+
+    void recording_coversTheTimeBetweenTheClicks_data()
+    {
+        QTest::addColumn<QString>("microphone");
+        QTest::addColumn<int>("milliseconds");
+        QTest::addColumn<bool>("tone");
+        // The first block comes after about 2 s: before it, nothing has come at the click.
+        QTest::newRow("in blocks of 2 s, stopped before the first") << BlockMicrophone << 1500 << true;
+        // Two blocks came before the click, the third after it.
+        QTest::newRow("in blocks of 2 s, stopped within the third") << BlockMicrophone << 5200 << true;
+        QTest::newRow("as time goes by, short") << RealTimeMicrophone << 1500 << false;
+        QTest::newRow("as time goes by, longer") << RealTimeMicrophone << 5200 << false;
+    }
+
+    void recording_coversTheTimeBetweenTheClicks()
+    {
+        QFETCH(QString, microphone);
+        QFETCH(int, milliseconds);
+        QFETCH(bool, tone);
+        if (!m_server->isRunning())
+            QSKIP(qPrintable(m_server->whyNot()));
+        const QString chosen = m_server->useMicrophone(microphone);
+        QVERIFY2(chosen.isEmpty(), qPrintable(chosen));
+        Teacher t;
+        OwnTemporaryFolder temporary;
+        EditorView *editor = t.editor();
+
+        editor->startRecordingButton->click();
+        QElapsedTimer between;
+        between.start();
+        QVERIFY2(t.dialogs.messages().isEmpty(), qPrintable(t.dialogs.messages().value(0)));
+        QCOMPARE(editor->startRecordingButton->text(), QStringLiteral("Aufnahme läuft"));
+        QTest::qWait(milliseconds);
+        t.dialogs.queueSaveFile(t.home.filePath(QStringLiteral("Dauer.wav")));
+        const qint64 clicked = between.elapsed();
+        editor->stopRecordingButton->click();
+        // A block comes within its own length after the click.
+        QVERIFY2(between.elapsed() - clicked < 3000, qPrintable(QString::number(between.elapsed() - clicked)));
+        QVERIFY2(t.dialogs.messages().isEmpty(), qPrintable(t.dialogs.messages().value(0)));
+        QCOMPARE(editor->startRecordingButton->text(), QStringLiteral("Sprachdatei über Mikrofon starten"));
+        QVERIFY(!editor->stopRecordingButton->isVisibleTo(t.app->mainWindow()));
+
+        QFile file(t.app->state.projectFolder + QStringLiteral("Dauer.wav"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        const WaveHeader h = readHeader(bytes);
+        QCOMPARE(qsizetype(h.dataSize), bytes.size() - 44);
+        QCOMPARE(h.byteRate, quint32(32000));
+        const qint64 heldMs = qint64(h.dataSize) * 1000 / 32000;
+        QVERIFY2(qAbs(heldMs - clicked) <= 100,
+                 qPrintable(QStringLiteral("%1 ms between the clicks, %2 ms recorded").arg(clicked).arg(heldMs)));
+        // The end holds the sound of the last moments, not silence put in its place.
+        if (tone) {
+            const QByteArray last = bytes.right(3200);
+            QVERIFY(last.count('\0') < last.size() / 2);
+        }
+        QCOMPARE(temporary.entries(), QStringList());
+        QCOMPARE(temporary.openFileSizes(), QList<qint64>());
+    }
+
+    void microphoneGivesNothing_nothingRecorded()
+    {
+        if (!m_server->isRunning())
+            QSKIP(qPrintable(m_server->whyNot()));
+        const QString chosen = m_server->useMicrophone(MuteMicrophone);
+        QVERIFY2(chosen.isEmpty(), qPrintable(chosen));
+        Teacher t;
+        OwnTemporaryFolder temporary;
+        EditorView *editor = t.editor();
+        editor->startRecordingButton->click();
+        QVERIFY2(t.dialogs.messages().isEmpty(), qPrintable(t.dialogs.messages().value(0)));
+        QTest::qWait(500);
+        QElapsedTimer stopping;
+        stopping.start();
+        editor->stopRecordingButton->click();
+        // It waits a while for sound that may still come, then gives up.
+        QVERIFY2(stopping.elapsed() < 4000, qPrintable(QString::number(stopping.elapsed())));
+        QCOMPARE(t.dialogs.messages().size(), 1);
+        QVERIFY2(t.dialogs.messages().first().contains(QStringLiteral("es wurde nichts aufgenommen")),
+                 qPrintable(t.dialogs.messages().first()));
+        QCOMPARE(t.dialogs.count(ScriptedDialogs::Kind::SaveFile), 0);
+        QCOMPARE(editor->startRecordingButton->text(), QStringLiteral("Sprachdatei über Mikrofon starten"));
+        QVERIFY(!editor->stopRecordingButton->isVisibleTo(t.app->mainWindow()));
+        QVERIFY(!Recorder::instance().isRecording());
+        QCOMPARE(QDir(t.app->state.projectFolder).entryList({QStringLiteral("*.wav")}, QDir::Files), QStringList());
         QCOMPARE(temporary.entries(), QStringList());
         QCOMPARE(temporary.openFileSizes(), QList<qint64>());
     }
