@@ -7,18 +7,33 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+
 namespace StartPictures {
 
 QPixmap background(QSize size)
 {
     // Drawn into memory taken for it at once: a picture this size costs more in page faults than in pixels.
     QImage image = PictureMemory::opaqueImage(size);
-    QPainter painter(&image);
     QLinearGradient gradient(0, 0, 0, size.height());
     gradient.setColorAt(0.0, QColor(0xDC, 0xE8, 0xF5));
     gradient.setColorAt(1.0, QColor(0x8F, 0xB0, 0xD6));
-    painter.fillRect(image.rect(), gradient);
-    painter.end();
+    if (image.depth() == 32 && size.width() > 1) {
+        // The gradient runs straight down, so each line is one colour: drawn into one column and
+        // copied across, it is the same picture for a fraction of the work.
+        QImage column(1, size.height(), image.format());
+        QPainter painter(&column);
+        painter.fillRect(column.rect(), gradient);
+        painter.end();
+        for (int y = 0; y < size.height(); ++y) {
+            const quint32 colour = reinterpret_cast<const quint32 *>(column.constScanLine(y))[0];
+            auto *line = reinterpret_cast<quint32 *>(image.scanLine(y));
+            std::fill(line, line + size.width(), colour);
+        }
+    } else {
+        QPainter painter(&image);
+        painter.fillRect(image.rect(), gradient);
+    }
     return QPixmap::fromImage(std::move(image));
 }
 
