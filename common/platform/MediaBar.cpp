@@ -16,13 +16,14 @@ MediaBar::MediaBar(QWidget *parent)
         const char *name;
         QStyle::StandardPixmap icon;
         QString hint;
+        QString accessibleName; // what a screen reader says for the picture on the button
         void (Media::*action)();
     };
     const Entry entries[] = {
-        {&playButton, "playButton", QStyle::SP_MediaPlay, QStringLiteral("Abspielen"), &Media::resume},
-        {&pauseButton, "pauseButton", QStyle::SP_MediaPause, QStringLiteral("Pause"), &Media::pause},
-        {&stopButton, "stopButton", QStyle::SP_MediaStop, QStringLiteral("Stopp"), &Media::stop},
-        {&previousButton, "previousButton", QStyle::SP_MediaSkipBackward, QStringLiteral("Zurück zum Anfang"), &Media::rewind},
+        {&playButton, "playButton", QStyle::SP_MediaPlay, QStringLiteral("Abspielen"), QStringLiteral("abspielen"), &Media::resume},
+        {&pauseButton, "pauseButton", QStyle::SP_MediaPause, QStringLiteral("Pause"), QStringLiteral("Pause"), &Media::pause},
+        {&stopButton, "stopButton", QStyle::SP_MediaStop, QStringLiteral("Stopp"), QStringLiteral("anhalten"), &Media::stop},
+        {&previousButton, "previousButton", QStyle::SP_MediaSkipBackward, QStringLiteral("Zurück zum Anfang"), QStringLiteral("zurück an den Anfang"), &Media::rewind},
     };
     int x = 0;
     for (const Entry &entry : entries) {
@@ -30,6 +31,7 @@ MediaBar::MediaBar(QWidget *parent)
         button->setObjectName(QString::fromLatin1(entry.name));
         button->setIcon(style()->standardIcon(entry.icon));
         button->setToolTip(entry.hint);
+        button->setAccessibleName(entry.accessibleName);
         button->setFocusPolicy(Qt::NoFocus);
         button->setGeometry(x, 0, ButtonWidth, ButtonHeight);
         x += ButtonWidth;
@@ -37,4 +39,5 @@ MediaBar::MediaBar(QWidget *parent)
         *entry.button = button;
     }
     resize(x, ButtonHeight);
+    setAccessibleName(QStringLiteral("Wiedergabe"));
 }

@@ -68,6 +68,17 @@ QStyle::StandardPixmap pixmapOf(MessageDialog::Kind kind)
     return QStyle::SP_MessageBoxInformation;
 }
 
+// What a screen reader says for the box's icon and text.
+QString kindName(MessageDialog::Kind kind)
+{
+    switch (kind) {
+    case MessageDialog::Kind::Critical: return QStringLiteral("Fehler");
+    case MessageDialog::Kind::Question: return QStringLiteral("Frage");
+    case MessageDialog::Kind::Information: break;
+    }
+    return QStringLiteral("Hinweis");
+}
+
 } // namespace
 
 MessageDialog::MessageDialog(Kind kind, const QString &title, const QString &text, QDialogButtonBox::StandardButtons buttons,
@@ -99,6 +110,14 @@ MessageDialog::MessageDialog(Kind kind, const QString &title, const QString &tex
     m_text->setPalette(palette);
     m_text->setPlainText(withPathBreaks(text));
     m_text->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+
+    // A screen reader reads the box's text when the box appears (its description) and from the
+    // text field (its value); both are the message as given, without the break opportunities.
+    const QString spoken = text.simplified();
+    setAccessibleDescription(spoken);
+    m_icon->setAccessibleName(kindName(kind));
+    m_text->setAccessibleName(kindName(kind) + QStringLiteral("text"));
+    m_text->setAccessibleDescription(spoken);
 
     m_buttons = new QDialogButtonBox(buttons, this);
     m_buttons->setObjectName(QStringLiteral("messageButtons"));

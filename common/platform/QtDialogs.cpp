@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSplitter>
 #include <QUrl>
 
@@ -84,6 +85,9 @@ std::optional<QString> QtDialogs::inputOrCancel(const QString &title, const QStr
         label->setWordWrap(true);
     dialog.setInputMode(QInputDialog::TextInput);
     dialog.setTextValue(presetText);
+    // The field is named by its prompt, so a screen reader says what to type.
+    for (QLineEdit *field : dialog.findChildren<QLineEdit *>())
+        field->setAccessibleName(displayText(prompt).simplified());
     SingleLineFields::keepAll(&dialog);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;

@@ -1,6 +1,7 @@
 // The picture picker window: shows a question's picture, fitted, above every other window.
 #include "PictureWindow.h"
 
+#include "AccessibleNames.h"
 #include "DesignLayout.h"
 
 #include "Dialogs.h"
@@ -11,6 +12,7 @@
 #include "WindowScaling.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -65,6 +67,8 @@ PictureWindow::PictureWindow(TeacherApp &app)
     m_panelWidth = width();
     m_imageTop = pictureLabel->y();
 
+    AccessibleNames::nameButtonsByCaption(this);
+
     connect(okButton, &QPushButton::clicked, this, &PictureWindow::acceptPicture);
     connect(cancelButton, &QPushButton::clicked, this, &PictureWindow::cancelPicture);
     connect(noteButton, &QPushButton::clicked, this, &PictureWindow::showImportantNote);
@@ -74,6 +78,7 @@ void PictureWindow::clearPicture()
 {
     m_loader.cancel();
     pictureLabel->clear();
+    pictureLabel->setAccessibleName(QString());
     m_autoSize = false;
 }
 
@@ -85,11 +90,13 @@ void PictureWindow::closePicker()
 
 void PictureWindow::showPicture(const QString &path, std::function<void(bool shown)> then)
 {
-    m_loader.load(path, [this, then = std::move(then)](const LoadedPicture &loaded) {
-        if (loaded.isNull())
+    m_loader.load(path, [this, path, then = std::move(then)](const LoadedPicture &loaded) {
+        if (loaded.isNull()) {
             Dialogs::instance().error(loaded.error);
-        else
+        } else {
+            pictureLabel->setAccessibleName(QStringLiteral("Bild zur Frage: ") + QFileInfo(path).fileName());
             present(loaded);
+        }
         if (then)
             then(!loaded.isNull());
     });

@@ -36,6 +36,7 @@ EvaluationView::EvaluationView(MainWindow &window, TeacherApp &app)
     progressBar->setValue(0);
     progressBar->setTextVisible(false);
     progressBar->setGeometry(0, 0, 161, 25);
+    progressBar->setAccessibleName(QStringLiteral("Fortschritt der Auswertung"));
     finishedLabel = label(&window, "finishedLabel", QString(), 1112, 664, 32);
     finishedLabel->resize(232, 40);
 

@@ -1,6 +1,8 @@
 // The grade key window: nine presets of grade names and thresholds, editable before an evaluation starts.
 #include "GradeKeyWindow.h"
 
+#include "AccessibleNames.h"
+#include "CoveredControls.h"
 #include "DesignLayout.h"
 #include "MainWindow.h"
 #include "TeacherApp.h"
@@ -51,6 +53,10 @@ GradeKeyWindow::GradeKeyWindow(TeacherApp &app)
     scaleWindow(this, factor);
     pointsPanel->move(0, static_cast<int>(std::lround(PointsPanelTop * factor)));
     continueButton->raise();
+    AccessibleNames::nameButtonsByCaption(this);
+    // The points panel lies over the options while "Sek. II" is chosen.
+    new CoveredControls(this);
+    nameThresholdFields();
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
         QRect frame(QPoint(), size());
         frame.moveCenter(screen->availableGeometry().center());
@@ -176,6 +182,17 @@ void GradeKeyWindow::applyPreset(GradePreset preset)
         nameLabel(row)->setText(texts.at(row - 1));
     for (int row = 1; row <= Evaluation::MainGradeRows; ++row)
         thresholdField(row)->setText(texts.at(Evaluation::MainGradeRows + row - 1));
+    nameThresholdFields();
+}
+
+void GradeKeyWindow::nameThresholdFields()
+{
+    // A field is named by the grade beside it, which changes with the preset.
+    for (int row = 1; row <= Evaluation::GradeRows; ++row) {
+        const QString grade = nameLabel(row)->text().simplified();
+        thresholdField(row)->setAccessibleName(grade.isEmpty() ? QStringLiteral("Prozentwert %1").arg(row)
+                                                               : QStringLiteral("Prozentwert für %1").arg(grade));
+    }
 }
 
 void GradeKeyWindow::chooseOneToSix() { applyPreset(GradePreset::OneToSix); }

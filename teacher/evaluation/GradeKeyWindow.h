@@ -63,6 +63,7 @@ private:
     void applyPreset(Evaluation::GradePreset preset);
     // Enables or disables the nine options (disabled while the points panel covers them).
     void setOptionsReachable(bool reachable);
+    void nameThresholdFields();
 
     TeacherApp &m_app;
     EvaluationRun m_run;

@@ -12,7 +12,8 @@ FolderChoicePage::FolderChoicePage(QWidget *parent, const QSize &designSize)
 {
     setAutoFillBackground(true);
     QPalette pagePalette = palette();
-    pagePalette.setColor(QPalette::Window, QColor(0x00, 0x78, 0xD7));
+    // The design's blue, one step darker: white "oder" reaches 4.5:1 on it.
+    pagePalette.setColor(QPalette::Window, QColor(0x00, 0x77, 0xD6));
     setPalette(pagePalette);
     placed(this, "folderChoicePage", 0, 0, designSize.width(), designSize.height(), false);
     setFont(pixelFont(24));

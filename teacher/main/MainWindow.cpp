@@ -1,6 +1,8 @@
 // The teacher program's main window: start page, folder choice, editor view and evaluation view.
 #include "MainWindow.h"
 
+#include "AccessibleNames.h"
+#include "CoveredControls.h"
 #include "DesignLayout.h"
 #include "EditorView.h"
 #include "EvaluationView.h"
@@ -9,6 +11,7 @@
 #include "StartPictures.h"
 #include "TeacherApp.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QStatusBar>
@@ -46,6 +49,7 @@ void MainWindow::createControls()
     backgroundImage = placed(new QLabel(this), "backgroundImage", 0, 0, DesignWidth, DesignHeight, true);
     backgroundImage->setPixmap(StartPictures::background(QSize(DesignWidth, DesignHeight)));
     backgroundImage->setScaledContents(true);
+    backgroundImage->setAccessibleName(QStringLiteral("Hintergrundbild"));
 
     // The question area; covered by the start picture panel at start.
     m_editorView = std::make_unique<EditorView>(*this, m_app);
@@ -91,6 +95,9 @@ void MainWindow::createControls()
     clockTimer->setObjectName(QStringLiteral("clockTimer"));
     clockTimer->setInterval(1000);
     clockTimer->start(); // the clock runs from the start
+
+    AccessibleNames::nameButtonsByCaption(this);
+    coveredControls = new CoveredControls(this);
 }
 
 void MainWindow::connectHandlers()
@@ -102,6 +109,11 @@ void MainWindow::connectHandlers()
     connect(m_startPage->helpButton, &QPushButton::clicked, this, &MainWindow::showHelp);
     connect(m_startPage->endButton, &QPushButton::clicked, this, &MainWindow::endProgram);
     connect(clockTimer, &QTimer::timeout, this, &MainWindow::tickClock);
+}
+
+void MainWindow::showFileInTitle(const QString &fileName)
+{
+    setWindowTitle(QStringLiteral("Ankrix - Lehrkraft Modul - ") + QDir::toNativeSeparators(fileName));
 }
 
 void MainWindow::setStatusText(int panel, const QString &text)

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+class CoveredControls;
 class QLabel;
 class QStatusBar;
 class QTimer;
@@ -41,6 +42,9 @@ public:
     int scalePercent() const { return m_scalePercent; }
     bool maximiseAtStart() const { return m_maximise; }
 
+    // The caption names the test the document stands for.
+    void showFileInTitle(const QString &fileName);
+
     void setStatusText(int panel, const QString &text);
     QString statusText(int panel) const;
 
@@ -63,6 +67,8 @@ public:
     FolderChoicePage *folderChoicePage = nullptr; // over the whole window while the folder is chosen
     QStatusBar *statusBar = nullptr;
     QTimer *clockTimer = nullptr;
+    // Hides what lies under the start picture, the folder choice and the buttons in front of others.
+    CoveredControls *coveredControls = nullptr;
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -1,6 +1,7 @@
 // The main window's creation step, start page, folder choice, help, clock and close guard.
 #include "MainWindow.h"
 
+#include "CoveredControls.h"
 #include "Dialogs.h"
 #include "EditorView.h"
 #include "EvaluationView.h"
@@ -124,7 +125,10 @@ void MainWindow::createTest()
                        static_cast<QWidget *>(m_startPage->evaluateButton)})
         w->hide();
     folderChoicePage->raise();
-    editor.questionEdit->setFocus();
+    // The folder choice covers the editor until a folder is chosen: the keys go to its first button,
+    // not into a field under it.
+    coveredControls->update();
+    folderChoicePage->newFolderButton->setFocus();
 }
 
 void MainWindow::showEvaluationView()
@@ -144,6 +148,7 @@ void MainWindow::showEvaluationView()
     for (QWidget *w : {editor.saveButton, editor.backButton, m_startPage->createTestButton, m_startPage->evaluateButton, editor.printTestButton, editor.printKeyButton,
                        editor.pictureButton, editor.mediaButton})
         w->hide();
+    coveredControls->update();
 }
 
 void MainWindow::provideExamineeProgram()
@@ -207,6 +212,7 @@ void MainWindow::createProjectFolder()
 void MainWindow::hideFolderChoice()
 {
     folderChoicePage->hide();
+    coveredControls->update();
     // The panel's buttons had the focus. Hidden while a dialog had the window, they would keep
     // it where the window system does not move it back, and the next keys would press them.
     m_editorView->questionEdit->setFocus();

@@ -16,6 +16,8 @@ StartPage::StartPage(MainWindow &window, const QSize &designSize)
     startPicture->setObjectName(QStringLiteral("startPicture"));
     const QSize pictureSize = StartPictures::startPictureSize();
     startPicture->setGeometry((designSize.width() - pictureSize.width()) / 2, 0, pictureSize.width(), pictureSize.height());
+    // A click on the picture does nothing: the name says what it shows.
+    startPicture->setAccessibleName(QStringLiteral("Startbild: Ankrix, Multiple-Choice-Tests erstellen und auswerten"));
 
     createTestButton = button(&window, "createTestButton", QStringLiteral("MC erstellen"), 576, 493, 120, 25, true);
     evaluateButton = button(&window, "evaluateButton", QStringLiteral("MC auswerten"), 576, 527, 120, 25, true);

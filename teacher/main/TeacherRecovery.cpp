@@ -1,6 +1,8 @@
 // The test being edited kept safe until it is saved, and offered back after a crash.
 #include "TeacherRecovery.h"
 
+#include "CoveredControls.h"
+
 #include "Dialogs.h"
 #include "EditorView.h"
 #include "FolderChoicePage.h"
@@ -86,6 +88,7 @@ bool TeacherRecovery::restore(const Recovery::Copy &copy)
     // The editor as after "MC erstellen" and a chosen folder.
     window.createTest();
     window.folderChoicePage->hide();
+    window.coveredControls->update();
     QString folder = header.projectFolder;
     if (!folder.isEmpty() && !folder.endsWith(QDir::separator()) && !folder.endsWith(QLatin1Char('/')))
         folder += QDir::separator();

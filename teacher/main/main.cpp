@@ -1,4 +1,5 @@
 // Start of the teacher program Ankrix_Lehrkraft.
+#include "FocusFrameStyle.h"
 #include "MainWindow.h"
 #include "Media.h"
 #include "PrintingShell.h"
@@ -14,6 +15,8 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ankrix"));
     installGermanQtTranslations(app);
+    // The platform's look, with a focus frame a keyboard user sees on the design's colours.
+    QApplication::setStyle(new FocusFrameStyle);
     // "drucke Ergebnisliste" prints through the print dialog.
     PrintingShell shell;
     Shell::install(&shell);

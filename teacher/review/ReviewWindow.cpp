@@ -1,6 +1,8 @@
 // The review window: one answer file compared with its key, free-text lines marked, the file saved back.
 #include "ReviewWindow.h"
 
+#include "AccessibleNames.h"
+#include "CoveredControls.h"
 #include "DesignLayout.h"
 #include "MainWindow.h"
 #include "MediaBar.h"
@@ -125,6 +127,9 @@ ReviewWindow::ReviewWindow(TeacherApp &app)
     }
     setAnswerSize(answerSizeBar->value());
     reminderSaveButton->raise();
+    AccessibleNames::nameButtonsByCaption(this);
+    // The highlighted "speichern" lies over the plain one while it is shown.
+    new CoveredControls(this);
 }
 
 ReviewWindow::~ReviewWindow() = default;
@@ -155,7 +160,8 @@ void ReviewWindow::createControls()
         markLabels[i] = new QLabel(this);
         markLabels[i]->setObjectName(QStringLiteral("markLabel%1").arg(i + 1));
         markLabels[i]->setFont(pixelFont(32, true));
-        markLabels[i]->setStyleSheet(QStringLiteral("color: #C00000;"));
+        // The design's red, darkened just enough to reach 4.5:1 on the window's blue-grey.
+        markLabels[i]->setStyleSheet(QStringLiteral("color: #8F0000;"));
         markLabels[i]->setAlignment(Qt::AlignCenter);
         markLabels[i]->setGeometry(1196, top - 4, 36, 40);
         // [f] over the pupil's tick, [r] over the key's.
@@ -163,7 +169,14 @@ void ReviewWindow::createControls()
         wrongButtons[i]->setObjectName(QStringLiteral("wrongButton%1").arg(i + 1));
         rightButtons[i] = designButton(this, "", QStringLiteral("r"), 1240, top + 3, 25, 25, false);
         rightButtons[i]->setObjectName(QStringLiteral("rightButton%1").arg(i + 1));
+        const QString number = QString::number(i + 1);
+        answerEdits[i]->setAccessibleName(QStringLiteral("Antwort ") + number);
+        choiceBoxes[i]->setAccessibleName(QStringLiteral("Prüfling: Antwort %1 angekreuzt").arg(number));
+        keyBoxes[i]->setAccessibleName(QStringLiteral("Lehrkraft: Lösung ") + number);
+        wrongButtons[i]->setAccessibleName(QStringLiteral("Zeile %1 falsch").arg(number));
+        rightButtons[i]->setAccessibleName(QStringLiteral("Zeile %1 richtig").arg(number));
     }
+    questionEdit->setAccessibleName(QStringLiteral("Frage"));
     // The pupil's lines and the teacher's are read only; only the review's marks change them.
     for (QLineEdit *line : {questionEdit, answerEdits[0], answerEdits[1], answerEdits[2], answerEdits[3], answerEdits[4]}) {
         line->setReadOnly(true);
@@ -171,6 +184,8 @@ void ReviewWindow::createControls()
     }
     pupilCaption = uprightCaption(this, "pupilCaption", QStringLiteral("P r ü f l  i n g"), 1136, 250);
     teacherCaption = uprightCaption(this, "teacherCaption", QStringLiteral("L e h r k r a f t"), 1274, 250);
+    pupilCaption->setAccessibleName(QStringLiteral("Prüfling"));
+    teacherCaption->setAccessibleName(QStringLiteral("Lehrkraft"));
 
     errorNoteLabel = designLabel(this, "errorNoteLabel", QStringLiteral("Das ! zeigt einen Fehler an."), 928, 112, 15);
     errorCountLabel = designLabel(this, "errorCountLabel", QStringLiteral("Fehlerzahl"), 928, 133, 15);
@@ -185,6 +200,7 @@ void ReviewWindow::createControls()
     answerSizeBar->setPageStep(1);
     answerSizeBar->setTickPosition(QSlider::TicksBelow);
     answerSizeBar->setValue(0);
+    answerSizeBar->setAccessibleName(QStringLiteral("Schriftgröße der Antworten"));
     // The three letters show which way the answer lines grow: large at position 0, small at 3.
     const struct
     {
@@ -227,6 +243,7 @@ void ReviewWindow::createControls()
         cornerButtons[i]->setObjectName(QStringLiteral("cornerButton%1").arg(i + 1));
         cornerButtons[i]->setStyleSheet(cornerStyle);
         cornerButtons[i]->setFocusPolicy(Qt::NoFocus);
+        cornerButtons[i]->setAccessibleName(QStringLiteral("Verzierung ohne Funktion"));
     }
 }
 

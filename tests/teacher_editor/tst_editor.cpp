@@ -643,7 +643,7 @@ private slots:
         const QString b = e.inProject(QStringLiteral("b.test"));
         e.f2->saveCounter = 1;
         e.dialogs.queueSaveFile(b);
-        e.f2->saveShuffledVariant();
+        e.editor->saveShuffledVariant();
         QCOMPARE(decodeFile(b).cell(SingleChoiceColumn, 0), marker);
     }
 
@@ -774,7 +774,7 @@ private slots:
         const QString b = e.inProject(QStringLiteral("leer.test"));
         e.f2->saveCounter = 1;
         e.dialogs.queueSaveFile(b);
-        e.f2->saveShuffledVariant();
+        e.editor->saveShuffledVariant();
         const Grid variant = decodeFile(b);
         QCOMPARE(variant.cell(TextColumn, 1), QStringLiteral("Testende!"));
         QCOMPARE(variant.cell(VariantColumn, VariantRow), QStringLiteral("red"));
@@ -1233,7 +1233,7 @@ private slots:
         bad.close();
         const QString caption = e.f1->windowTitle();
         e.dialogs.queueOpenFile(path);
-        QVERIFY(!e.f2->openTest());
+        QVERIFY(!e.editor->openTest());
         QCOMPARE(e.dialogs.errors().size(), 1);
         QVERIFY(e.dialogs.errors().first().contains(QStringLiteral("kaputt.test")));
         QCOMPARE(e.project(), project);
@@ -1343,6 +1343,54 @@ private slots:
     }
 
     // --- pictures and media of a question ---
+
+    void stepWithTheKeyboard_leavesTheKeysInTheQuestionField_data()
+    {
+        QTest::addColumn<QString>("picture"); // of question 2
+        QTest::addColumn<QString>("media");
+        QTest::newRow("plain question") << QString() << QString();
+        QTest::newRow("with a picture") << QStringLiteral("baum.png") << QString();
+        QTest::newRow("with a sound") << QString() << QStringLiteral("vogel.wav");
+    }
+
+    // "Frage aufnehmen, weiter" pressed with Space: the next question is in the field that has the
+    // keys, named by its number. The picture window shows without taking the keys, and no button
+    // keeps them for a second Space to press again.
+    void stepWithTheKeyboard_leavesTheKeysInTheQuestionField()
+    {
+        QFETCH(QString, picture);
+        QFETCH(QString, media);
+        Editor e;
+        e.f1->showAtStart();
+        QVERIFY(QTest::qWaitForWindowActive(e.f1));
+        e.newProject();
+        QImage image(200, 100, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        QVERIFY(image.save(e.inProject(QStringLiteral("baum.png"))));
+        writeWave(e.inProject(QStringLiteral("vogel.wav")), 100);
+        Grid plain = plainTest(3);
+        plain.setCell(PictureColumn, blockRow(2), picture);
+        plain.setCell(MediaColumn, blockRow(2), media);
+        const QString path = e.inProject(QStringLiteral("schritte.test"));
+        QVERIFY(writeTest(plain, path));
+        e.dialogs.queueOpenFile(path);
+        e.editor->openTestIntoEditor();
+
+        e.editor->recordButton->setFocus();
+        QTest::keyClick(e.editor->recordButton, Qt::Key_Space);
+        if (!picture.isEmpty())
+            QTRY_VERIFY(e.app->pictureWindow()->isVisible());
+        QCoreApplication::processEvents();
+        QCOMPARE(e.f1->focusWidget(), static_cast<QWidget *>(e.editor->questionEdit));
+        QCOMPARE(e.editor->questionEdit->accessibleName(), QStringLiteral("Frage 2"));
+        QVERIFY(e.editor->questionEdit->text().endsWith(QStringLiteral("Frage 2")));
+
+        e.editor->backButton->setFocus();
+        QTest::keyClick(e.editor->backButton, Qt::Key_Space);
+        QCOMPARE(e.f1->focusWidget(), static_cast<QWidget *>(e.editor->questionEdit));
+        QCOMPARE(e.editor->questionEdit->accessibleName(), QStringLiteral("Frage 1"));
+        QCOMPARE(e.dialogs.unexpected(), 0);
+    }
 
     void pictureAndMedia_shownWhenAQuestionIsShown()
     {

@@ -1,4 +1,5 @@
 // The teacher program's start, its views, the project folder, help and the close guard.
+#include "CoveredControls.h"
 #include "EditorView.h"
 #include "EvaluationView.h"
 #include "FolderChoicePage.h"
@@ -7,6 +8,7 @@
 #include "RecordingShell.h"
 #include "ScriptedDialogs.h"
 #include "StartPage.h"
+#include "StartPictures.h"
 #include "TeacherApp.h"
 #include "TestHome.h"
 
@@ -16,7 +18,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLinearGradient>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -67,7 +71,8 @@ class TestTeacherStartup : public QObject
     Q_OBJECT
 
 private slots:
-    // The views' controls that take the focus share one tab order over the whole window, in their design order.
+    // The views' controls that take the focus share one tab order over the whole window, in their design
+    // order, but for each key box, which follows its answer.
     void tabOrder_followsDesignAcrossViews()
     {
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
@@ -77,8 +82,8 @@ private slots:
         TeacherApp app(environment(program.path()));
         MainWindow *f = app.mainWindow();
         const QStringList design = {
-            "questionEdit", "textAnswerBox", "answerEdit1", "answerEdit2", "answerEdit3", "answerEdit4",
-            "answerEdit5", "keyBox1", "keyBox2", "keyBox3", "keyBox4", "keyBox5", "choiceBox1", "choiceBox2",
+            "questionEdit", "textAnswerBox", "answerEdit1", "keyBox1", "answerEdit2", "keyBox2", "answerEdit3",
+            "keyBox3", "answerEdit4", "keyBox4", "answerEdit5", "keyBox5", "choiceBox1", "choiceBox2",
             "choiceBox3", "choiceBox4", "choiceBox5", "choiceModelNote", "choiceModelButton",
             "singleChoiceBox", "backButton", "recordPlainButton", "recordButton", "createTestButton",
             "projectFolderButton", "removeQuestionButton", "evaluateButton", "saveButton", "insertQuestionButton",
@@ -93,6 +98,34 @@ private slots:
         }
         chain.removeIf([&design](const QString &name) { return !design.contains(name); });
         QCOMPARE(chain, design);
+    }
+
+    // The background is drawn line by line, not by the painter; it must still be the painter's
+    // gradient from light to dark blue, to the pixel, at every size the window scales it to.
+    void background_isTheGradientTheWindowShows_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("design size") << QSize(1354, 733);
+        QTest::newRow("small screen") << QSize(1016, 550);
+        QTest::newRow("large screen") << QSize(1896, 1026);
+        QTest::newRow("one column") << QSize(1, 40);
+        QTest::newRow("tiny") << QSize(3, 2);
+    }
+
+    void background_isTheGradientTheWindowShows()
+    {
+        QFETCH(QSize, size);
+        QPixmap expected(size);
+        {
+            QPainter painter(&expected);
+            QLinearGradient gradient(0, 0, 0, size.height());
+            gradient.setColorAt(0.0, QColor(0xDC, 0xE8, 0xF5));
+            gradient.setColorAt(1.0, QColor(0x8F, 0xB0, 0xD6));
+            painter.fillRect(expected.rect(), gradient);
+        }
+        const QImage drawn = StartPictures::background(size).toImage();
+        QCOMPARE(drawn.size(), size);
+        QVERIFY(drawn == expected.toImage());
     }
 
     void start_createsBaseFolderAndShowsStartPage()
@@ -205,11 +238,21 @@ private slots:
         f->showAtStart();
 
         QTest::mouseClick(f->startPage()->createTestButton, Qt::LeftButton);
-        for (QWidget *w : {static_cast<QWidget *>(f->folderChoicePage), static_cast<QWidget *>(f->editorView()->recordPlainButton), static_cast<QWidget *>(f->editorView()->recordButton),
+        QVERIFY(f->folderChoicePage->isVisible());
+        // The editor's controls lie under the folder choice until a folder is chosen; then they show,
+        // but for the plain "Frage aufnehmen", which lies under "Frage aufnehmen, weiter".
+        const QList<QWidget *> editorShown = {static_cast<QWidget *>(f->editorView()->recordPlainButton), static_cast<QWidget *>(f->editorView()->recordButton),
                            static_cast<QWidget *>(f->editorView()->pictureButton), static_cast<QWidget *>(f->editorView()->mediaButton),
                            static_cast<QWidget *>(f->editorView()->removeQuestionButton), static_cast<QWidget *>(f->editorView()->insertQuestionButton),
-                           static_cast<QWidget *>(f->editorView()->choiceModelButton), static_cast<QWidget *>(f->editorView()->singleChoiceBox)})
-            QVERIFY2(w->isVisible(), qPrintable(w->objectName()));
+                           static_cast<QWidget *>(f->editorView()->choiceModelButton), static_cast<QWidget *>(f->editorView()->singleChoiceBox),
+                           static_cast<QWidget *>(f->editorView()->questionEdit), static_cast<QWidget *>(f->editorView()->keyBoxes[4])};
+        for (QWidget *w : editorShown)
+            QVERIFY2(!w->isVisible() && CoveredControls::isCovered(w), qPrintable(w->objectName()));
+        f->folderChoicePage->hide();
+        f->coveredControls->update();
+        for (QWidget *w : editorShown)
+            QVERIFY2(w->isVisible() == (w != f->editorView()->recordPlainButton), qPrintable(w->objectName()));
+        QVERIFY(CoveredControls::isCovered(f->editorView()->recordPlainButton));
         QVERIFY(!f->editorView()->removeQuestionButton->isEnabled());
         for (QWidget *w : {f->startPage()->startPanel, f->evaluationView()->progressPanel, static_cast<QWidget *>(f->startPage()->createTestButton), static_cast<QWidget *>(f->startPage()->evaluateButton),
                            static_cast<QWidget *>(f->evaluationView()->loadAndEvaluateButton), static_cast<QWidget *>(f->evaluationView()->feedbackBox)})
@@ -222,9 +265,12 @@ private slots:
         for (QWidget *w : {static_cast<QWidget *>(g->evaluationView()->feedbackBox), static_cast<QWidget *>(g->evaluationView()->printResultsBox),
                            static_cast<QWidget *>(g->evaluationView()->openResultsBox), g->startPage()->startPanel, g->evaluationView()->printResultsPanel, g->evaluationView()->feedbackPanel, g->evaluationView()->openResultsPanel,
                            static_cast<QWidget *>(g->evaluationView()->loadAndEvaluateButton), static_cast<QWidget *>(g->evaluationView()->reviewButton),
-                           static_cast<QWidget *>(g->editorView()->choiceBoxes[0]), static_cast<QWidget *>(g->editorView()->choiceBoxes[4]),
                            static_cast<QWidget *>(g->editorView()->choiceModelButton), static_cast<QWidget *>(g->editorView()->singleChoiceBox)})
             QVERIFY2(w->isVisible(), qPrintable(w->objectName()));
+        // The choice boxes are shown under the start picture, which stays over the question area.
+        for (QWidget *w : {static_cast<QWidget *>(g->editorView()->choiceBoxes[0]), static_cast<QWidget *>(g->editorView()->choiceBoxes[4]),
+                           static_cast<QWidget *>(g->editorView()->questionEdit)})
+            QVERIFY2(!w->isVisible() && CoveredControls::isCovered(w), qPrintable(w->objectName()));
         const EditorView *editor = g->editorView();
         for (QWidget *w : {editor->saveButton, editor->backButton, g->startPage()->createTestButton, g->startPage()->evaluateButton, editor->printTestButton,
                            editor->printKeyButton, editor->pictureButton, editor->mediaButton})
