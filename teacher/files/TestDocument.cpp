@@ -105,7 +105,7 @@ DocumentResult TestDocument::save(const QString &path, const QString &teacherCop
     ++saveCounter;
     // The copy never undoes the save: the test is in the project folder all the same.
     if (!teacherCopiesFolder.isEmpty()) {
-        const TeacherCopies copies(teacherCopiesFolder);
+        TeacherCopies copies(teacherCopiesFolder);
         m_copyWriter.start([this, copies, path, grid = fileGrid]() mutable {
             QByteArray bytes;
             QString copyError;
