@@ -36,14 +36,21 @@ QString ExamineeEnvironment::defaultFallbackFolder()
 ExamineeApp::ExamineeApp(const ExamineeEnvironment &environment)
     : environment(environment)
 {
-    // Creation order: main window, answer document, picture viewer.
+    // Creation order: main window, answer document; the picture viewer follows on first use.
     m_examineeWindow = std::make_unique<ExamineeWindow>(*this);
     m_answerDocument = std::make_unique<AnswerDocument>(*this);
-    m_pictureViewer = std::make_unique<PictureViewer>(*this);
     m_recovery = std::make_unique<ExamineeRecovery>(*this);
     // A cell holds one line: what the pupil pastes into an answer field is made one line at once.
     SingleLineFields::keepAll(m_examineeWindow.get());
-    SingleLineFields::keepAll(m_pictureViewer.get());
+}
+
+PictureViewer *ExamineeApp::pictureViewer() const
+{
+    if (!m_pictureViewer) {
+        m_pictureViewer = std::make_unique<PictureViewer>(const_cast<ExamineeApp &>(*this));
+        SingleLineFields::keepAll(m_pictureViewer.get());
+    }
+    return m_pictureViewer.get();
 }
 
 ExamineeApp::~ExamineeApp() = default;

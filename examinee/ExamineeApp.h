@@ -1,4 +1,5 @@
-// The examinee program's windows and shared state, created once in a fixed order.
+// The examinee program's windows and shared state, created once in a fixed order; the picture
+// viewer when it is first needed.
 #pragma once
 
 #include "RecoveryStore.h"
@@ -51,14 +52,15 @@ public:
 
     ExamineeWindow *examineeWindow() const { return m_examineeWindow.get(); }
     AnswerDocument *answerDocument() const { return m_answerDocument.get(); }
-    PictureViewer *pictureViewer() const { return m_pictureViewer.get(); }
+    // Made the first time it is asked for, in the state the design gives it at start.
+    PictureViewer *pictureViewer() const;
     // The recovery copy of the answers.
     ExamineeRecovery *recovery() const { return m_recovery.get(); }
 
 private:
     std::unique_ptr<ExamineeWindow> m_examineeWindow;
     std::unique_ptr<AnswerDocument> m_answerDocument;
-    std::unique_ptr<PictureViewer> m_pictureViewer;
+    mutable std::unique_ptr<PictureViewer> m_pictureViewer;
     std::unique_ptr<ExamineeRecovery> m_recovery;
 };
 

@@ -1,6 +1,8 @@
 // Pictures the examinee program draws itself.
 #include "ExamineePictures.h"
 
+#include "PictureMemory.h"
+
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -12,13 +14,16 @@ namespace {
 
 QPixmap gradient(QSize size, const QColor &light, const QColor &dark)
 {
-    QPixmap pixmap(size);
-    QPainter painter(&pixmap);
+    // Drawn into memory taken for it at once: a picture the size of the window costs more in page
+    // faults than in pixels.
+    QImage image = PictureMemory::opaqueImage(size);
+    QPainter painter(&image);
     QLinearGradient fill(0, 0, size.width() * 0.3, size.height());
     fill.setColorAt(0.0, light);
     fill.setColorAt(1.0, dark);
-    painter.fillRect(pixmap.rect(), fill);
-    return pixmap;
+    painter.fillRect(image.rect(), fill);
+    painter.end();
+    return QPixmap::fromImage(std::move(image));
 }
 
 QIcon arrow(bool forward)
@@ -53,14 +58,14 @@ QPixmap greenBackground(QSize size)
 QPixmap startPicture()
 {
     const QSize size(800, 337);
-    QPixmap pixmap(size);
-    QPainter painter(&pixmap);
+    QImage image = PictureMemory::opaqueImage(size);
+    QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
 
     QLinearGradient sky(0, 0, 0, size.height());
     sky.setColorAt(0.0, QColor(0x6F, 0xA8, 0xE0));
     sky.setColorAt(0.7, QColor(0xCF, 0xE6, 0xF7));
-    painter.fillRect(pixmap.rect(), sky);
+    painter.fillRect(image.rect(), sky);
 
     QRadialGradient sun(QPointF(640, 80), 60);
     sun.setColorAt(0.0, QColor(0xFF, 0xF6, 0xC0));
@@ -123,7 +128,8 @@ QPixmap startPicture()
         const QPointF tree[] = {{x, base - 55}, {x - 16, base - 8}, {x + 16, base - 8}};
         painter.drawPolygon(tree, 3);
     }
-    return pixmap;
+    painter.end();
+    return QPixmap::fromImage(std::move(image));
 }
 
 QIcon forwardArrow()

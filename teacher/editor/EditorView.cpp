@@ -9,10 +9,14 @@
 #include "MainWindow.h"
 #include "Media.h"
 #include "PictureWindow.h"
+#include "ProjectFolder.h"
 #include "SafePath.h"
+#include "SaveFile.h"
+#include "SheetPrinter.h"
 #include "Shell.h"
 #include "StartPictures.h"
 #include "TeacherApp.h"
+#include "TeacherCopies.h"
 #include "TeacherRecovery.h"
 #include "TestBlocks.h"
 #include "TestDocument.h"
@@ -20,6 +24,7 @@
 #include "ViewControls.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -42,8 +47,38 @@ const QString MediaMissing = QStringLiteral(
     "Oh, finde die angegebene Datei nicht.\rSounddateien müssen im Projektordner gespeichert sein!");
 const QString FirstQuestionRefusal = QStringLiteral(
     "Aufgabe 1 kann leider nicht komplett gelöscht werden, sie muss umformuliert werden oder bleiben");
-const QString TooManyQuestions = QStringLiteral(
-    "Ein Test kann höchstens 199 Aufgaben enthalten.\rEine weitere Aufgabe passt nicht mehr in die Testdatei.");
+const QString TooManyQuestions = TestDocument::tooManyQuestionsText();
+
+const QString ExamineeMissingText = QStringLiteral(
+    "Ich kann das Schüler/-innenmodul Pupitra nicht finden. Kopiere es bitte selbst in den Projektordner: ");
+
+const QString VariantQuestion = QStringLiteral(
+    "Soll ein weiterer Test mit denselben Aufgaben, jedoch in anderer Anordnung\r"
+    "generiert werden? Das verhindert das Abschreiben beim Nachbarn effektiv.\r"
+    "Ich erstelle immer 2 Tests und ergänze die Dateinamen mit gerader- bzw. ungerader Rechner.\r"
+    "Die Prüflinge öffnen dann nach jeweiliger Rechnernummer unterschiedlich scheinende Test!\r"
+    "Schnelles klicken im SchülerInnenmodul, erzeugt durch Suchen der aktuellen Aufgabe des Nachbarn, \r"
+    "erzeugt einen Bluescreen und eine Zwangswartezeit");
+
+const QString CopiesFolderRefusal = QStringLiteral(
+    "Der Test wurde NICHT gespeichert: „%1“\r"
+    "In diesem Ordner bewahrt Ankrix die Kopien deiner Tests auf; sie bleiben, wie sie gespeichert wurden.\r"
+    "Bitte speichere den Test in einen Projektordner, zum Beispiel auf einem neuen Stick.");
+
+const QString ChangedSinceQuestion = QStringLiteral(
+    "Die Datei „%1“ wurde inzwischen verändert,\r"
+    "seit sie hier geöffnet oder gespeichert wurde,\r"
+    "vielleicht von einer anderen Lehrkraft oder einem zweiten Ankrix-Programm.\r"
+    "Soll sie trotzdem mit dem Test aus diesem Fenster überschrieben werden?\r"
+    "Die Änderungen in der Datei gehen dann verloren.\r"
+    "Bei „Nein“ wird nichts gespeichert; du kannst den Test unter einem anderen Namen speichern.");
+
+// The folder part of a file name, without a trailing separator; empty for a bare name.
+QString folderPart(const QString &fileName)
+{
+    const qsizetype slash = std::max(fileName.lastIndexOf(QLatin1Char('/')), fileName.lastIndexOf(QDir::separator()));
+    return slash < 0 ? QString() : QDir::toNativeSeparators(fileName.left(slash));
+}
 
 QString fileNamePart(const QString &path)
 {
@@ -219,8 +254,8 @@ void EditorView::createButtons()
     QObject::connect(insertQuestionButton, &QPushButton::clicked, window, [this] { insertQuestion(); });
     QObject::connect(playAgainButton, &QPushButton::clicked, window, [this] { playAgain(); });
     QObject::connect(stopMediaButton, &QPushButton::clicked, window, [this] { stopMedia(); });
-    QObject::connect(printTestButton, &QPushButton::clicked, window, [this] { m_app.testDocument()->printTestSheet(); });
-    QObject::connect(printKeyButton, &QPushButton::clicked, window, [this] { m_app.testDocument()->printSolutionSheet(); });
+    QObject::connect(printTestButton, &QPushButton::clicked, window, [this] { m_app.sheetPrinter()->print(PrintSheet::Kind::Test); });
+    QObject::connect(printKeyButton, &QPushButton::clicked, window, [this] { m_app.sheetPrinter()->print(PrintSheet::Kind::Solution); });
 }
 
 void EditorView::createVariantChoice()
@@ -380,8 +415,7 @@ void EditorView::recordQuestion()
         return;
     }
 
-    m_app.pictureWindow()->clearPicture();
-    m_app.pictureWindow()->closePicker();
+    closePictureWindow();
     Media::instance().close();
     state.saved = false;
     testDocument.resetSaveCounter();
@@ -434,13 +468,21 @@ void EditorView::recordQuestion()
     m_app.recovery()->testChanged();
 }
 
+void EditorView::closePictureWindow()
+{
+    // A picture window not made yet has nothing to clear or close.
+    if (PictureWindow *picture = m_app.pictureWindowIfMade()) {
+        picture->clearPicture();
+        picture->closePicker();
+    }
+}
+
 void EditorView::showStoredBlock()
 {
     const Grid &grid = m_app.testDocument()->testGrid;
     removePicturePanel->hide();
     removeMediaPanel->hide();
-    m_app.pictureWindow()->clearPicture();
-    m_app.pictureWindow()->closePicker();
+    closePictureWindow();
     Media::instance().close();
     textAnswerBox->setChecked(!grid.cell(PictureColumn, textMarkerRow(m_app.state.blockRow)).isEmpty());
     presentPictureAndMedia();
@@ -485,8 +527,9 @@ void EditorView::stepBack()
 void EditorView::openTestIntoEditor()
 {
     TeacherState &state = m_app.state;
-    m_app.pictureWindow()->clearPicture();
-    m_app.testDocument()->openTest();
+    if (PictureWindow *picture = m_app.pictureWindowIfMade())
+        picture->clearPicture();
+    openTest();
     state.blockRow = 1;
     for (QWidget *w : {saveButton, printTestButton, printKeyButton, backButton})
         w->hide();
@@ -525,7 +568,71 @@ void EditorView::keyBoxClick(int answer)
 // The single-choice box has no rule of its own: recording and saving read it.
 void EditorView::toggleSingleChoice() {}
 
-void EditorView::saveTest()
+bool EditorView::openTest()
+{
+    TeacherState &state = m_app.state;
+    TestDocument &document = *m_app.testDocument();
+    state.currentFolder = state.projectFolder;
+
+    FileDialogRequest request;
+    request.title = QStringLiteral("Test öffnen");
+    request.initialFolder = state.currentFolder;
+    request.fileName = document.openDialogFileName;
+    request.defaultExtension = QStringLiteral(".test");
+    request.filter = QStringLiteral(".test| *.test");
+    // A teacher whose stick is lost finds the test among the copies.
+    const TeacherCopies copies(m_app.environment.teacherCopiesFolder);
+    if (!copies.folder().isEmpty() && QFileInfo(copies.folder()).isDir())
+        request.places << copies.folder();
+    const QStringList chosen = Dialogs::instance().openFiles(request);
+    // The steps after the dialog run also when it was cancelled.
+    const DocumentResult opened = document.open(chosen.value(0));
+    if (!opened) {
+        Dialogs::instance().error(opened.error);
+        return false;
+    }
+    // A copy is opened from its own folder; it is saved into a project folder under the name it
+    // had, proposed in the base folder, as the copies stay as they were saved.
+    const bool openedACopy = !chosen.isEmpty() && copies.contains(document.openDialogFileName);
+    if (openedACopy) {
+        QString original = QFileInfo(document.openDialogFileName).fileName();
+        for (const TeacherCopies::Copy &copy : copies.copies()) {
+            if (SaveFile::sameFile(copy.path, document.openDialogFileName))
+                original = copy.fileName;
+        }
+        document.saveDialogFileName =
+            state.baseFolder.isEmpty() ? original : SafePath::join(state.baseFolder, original);
+    }
+
+    const bool red = document.isVariantB();
+    variantBButton->setChecked(red);
+    variantAButton->setChecked(!red);
+    if (document.hasTextMarker(state.blockRow))
+        textAnswerBox->setChecked(true);
+    if (document.isSingleChoice())
+        singleChoiceBox->setChecked(true);
+
+    // A dialog cancelled before any test was opened names no folder: the folders stay as they
+    // were, and nothing is copied (the bare separator would be the root of the file system).
+    if (document.openDialogFileName.isEmpty())
+        return true;
+    state.currentFolder = folderPart(document.openDialogFileName);
+    state.projectFolder = state.currentFolder + QDir::separator();
+    state.examineeTarget = state.currentFolder + QDir::separator() + TeacherApp::examineeProgramName();
+    // Pupils never take a test from the copies: no examinee program goes there.
+    if (copies.contains(document.openDialogFileName))
+        return true;
+    const QString source = m_app.environment.programFolder + TeacherApp::examineeProgramName();
+    QString error;
+    const ProjectFolder::CopyResult copied = ProjectFolder::copyExamineeProgram(source, state.examineeTarget, &error);
+    if (copied == ProjectFolder::CopyResult::SourceMissing)
+        Dialogs::instance().message(ExamineeMissingText + state.currentFolder);
+    else if (copied == ProjectFolder::CopyResult::CopyFailed)
+        Dialogs::instance().error(ProjectFolder::copyFailedText(state.projectFolder, error));
+    return true;
+}
+
+bool EditorView::saveTest()
 {
     // The shown tick boxes stay as they are: saving does not change the grid, so recording the
     // shown question afterwards keeps its key.
@@ -533,21 +640,115 @@ void EditorView::saveTest()
     grid.setCell(SingleChoiceColumn, SingleChoiceRow, singleChoiceBox->isChecked() ? singleChoiceMarker() : QString());
     // The save sets the saved flag once a file was written; a cancelled or failed save leaves
     // the changes to be asked about at closing.
-    m_app.testDocument()->saveTest();
+    return writeTest();
+}
+
+bool EditorView::writeTest()
+{
+    TeacherState &state = m_app.state;
+    TestDocument &document = *m_app.testDocument();
+    state.currentFolder = state.projectFolder;
+
+    FileDialogRequest request;
+    request.title = QStringLiteral("Test speichern");
+    request.initialFolder = state.currentFolder;
+    request.fileName = document.saveDialogFileName;
+    request.defaultExtension = QStringLiteral(".test");
+    request.filter = QStringLiteral("Ankrix im Projektordner speichern| *.test");
+    request.confirmOverwrite = true;
+    const QString chosen = Dialogs::instance().saveFile(request);
+
+    bool written = false;
+    if (!chosen.isEmpty())
+        document.saveDialogFileName = chosen;
+    // The copies stay as they were saved: nothing is saved into their folder.
+    const QString copiesFolder = m_app.environment.teacherCopiesFolder;
+    const bool intoCopies = !chosen.isEmpty() && TeacherCopies(copiesFolder).contains(chosen);
+    if (intoCopies)
+        Dialogs::instance().message(CopiesFolderRefusal.arg(QDir::toNativeSeparators(chosen)));
+    // A file this program opened or saved, and that was written by someone else since, is
+    // replaced only after the teacher agreed.
+    const bool mayReplace = !chosen.isEmpty() && !intoCopies
+        && (!document.changedSinceKnown(chosen)
+            || Dialogs::instance().confirm(ChangedSinceQuestion.arg(QDir::toNativeSeparators(chosen))));
+    if (mayReplace) {
+        const DocumentResult saved = document.save(chosen, copiesFolder);
+        if (saved) {
+            // A test or a variant has been written whole: the one place every successful save ends.
+            written = true;
+            state.saved = true;
+            m_app.recovery()->testSaved();
+        } else {
+            Dialogs::instance().message(QStringLiteral("Der Test wurde NICHT gespeichert: „%1“\r%2")
+                                            .arg(QDir::toNativeSeparators(chosen), saved.error));
+        }
+    }
+
+    // After a failed or declined write the teacher first has to see to the test itself: no
+    // variant question.
+    const bool failed = !chosen.isEmpty() && !written;
+    if (document.saveCounter == 1 && !failed && Dialogs::instance().confirm(VariantQuestion))
+        saveShuffledVariant();
+    return written;
+}
+
+void EditorView::saveShuffledVariant()
+{
+    TeacherState &state = m_app.state;
+    m_app.testDocument()->makeShuffledVariant(singleChoiceBox->isChecked());
+    state.currentFolder = state.projectFolder;
+    showVariantBlock();
+    // The test grid holds the variant now: it counts as saved once its file was written.
+    state.saved = false;
+    m_app.recovery()->testChanged();
+    writeTest();
+}
+
+void EditorView::recordUpToEndMarker()
+{
+    // Presses "Frage aufnehmen" until the end-marker block is shown. Every question on the way is
+    // stored with its new number. Ends also at the grid's last row and when a step does not move
+    // on, so a test without an end marker cannot hang the program.
+    const TeacherState &state = m_app.state;
+    const Grid &grid = m_app.testDocument()->testGrid;
+    while (questionEdit->text() != endMarker() && state.blockRow + RowsPerBlock < grid.rowCount()) {
+        const int before = state.blockRow;
+        recordQuestion();
+        if (state.blockRow == before)
+            break;
+    }
 }
 
 void EditorView::removeQuestion()
 {
-    if (m_app.state.blockRow < 5) {
+    const TeacherState &state = m_app.state;
+    if (state.blockRow < 5) {
         Dialogs::instance().message(FirstQuestionRefusal);
         return;
     }
-    m_app.testDocument()->removeQuestion();
+    m_app.testDocument()->removeQuestion(state.questionNumber);
+    stepBack();
+    recordUpToEndMarker();
+    m_app.recovery()->testChanged();
 }
 
 void EditorView::insertQuestion()
 {
-    m_app.testDocument()->insertQuestion();
+    const TeacherState &state = m_app.state;
+    const int newBlockRow = state.blockRow + RowsPerBlock;
+    const DocumentResult inserted = m_app.testDocument()->insertQuestionAfter(state.questionNumber);
+    if (!inserted) {
+        Dialogs::instance().message(inserted.error);
+        return;
+    }
+    recordUpToEndMarker();
+    while (state.blockRow > newBlockRow) {
+        const int before = state.blockRow;
+        stepBack();
+        if (state.blockRow == before)
+            break;
+    }
+    m_app.recovery()->testChanged();
 }
 
 void EditorView::stopMedia()

@@ -27,9 +27,16 @@ public:
     void createVariantChoice();
 
     void openTestIntoEditor();
+    // "öffnen": the open dialog, the chosen test into the document, its markers into the editor,
+    // the folders and the examinee program. False when the chosen file could not be read.
+    bool openTest();
     void recordQuestion();        // "Frage aufnehmen"
     void stepBack();              // "zurück"
-    void saveTest();              // "speichern"
+    // "speichern": true when the chosen file was written, which also sets the saved flag (a
+    // variant generated after it clears the flag until the variant is written).
+    bool saveTest();
+    // "vertauschen und speichern": the variant with the questions in a new order, then saved.
+    void saveShuffledVariant();
     // After a variant replaced the test grid: shows the variant's question at the shown number.
     void showVariantBlock();
     void removeQuestion();        // "Aufgabe löschen"
@@ -77,6 +84,11 @@ public:
     QRadioButton *variantAButton = nullptr; // "A-Version - gelber Testhintergrund"
 
 private:
+    // The save dialog and the write, without touching the grid first; offers the variant after
+    // the first save.
+    bool writeTest();
+    void recordUpToEndMarker();
+    void closePictureWindow();
     void keyBoxClick(int answer);
     void showBlockForward();
     void showBlockAsStored();

@@ -67,7 +67,6 @@ MediaAttachments::MediaAttachments(TeacherApp &app)
     connect(c.stopRecordingButton, &QPushButton::clicked, this, &MediaAttachments::stopRecording);
     connect(c.removePicturePanel, &ClickPanel::clicked, this, &MediaAttachments::unlinkPicture);
     connect(c.removeMediaPanel, &ClickPanel::clicked, this, &MediaAttachments::unlinkMedia);
-    connect(m_app.pictureWindow()->searchButton, &QPushButton::clicked, this, &MediaAttachments::loadPicture);
 }
 
 MediaAttachments::Controls MediaAttachments::controls() const
@@ -140,7 +139,8 @@ void MediaAttachments::choosePicture(const QString &previous, const QString &cho
 void MediaAttachments::unlinkPicture()
 {
     TeacherState &state = m_app.state;
-    m_app.pictureWindow()->clearPicture();
+    if (PictureWindow *picture = m_app.pictureWindowIfMade())
+        picture->clearPicture();
     state.chosenPictureFile.clear();
     m_app.testDocument()->testGrid.setCell(TestLayout::PictureColumn, state.blockRow, QString());
     state.saved = false;

@@ -13,7 +13,8 @@ class MediaAttachments : public QObject
 {
     Q_OBJECT
 public:
-    // Connects the editor's attachment controls and the picture window's "Suchen/Laden".
+    // Connects the editor's attachment controls; the picture window's "Suchen/Laden" is connected
+    // when that window is made.
     explicit MediaAttachments(TeacherApp &app);
 
     void attachPicture();  // "Grafik einbinden"

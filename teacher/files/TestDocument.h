@@ -1,9 +1,10 @@
-// The test document: not a window; holds the grids and the file, variant and evaluation procedures.
+// The test document: the grids, the file names and the save counter, and the operations on them.
+// It knows no window and asks nothing: the editor asks the teacher, hands the answers in and shows
+// what came back.
 #pragma once
 
 #include "FileStamp.h"
 #include "Grid.h"
-#include "SheetPrinter.h"
 
 #include <QHash>
 #include <QObject>
@@ -11,13 +12,21 @@
 #include <cstdint>
 #include <optional>
 
-class TeacherApp;
+// What an operation of the document did: done, or not done with a German text that names the file.
+struct DocumentResult
+{
+    bool done = true;
+    QString error;
+
+    static DocumentResult failure(const QString &error) { return {false, error}; }
+    explicit operator bool() const { return done; }
+};
 
 class TestDocument : public QObject
 {
     Q_OBJECT
 public:
-    explicit TestDocument(TeacherApp &app);
+    TestDocument();
     // Waits for the teacher's copies still being written.
     ~TestDocument() override;
 
@@ -25,50 +34,63 @@ public:
     Grid fileGrid; // the file grid, cells as on disk
     Grid variantGrid; // the variant grid
 
-    // OpenDialog1 keeps the file name of its last use (shared by opening a test and the evaluation run).
+    // The open dialog keeps the file name of its last use (shared by opening a test and the evaluation run).
     QString openDialogFileName;
-    // SaveDialog1 proposes the file name of its previous use.
+    // The save dialog proposes the file name of its previous use.
     QString saveDialogFileName;
     int saveCounter = 0;
-
-    // --- opening, saving, variants, block removal and insertion ---
-    // "öffnen": file dialog, read into the file grid, decode into the test grid, markers, folders.
-    // Steps after the dialog run also when it was cancelled. False when a file could not be read.
-    bool openTest();
-    // "verschlüsseln & speichern": true when the chosen file was written, which also sets the
-    // saved flag (a variant generated after it clears the flag until the variant is written).
-    // A file this program opened or saved, and that was written by someone else since, is
-    // replaced only after the teacher agreed.
-    bool saveTest();
-    // "vertauschen und speichern": the variant with the questions in a new order, then saved.
-    void saveShuffledVariant();
-    // The question count of the test grid.
-    int questionCount() const;
-    // Resets the save counter; every recorded question does.
-    void resetSaveCounter();
-    // "zeilen weg": removes the editor's question and renumbers the ones after it.
-    void removeQuestion();
-    // "zeilen hin": inserts an empty question after the editor's and shows it.
-    void insertQuestion();
-
-    // "Test ausdrucken" and "Lösung drucken": the test as a printed sheet; the test stays as it is.
-    void printTestSheet();
-    void printSolutionSheet();
-    SheetPrinter sheetPrinter;
-
-    // Returns once every teacher's copy of a save is written (or has failed; the failure is told
-    // through the event loop). The evaluation waits for them, so it compares with the newest test.
-    void waitForTeacherCopies();
 
     // Tests fix the variant's shuffle; the program seeds it from the clock.
     std::optional<uint32_t> shuffleSeed;
 
-private:
-    // False when the file at path was written by someone else since this program read or wrote
-    // it, and the teacher would rather not replace it.
-    bool mayReplace(const QString &path);
+    // --- opening ---
+    // Reads the chosen test into the file grid, then decodes the file grid into the test grid. An
+    // empty name (a cancelled dialog) reads nothing and decodes the file grid as it is. A file that
+    // cannot be read changes nothing and comes back as the error.
+    DocumentResult open(const QString &chosen);
+    // The markers of the test grid: variant B (red), single choice, and the text-answer marker of the
+    // block at blockRow.
+    bool isVariantB() const;
+    bool isSingleChoice() const;
+    bool hasTextMarker(int blockRow) const;
 
-    TeacherApp &m_app;
+    // --- saving ---
+    // True when the file at path was read or written here and someone else has written it since.
+    bool changedSinceKnown(const QString &path) const;
+    // Encodes the test grid into the file grid and writes it to path; a test not saved since its last
+    // change is marked as variant A. Emits shownFileChanged and saved on success. With a folder of
+    // teacher's copies, the saved test is also kept there, written in the background; a copy that
+    // cannot be written never undoes the save and is told through teacherCopyFailed.
+    DocumentResult save(const QString &path, const QString &teacherCopiesFolder = QString());
+    // Returns once every teacher's copy of a save is written (or has failed). The evaluation waits
+    // for them, so it compares with the newest test.
+    void waitForTeacherCopies();
+    // Replaces the test grid by a variant with the questions in a new order (single choice as given),
+    // renumbered; the save counter stays.
+    void makeShuffledVariant(bool singleChoice);
+
+    // The question count of the test grid.
+    int questionCount() const;
+    // Resets the save counter; every recorded question does.
+    void resetSaveCounter();
+
+    // --- questions ---
+    // Removes the question with the number and moves the ones after it up.
+    void removeQuestion(int questionNumber);
+    // Inserts an empty question after the one with the number; refused when the test is full.
+    DocumentResult insertQuestionAfter(int questionNumber);
+
+    static QString tooManyQuestionsText();
+
+signals:
+    // The file the document now stands for: opened (also when the dialog was cancelled) or saved.
+    void shownFileChanged(const QString &fileName);
+    // A test or a variant was written whole to path.
+    void saved(const QString &path);
+    // The teacher's copy of a saved test could not be written; the German text says why.
+    void teacherCopyFailed(const QString &message);
+
+private:
     // The test files this program opened or saved, as it left them, by absolute path.
     QHash<QString, FileStamp> m_knownFiles;
     // The teacher's copy of each save is written here, one after the other, so that a save takes no

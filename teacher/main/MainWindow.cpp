@@ -11,6 +11,7 @@
 #include "StartPictures.h"
 #include "TeacherApp.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QStatusBar>
@@ -108,6 +109,11 @@ void MainWindow::connectHandlers()
     connect(m_startPage->helpButton, &QPushButton::clicked, this, &MainWindow::showHelp);
     connect(m_startPage->endButton, &QPushButton::clicked, this, &MainWindow::endProgram);
     connect(clockTimer, &QTimer::timeout, this, &MainWindow::tickClock);
+}
+
+void MainWindow::showFileInTitle(const QString &fileName)
+{
+    setWindowTitle(QStringLiteral("Ankrix - Lehrkraft Modul - ") + QDir::toNativeSeparators(fileName));
 }
 
 void MainWindow::setStatusText(int panel, const QString &text)

@@ -42,6 +42,9 @@ public:
     int scalePercent() const { return m_scalePercent; }
     bool maximiseAtStart() const { return m_maximise; }
 
+    // The caption names the test the document stands for.
+    void showFileInTitle(const QString &fileName);
+
     void setStatusText(int panel, const QString &text);
     QString statusText(int panel) const;
 

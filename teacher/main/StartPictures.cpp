@@ -1,21 +1,40 @@
 // Pictures the teacher program draws itself: background, start picture and button icons.
 #include "StartPictures.h"
 
+#include "PictureMemory.h"
+
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+
+#include <algorithm>
 
 namespace StartPictures {
 
 QPixmap background(QSize size)
 {
-    QPixmap pixmap(size);
-    QPainter painter(&pixmap);
+    // Drawn into memory taken for it at once: a picture this size costs more in page faults than in pixels.
+    QImage image = PictureMemory::opaqueImage(size);
     QLinearGradient gradient(0, 0, 0, size.height());
     gradient.setColorAt(0.0, QColor(0xDC, 0xE8, 0xF5));
     gradient.setColorAt(1.0, QColor(0x8F, 0xB0, 0xD6));
-    painter.fillRect(pixmap.rect(), gradient);
-    return pixmap;
+    if (image.depth() == 32 && size.width() > 1) {
+        // The gradient runs straight down, so each line is one colour: drawn into one column and
+        // copied across, it is the same picture for a fraction of the work.
+        QImage column(1, size.height(), image.format());
+        QPainter painter(&column);
+        painter.fillRect(column.rect(), gradient);
+        painter.end();
+        for (int y = 0; y < size.height(); ++y) {
+            const quint32 colour = reinterpret_cast<const quint32 *>(column.constScanLine(y))[0];
+            auto *line = reinterpret_cast<quint32 *>(image.scanLine(y));
+            std::fill(line, line + size.width(), colour);
+        }
+    } else {
+        QPainter painter(&image);
+        painter.fillRect(image.rect(), gradient);
+    }
+    return QPixmap::fromImage(std::move(image));
 }
 
 QSize startPictureSize()
@@ -27,9 +46,9 @@ QPixmap startPicture(QSize scaledSize)
 {
     // Drawn in design coordinates and scaled by the painter, so it stays sharp at any size.
     const QSize size = startPictureSize();
-    QPixmap pixmap(scaledSize);
-    pixmap.fill(QColor(0xFF, 0xFF, 0xE1));
-    QPainter painter(&pixmap);
+    QImage image = PictureMemory::opaqueImage(scaledSize);
+    image.fill(QColor(0xFF, 0xFF, 0xE1));
+    QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.scale(qreal(scaledSize.width()) / size.width(), qreal(scaledSize.height()) / size.height());
@@ -68,7 +87,8 @@ QPixmap startPicture(QSize scaledSize)
     painter.setFont(subtitle);
     painter.drawText(QRect(0, 140, size.width(), 40), Qt::AlignCenter,
                      QStringLiteral("Multiple-Choice-Tests erstellen und auswerten"));
-    return pixmap;
+    painter.end();
+    return QPixmap::fromImage(std::move(image));
 }
 
 QIcon infoIcon()

@@ -1,10 +1,12 @@
 // The teacher program's windows and shared state, created once in a fixed order.
 #include "TeacherApp.h"
 
+#include "Dialogs.h"
 #include "GradeKeyWindow.h"
 #include "MainWindow.h"
 #include "MediaAttachments.h"
 #include "PictureWindow.h"
+#include "SheetPrinter.h"
 #include "ReviewWindow.h"
 #include "SingleLineFields.h"
 #include "TeacherRecovery.h"
@@ -13,6 +15,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
+#include <QPushButton>
 #include <QScreen>
 
 TeacherEnvironment TeacherEnvironment::fromSystem()
@@ -31,18 +34,49 @@ TeacherEnvironment TeacherEnvironment::fromSystem()
 TeacherApp::TeacherApp(const TeacherEnvironment &environment)
     : environment(environment)
 {
-    // Creation order: main window, test document, grade key window, picture window, review window.
+    // Made at start: the main window with its views, the test document, the attachments and the
+    // recovery copy. The other windows are made on first use.
     m_mainWindow = std::make_unique<MainWindow>(*this);
-    m_testDocument = std::make_unique<TestDocument>(*this);
-    m_gradeKeyWindow = std::make_unique<GradeKeyWindow>(*this);
-    m_pictureWindow = std::make_unique<PictureWindow>(*this);
-    m_reviewWindow = std::make_unique<ReviewWindow>(*this);
+    m_testDocument = std::make_unique<TestDocument>();
+    // File dialogs start in the base folder, which the main window has just settled.
+    state.currentFolder = state.baseFolder;
+    QObject::connect(m_testDocument.get(), &TestDocument::shownFileChanged, m_mainWindow.get(), &MainWindow::showFileInTitle);
+    QObject::connect(m_testDocument.get(), &TestDocument::teacherCopyFailed, m_testDocument.get(),
+                     [](const QString &message) { Dialogs::instance().message(message); });
+    m_sheetPrinter = std::make_unique<SheetPrinter>(*m_testDocument, state);
     m_mediaAttachments = std::make_unique<MediaAttachments>(*this);
     m_recovery = std::make_unique<TeacherRecovery>(*this);
     // A cell holds one line: what the teacher pastes into any field is made one line at once.
-    for (QWidget *window : std::initializer_list<QWidget *>{m_mainWindow.get(), m_gradeKeyWindow.get(),
-                                                            m_pictureWindow.get(), m_reviewWindow.get()})
-        SingleLineFields::keepAll(window);
+    SingleLineFields::keepAll(m_mainWindow.get());
+}
+
+GradeKeyWindow *TeacherApp::gradeKeyWindow() const
+{
+    if (!m_gradeKeyWindow) {
+        m_gradeKeyWindow = std::make_unique<GradeKeyWindow>(const_cast<TeacherApp &>(*this));
+        SingleLineFields::keepAll(m_gradeKeyWindow.get());
+    }
+    return m_gradeKeyWindow.get();
+}
+
+PictureWindow *TeacherApp::pictureWindow() const
+{
+    if (!m_pictureWindow) {
+        m_pictureWindow = std::make_unique<PictureWindow>(const_cast<TeacherApp &>(*this));
+        SingleLineFields::keepAll(m_pictureWindow.get());
+        QObject::connect(m_pictureWindow->searchButton, &QPushButton::clicked, m_mediaAttachments.get(),
+                         &MediaAttachments::loadPicture);
+    }
+    return m_pictureWindow.get();
+}
+
+ReviewWindow *TeacherApp::reviewWindow() const
+{
+    if (!m_reviewWindow) {
+        m_reviewWindow = std::make_unique<ReviewWindow>(const_cast<TeacherApp &>(*this));
+        SingleLineFields::keepAll(m_reviewWindow.get());
+    }
+    return m_reviewWindow.get();
 }
 
 TeacherApp::~TeacherApp() = default;

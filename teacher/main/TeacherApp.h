@@ -15,6 +15,7 @@ class GradeKeyWindow;
 class MediaAttachments;
 class PictureWindow;
 class ReviewWindow;
+class SheetPrinter;
 class TeacherRecovery;
 
 // What the program reads from its surroundings at start; tests set these explicitly.
@@ -43,9 +44,16 @@ public:
 
     MainWindow *mainWindow() const { return m_mainWindow.get(); }
     TestDocument *testDocument() const { return m_testDocument.get(); }
-    GradeKeyWindow *gradeKeyWindow() const { return m_gradeKeyWindow.get(); }
-    PictureWindow *pictureWindow() const { return m_pictureWindow.get(); }
-    ReviewWindow *reviewWindow() const { return m_reviewWindow.get(); }
+    // "Test ausdrucken" and "Lösung drucken".
+    SheetPrinter *sheetPrinter() const { return m_sheetPrinter.get(); }
+    // The grade key window, the picture window and the review window are made the first time
+    // they are asked for, in the state they would have had from the start; only the main window
+    // is needed to start.
+    GradeKeyWindow *gradeKeyWindow() const;
+    PictureWindow *pictureWindow() const;
+    ReviewWindow *reviewWindow() const;
+    // The picture window where it has been made: for what only matters while it could be shown.
+    PictureWindow *pictureWindowIfMade() const { return m_pictureWindow.get(); }
     // The editor's pictures, sounds, films and microphone recordings.
     MediaAttachments *mediaAttachments() const { return m_mediaAttachments.get(); }
     // The recovery copy of the test being edited.
@@ -57,9 +65,10 @@ public:
 private:
     std::unique_ptr<MainWindow> m_mainWindow;
     std::unique_ptr<TestDocument> m_testDocument;
-    std::unique_ptr<GradeKeyWindow> m_gradeKeyWindow;
-    std::unique_ptr<PictureWindow> m_pictureWindow;
-    std::unique_ptr<ReviewWindow> m_reviewWindow;
+    std::unique_ptr<SheetPrinter> m_sheetPrinter;
+    mutable std::unique_ptr<GradeKeyWindow> m_gradeKeyWindow;
+    mutable std::unique_ptr<PictureWindow> m_pictureWindow;
+    mutable std::unique_ptr<ReviewWindow> m_reviewWindow;
     std::unique_ptr<MediaAttachments> m_mediaAttachments;
     std::unique_ptr<TeacherRecovery> m_recovery;
 };

@@ -13,21 +13,24 @@ ReviewScreen::ReviewScreen(TeacherApp &app)
 
 void ReviewScreen::closePictureAndMedia()
 {
-    PictureWindow *picture = m_app.pictureWindow();
-    picture->closePicker();
-    picture->clearPicture();
+    if (PictureWindow *picture = m_app.pictureWindowIfMade()) {
+        picture->closePicker();
+        picture->clearPicture();
+    }
     Media::instance().close();
 }
 
 void ReviewScreen::clearPictureAndMedia()
 {
-    m_app.pictureWindow()->clearPicture();
+    if (PictureWindow *picture = m_app.pictureWindowIfMade())
+        picture->clearPicture();
     Media::instance().close();
 }
 
 void ReviewScreen::hidePicture()
 {
-    m_app.pictureWindow()->closePicker();
+    if (PictureWindow *picture = m_app.pictureWindowIfMade())
+        picture->closePicker();
 }
 
 void ReviewScreen::showPicture(const QString &path)

@@ -1,5 +1,6 @@
 // The widget helpers both programs share: one-line fields, the real input box, how the recorder
-// tells that its microphone stopped.
+// tells that its microphone stopped, the memory of the large pictures drawn at start.
+#include "PictureMemory.h"
 #include "QtDialogs.h"
 #include "Recorder.h"
 #include "SingleLineFields.h"
@@ -7,7 +8,10 @@
 #include <QApplication>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QLinearGradient>
 #include <QLocale>
+#include <QPainter>
+#include <QPixmap>
 #include <QTest>
 #include <QTimer>
 
@@ -19,6 +23,57 @@ private slots:
     void initTestCase()
     {
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    }
+
+    // The memory a large picture is drawn into at start differs with its size (ordinary, taken at
+    // once, huge pages with a short or a long tail of ordinary pages); what is drawn into it must be what a
+    // painter draws on a pixmap, to the pixel, and the picture must start blank.
+    void opaqueImage_drawsWhatAPixmapShows_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("icon") << QSize(24, 24);
+        QTest::newRow("start picture") << QSize(800, 337);
+        QTest::newRow("odd width and height") << QSize(641, 1001);
+        QTest::newRow("teacher window, long tail") << QSize(1354, 733);
+        QTest::newRow("examinee window, short tail") << QSize(1332, 790);
+        QTest::newRow("two huge pages and more") << QSize(1920, 1200);
+    }
+
+    void opaqueImage_drawsWhatAPixmapShows()
+    {
+        QFETCH(QSize, size);
+        const auto draw = [size](QPaintDevice *device) {
+            QPainter painter(device);
+            painter.setRenderHint(QPainter::Antialiasing);
+            QLinearGradient fill(0, 0, size.width() * 0.3, size.height());
+            fill.setColorAt(0.0, QColor(0xE3, 0xEE, 0xFA));
+            fill.setColorAt(1.0, QColor(0x1D, 0x4E, 0x89));
+            painter.fillRect(QRect(QPoint(0, 0), size), fill);
+            painter.setBrush(Qt::white);
+            painter.drawEllipse(QRectF(size.width() / 4.0, size.height() / 4.0, size.width() / 2.0, size.height() / 2.0));
+            QFont font;
+            font.setPixelSize(std::max(6, size.height() / 5));
+            painter.setFont(font);
+            painter.drawText(QRect(QPoint(0, 0), size), Qt::AlignCenter, QStringLiteral("Ankrix"));
+        };
+
+        QImage image = PictureMemory::opaqueImage(size);
+        QCOMPARE(image.size(), size);
+        QCOMPARE(image.format(), QPixmap(1, 1).toImage().format());
+        QImage blank(size, image.format());
+        blank.fill(0);
+        QVERIFY(image == blank);
+
+        draw(&image);
+        QPixmap expected(size);
+        draw(&expected);
+        const QImage copy = image; // a copy keeps the picture when the original is drawn on again
+        const QPixmap shown = QPixmap::fromImage(std::move(image));
+        QVERIFY(shown.toImage() == expected.toImage());
+        image = PictureMemory::opaqueImage(size);
+        image.fill(Qt::red);
+        QVERIFY(copy == expected.toImage());
+        QVERIFY(shown.toImage() == expected.toImage());
     }
 
     void singleLineField_cleansWhatTheUserPutsIn_notWhatTheProgramSets()

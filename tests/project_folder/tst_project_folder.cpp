@@ -4,10 +4,12 @@
 // refusal is German and names the file.
 #include "AnswerDocument.h"
 #include "ClassEvaluation.h"
+#include "EditorView.h"
 #include "ExamineeFixture.h"
 #include "FifoWatchdog.h"
 #include "GradeKey.h"
 #include "GridFile.h"
+#include "MainWindow.h"
 #include "ReviewSession.h"
 #include "ScriptedDialogs.h"
 #include "SheetPrinter.h"
@@ -209,16 +211,16 @@ private slots:
         } else if (entry == QLatin1String("teacher save")) {
             Teacher teacher;
             teacher.dialogs.queueOpenFile(project.test);
-            QVERIFY(teacher.document()->openTest());
+            QVERIFY(teacher.app->mainWindow()->editorView()->openTest());
             teacher.dialogs.queueSaveFile(path);
-            QVERIFY(!teacher.document()->saveTest());
+            QVERIFY(!teacher.app->mainWindow()->editorView()->saveTest());
             shown = teacher.shown();
         } else if (entry == QLatin1String("teacher print")) {
             Teacher teacher;
             teacher.dialogs.queueOpenFile(project.test);
-            QVERIFY(teacher.document()->openTest());
+            QVERIFY(teacher.app->mainWindow()->editorView()->openTest());
             teacher.dialogs.queueSaveFile(path);
-            QVERIFY(!teacher.document()->sheetPrinter.print(PrintSheet::Kind::Solution));
+            QVERIFY(!teacher.app->sheetPrinter()->print(PrintSheet::Kind::Solution));
             shown = teacher.shown();
         } else {
             const bool print = entry == QLatin1String("ankrix print");
@@ -306,7 +308,7 @@ private slots:
         } else if (entry == QLatin1String("teacher open")) {
             Teacher teacher;
             teacher.dialogs.queueOpenFile(path);
-            QVERIFY(!teacher.document()->openTest());
+            QVERIFY(!teacher.app->mainWindow()->editorView()->openTest());
             shown = teacher.shown();
         } else if (entry == QLatin1String("examinee open")) {
             ExamineeFixture::Run run;

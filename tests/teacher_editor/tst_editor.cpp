@@ -643,7 +643,7 @@ private slots:
         const QString b = e.inProject(QStringLiteral("b.test"));
         e.f2->saveCounter = 1;
         e.dialogs.queueSaveFile(b);
-        e.f2->saveShuffledVariant();
+        e.editor->saveShuffledVariant();
         QCOMPARE(decodeFile(b).cell(SingleChoiceColumn, 0), marker);
     }
 
@@ -774,7 +774,7 @@ private slots:
         const QString b = e.inProject(QStringLiteral("leer.test"));
         e.f2->saveCounter = 1;
         e.dialogs.queueSaveFile(b);
-        e.f2->saveShuffledVariant();
+        e.editor->saveShuffledVariant();
         const Grid variant = decodeFile(b);
         QCOMPARE(variant.cell(TextColumn, 1), QStringLiteral("Testende!"));
         QCOMPARE(variant.cell(VariantColumn, VariantRow), QStringLiteral("red"));
@@ -1233,7 +1233,7 @@ private slots:
         bad.close();
         const QString caption = e.f1->windowTitle();
         e.dialogs.queueOpenFile(path);
-        QVERIFY(!e.f2->openTest());
+        QVERIFY(!e.editor->openTest());
         QCOMPARE(e.dialogs.errors().size(), 1);
         QVERIFY(e.dialogs.errors().first().contains(QStringLiteral("kaputt.test")));
         QCOMPARE(e.project(), project);

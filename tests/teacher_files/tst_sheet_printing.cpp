@@ -65,7 +65,7 @@ struct Printing
         document()->testGrid = PrintFixtures::sampleTest(questions);
         before = document()->testGrid;
         app->state.currentFolder = home.path();
-        document()->sheetPrinter.setFormatterFactory([this](const QString &title) {
+        app->sheetPrinter()->setFormatterFactory([this](const QString &title) {
             ++formattersMade;
             titles << title;
             return recorder;
@@ -267,7 +267,7 @@ private slots:
     void documentFormatter_showsTheGermanPrintPreview()
     {
         Printing printing;
-        printing.document()->sheetPrinter.setFormatterFactory(
+        printing.app->sheetPrinter()->setFormatterFactory(
             [](const QString &title) { return std::make_shared<PreviewFormatter>(title); });
         const QString chosen = printing.file(QStringLiteral("Lösung.doc"));
         printing.dialogs.queueSaveFile(chosen);

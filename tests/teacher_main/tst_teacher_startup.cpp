@@ -8,6 +8,7 @@
 #include "RecordingShell.h"
 #include "ScriptedDialogs.h"
 #include "StartPage.h"
+#include "StartPictures.h"
 #include "TeacherApp.h"
 #include "TestHome.h"
 
@@ -17,7 +18,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLinearGradient>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -95,6 +98,34 @@ private slots:
         }
         chain.removeIf([&design](const QString &name) { return !design.contains(name); });
         QCOMPARE(chain, design);
+    }
+
+    // The background is drawn line by line, not by the painter; it must still be the painter's
+    // gradient from light to dark blue, to the pixel, at every size the window scales it to.
+    void background_isTheGradientTheWindowShows_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("design size") << QSize(1354, 733);
+        QTest::newRow("small screen") << QSize(1016, 550);
+        QTest::newRow("large screen") << QSize(1896, 1026);
+        QTest::newRow("one column") << QSize(1, 40);
+        QTest::newRow("tiny") << QSize(3, 2);
+    }
+
+    void background_isTheGradientTheWindowShows()
+    {
+        QFETCH(QSize, size);
+        QPixmap expected(size);
+        {
+            QPainter painter(&expected);
+            QLinearGradient gradient(0, 0, 0, size.height());
+            gradient.setColorAt(0.0, QColor(0xDC, 0xE8, 0xF5));
+            gradient.setColorAt(1.0, QColor(0x8F, 0xB0, 0xD6));
+            painter.fillRect(expected.rect(), gradient);
+        }
+        const QImage drawn = StartPictures::background(size).toImage();
+        QCOMPARE(drawn.size(), size);
+        QVERIFY(drawn == expected.toImage());
     }
 
     void start_createsBaseFolderAndShowsStartPage()

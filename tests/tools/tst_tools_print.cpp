@@ -8,6 +8,7 @@
 #include "RecordingWordProcessor.h"
 #include "Scrambler.h"
 #include "ScriptedDialogs.h"
+#include "SheetPrinter.h"
 #include "TeacherApp.h"
 #include "TestDocument.h"
 #include "TestHome.h"
@@ -104,9 +105,9 @@ private slots:
         environment.screenSize = QSize(1366, 768);
         TeacherApp app(environment);
         auto recorder = std::make_shared<RecordingWordProcessor>();
-        app.testDocument()->sheetPrinter.setFormatterFactory([recorder](const QString &) { return recorder; });
+        app.sheetPrinter()->setFormatterFactory([recorder](const QString &) { return recorder; });
         dialogs.queueOpenFile(test);
-        app.testDocument()->openTest();
+        app.mainWindow()->editorView()->openTest();
         const QString windowSheet = home.filePath(QStringLiteral("Fenster.doc"));
         dialogs.queueSaveFile(windowSheet);
         (solution ? app.mainWindow()->editorView()->printKeyButton : app.mainWindow()->editorView()->printTestButton)->click();

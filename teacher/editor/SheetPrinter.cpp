@@ -6,14 +6,15 @@
 #include "SaveFile.h"
 #include "SheetFormatting.h"
 #include "Shell.h"
-#include "TeacherApp.h"
+#include "TeacherState.h"
 #include "TestDocument.h"
 
 #include <QDir>
 #include <QFileInfo>
 
-SheetPrinter::SheetPrinter(TeacherApp &app)
-    : m_app(app)
+SheetPrinter::SheetPrinter(const TestDocument &document, const TeacherState &state)
+    : m_document(document)
+    , m_state(state)
     , m_factory([](const QString &title) { return std::make_shared<PreviewFormatter>(title); })
 {
 }
@@ -27,14 +28,14 @@ bool SheetPrinter::print(PrintSheet::Kind kind)
 {
     Dialogs &dialogs = Dialogs::instance();
     // Refused before a file name is asked for: nothing would come of it.
-    const QString unprintable = PrintSheet::unprintableReason(m_app.testDocument()->testGrid);
+    const QString unprintable = PrintSheet::unprintableReason(m_document.testGrid);
     if (!unprintable.isEmpty()) {
         dialogs.message(QStringLiteral("Der Test wird nicht gedruckt: ") + unprintable);
         return false;
     }
     FileDialogRequest request;
     request.title = kind == PrintSheet::Kind::Solution ? QStringLiteral("Lösung drucken") : QStringLiteral("Test ausdrucken");
-    request.initialFolder = m_app.state.currentFolder;
+    request.initialFolder = m_state.currentFolder;
     request.fileName = dialogFileName;
     request.defaultExtension = QStringLiteral(".doc");
     request.filter = QStringLiteral("Ankrix-Test als .doc| *.doc|Ankrix-Test als .html| *.html");
@@ -44,15 +45,14 @@ bool SheetPrinter::print(PrintSheet::Kind kind)
         return false;
     dialogFileName = chosen;
     // The print file must not replace the test it is printed from.
-    const TestDocument *document = m_app.testDocument();
-    for (const QString &test : {document->openDialogFileName, document->saveDialogFileName}) {
+    for (const QString &test : {m_document.openDialogFileName, m_document.saveDialogFileName}) {
         if (!test.isEmpty() && SaveFile::sameFile(test, chosen)) {
             dialogs.error(SaveFile::sameFileText(test, chosen));
             return false;
         }
     }
 
-    const Grid sheet = PrintSheet::sheetGrid(m_app.testDocument()->testGrid, kind);
+    const Grid sheet = PrintSheet::sheetGrid(m_document.testGrid, kind);
     QString error;
     if (!SaveFile::write(chosen, PrintSheet::fileBytes(PrintSheet::htmlLines(sheet)), &error)) {
         dialogs.error(error);

@@ -8,7 +8,8 @@
 #include <functional>
 #include <memory>
 
-class TeacherApp;
+struct TeacherState;
+class TestDocument;
 class WordProcessor;
 
 // Writes the sheet as a print file that the teacher names (HTML, also under ".doc") and lays it
@@ -21,7 +22,8 @@ public:
     // Makes the word processor for a sheet; the title names the print file.
     using FormatterFactory = std::function<std::shared_ptr<WordProcessor>(const QString &title)>;
 
-    explicit SheetPrinter(TeacherApp &app);
+    // Prints the document's test grid; the save dialog starts in the state's current folder.
+    SheetPrinter(const TestDocument &document, const TeacherState &state);
 
     // The whole operation from the save dialog on. True when the print file was written; a
     // cancelled dialog writes nothing and changes nothing.
@@ -36,6 +38,7 @@ public:
     static QString formatterMissingText();
 
 private:
-    TeacherApp &m_app;
+    const TestDocument &m_document;
+    const TeacherState &m_state;
     FormatterFactory m_factory;
 };
