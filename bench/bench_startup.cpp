@@ -6,6 +6,8 @@
 //
 // Each program starts afresh in a private home folder (no recovery copy, no settings), after one
 // warm-up start that is not counted, so caches the first start builds do not count against it.
+// All runs share one private session bus, as a desktop session has: without one every start would
+// launch a bus daemon of its own and wait for it when it makes its first widget.
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -18,6 +20,7 @@
 #include <map>
 #include <poll.h>
 #include <string>
+#include <utility>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -140,6 +143,24 @@ Sample startOnce(xcb_connection_t *connection, const std::string &path, const st
     return sample;
 }
 
+// Starts a private session bus and returns its address and process id; an empty address if none.
+std::pair<std::string, pid_t> startSessionBus()
+{
+    FILE *daemon = popen("dbus-daemon --session --fork --nopidfile --print-address=1 --print-pid=1", "r");
+    if (!daemon)
+        return {};
+    char address[1024] = {};
+    char pid[64] = {};
+    const bool read = std::fgets(address, sizeof address, daemon) && std::fgets(pid, sizeof pid, daemon);
+    pclose(daemon);
+    if (!read)
+        return {};
+    std::string text = address;
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+        text.pop_back();
+    return {text, static_cast<pid_t>(std::atol(pid))};
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -203,6 +224,11 @@ int main(int argc, char *argv[])
     };
     if (const char *path = std::getenv("PATH"))
         environment.push_back(std::string("PATH=") + path);
+    const auto [busAddress, bus] = startSessionBus();
+    if (busAddress.empty())
+        std::fprintf(stderr, "no session bus could be started: every start launches its own\n");
+    else
+        environment.push_back("DBUS_SESSION_BUS_ADDRESS=" + busAddress);
 
     std::vector<Program> list = {
         {"Fenster mit Knopf", programs + "/bench_bare_window", {}, {}},
@@ -232,6 +258,8 @@ int main(int argc, char *argv[])
     }
 
     xcb_disconnect(connection);
+    if (bus > 0)
+        kill(bus, SIGTERM); // forked away, so not our child to wait for
     kill(server, SIGTERM);
     waitpid(server, nullptr, 0);
     const std::string cleanup = "rm -rf '" + std::string(home) + "'";

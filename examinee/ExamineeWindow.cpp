@@ -55,10 +55,33 @@ QPushButton *button(QWidget *parent, const char *name, const QString &text, int 
     return placed(b, name, x, y, w, h, visible);
 }
 
-QLabel *picture(QWidget *parent, const char *name, const QPixmap &pixmap, bool visible)
+// A picture label that draws its picture only when it is first shown: a background that most tests
+// never show costs a window-sized picture at every start otherwise.
+class PictureOnShow : public QLabel
 {
-    auto *l = new QLabel(parent);
-    l->setPixmap(pixmap);
+public:
+    PictureOnShow(QWidget *parent, QPixmap (*draw)(QSize))
+        : QLabel(parent)
+        , m_draw(draw)
+    {
+    }
+
+    void setVisible(bool visible) override
+    {
+        if (visible && m_draw) {
+            setPixmap(m_draw(QSize(DesignWidth, DesignHeight)));
+            m_draw = nullptr;
+        }
+        QLabel::setVisible(visible);
+    }
+
+private:
+    QPixmap (*m_draw)(QSize);
+};
+
+QLabel *picture(QWidget *parent, const char *name, QPixmap (*draw)(QSize), bool visible)
+{
+    auto *l = new PictureOnShow(parent, draw);
     l->setScaledContents(true);
     return placed(l, name, 0, 0, DesignWidth, DesignHeight, visible);
 }
@@ -107,8 +130,8 @@ void ExamineeWindow::createControls()
     fillColour(this, QPalette::Highlight, highlight);
     setAutoFillBackground(true);
 
-    blueBackground = picture(this, "blueBackground", Pictures::blueBackground(QSize(DesignWidth, DesignHeight)), true);
-    greenBackground = picture(this, "greenBackground", Pictures::greenBackground(QSize(DesignWidth, DesignHeight)), false);
+    blueBackground = picture(this, "blueBackground", &Pictures::blueBackground, true);
+    greenBackground = picture(this, "greenBackground", &Pictures::greenBackground, false);
     modeLabel = label(this, "modeLabel", QStringLiteral(" Lösung(en) anklicken!    "), 1104, 160, 211, 24, true);
     testEndLabel = label(this, "testEndLabel", QStringLiteral("  Wenn hier Testende erscheint, speichere die Datei unter deinem Nachnamen!  "),
                          24, 56, 678, 24, false);

@@ -18,6 +18,7 @@
 #include <QGuiApplication>
 #include <QFile>
 #include <QHelpEvent>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
@@ -436,6 +437,14 @@ private slots:
                                             : QStringLiteral("Ankrix - Schüler/-innen Modul"));
         QCOMPARE(form.greenBackground->isHidden(), !green);
         QCOMPARE(form.blueBackground->isHidden(), green);
+        // The background shown is drawn, not an empty label over the window's yellow.
+        const QImage shown = (green ? form.greenBackground : form.blueBackground)->pixmap().toImage();
+        QVERIFY(!shown.isNull());
+        const QColor dark = shown.pixelColor(shown.width() - 1, shown.height() - 1);
+        if (green)
+            QVERIFY(dark.green() > dark.red() && dark.green() > dark.blue());
+        else
+            QVERIFY(dark.blue() > dark.red() && dark.blue() > dark.green());
     }
 
     void open_textQuestionFirst_setsTextMode()
