@@ -1,12 +1,12 @@
 // The examinee program's opening of a full test (start panel click to question 1 on screen), a step
 // with and without the recovery copy, and the save.
-#include "Dialogs.h"
 #include "ExamineeApp.h"
 #include "ExamineeWindow.h"
 #include "AnswerDocument.h"
 #include "ExamineeRecovery.h"
 #include "Grid.h"
 #include "GridFile.h"
+#include "QuietDialogs.h"
 #include "Scrambler.h"
 #include "TestLayout.h"
 
@@ -21,19 +21,6 @@ namespace {
 using namespace TestLayout;
 
 // Answers every dialog at once: the test file in the open dialog, a surname in the input box.
-class QuietDialogs : public Dialogs
-{
-public:
-    QString testFile;
-    void message(const QString &, const QString &) override {}
-    void error(const QString &) override {}
-    bool confirm(const QString &, const QString &) override { return true; }
-    QString input(const QString &, const QString &, const QString &) override { return QStringLiteral("Huber"); }
-    QStringList openFiles(const FileDialogRequest &) override { return {testFile}; }
-    QString saveFile(const FileDialogRequest &) override { return QString(); }
-    QString chooseFolder(const QString &, const QString &) override { return QString(); }
-};
-
 // A test of 199 questions with texts of a realistic length.
 QString writeFullTest(const QString &folder)
 {
@@ -58,7 +45,7 @@ QString writeFullTest(const QString &folder)
 struct Fixture
 {
     QTemporaryDir dir;
-    QuietDialogs dialogs;
+    QuietDialogs dialogs{QStringLiteral("Huber")};
     Examinee::ExamineeEnvironment environment;
 
     Fixture()
@@ -67,7 +54,7 @@ struct Fixture
         environment.screenHeight = 1080;
         environment.fallbackFolder = dir.path() + QStringLiteral("/MC/");
         environment.recoveryFolder = dir.path() + QStringLiteral("/Wiederherstellung");
-        dialogs.testFile = writeFullTest(environment.programFolder);
+        dialogs.chosenFile = writeFullTest(environment.programFolder);
         Dialogs::install(&dialogs);
     }
     ~Fixture() { Dialogs::install(nullptr); }

@@ -1,6 +1,5 @@
 // Showing a question whose picture is a phone photo (4000 x 3000 JPEG) in both programs' picture
 // windows, beside decoding the photo whole and shrinking it afterwards.
-#include "Dialogs.h"
 #include "ExamineeApp.h"
 #include "ExamineeWindow.h"
 #include "AnswerDocument.h"
@@ -9,6 +8,7 @@
 #include "PictureLoader.h"
 #include "PictureViewer.h"
 #include "PictureWindow.h"
+#include "QuietDialogs.h"
 #include "Scrambler.h"
 #include "TeacherApp.h"
 #include "TestLayout.h"
@@ -28,19 +28,6 @@
 namespace {
 
 using namespace TestLayout;
-
-class QuietDialogs : public Dialogs
-{
-public:
-    QString testFile;
-    void message(const QString &, const QString &) override {}
-    void error(const QString &) override {}
-    bool confirm(const QString &, const QString &) override { return true; }
-    QString input(const QString &, const QString &, const QString &) override { return QString(); }
-    QStringList openFiles(const FileDialogRequest &) override { return {testFile}; }
-    QString saveFile(const FileDialogRequest &) override { return QString(); }
-    QString chooseFolder(const QString &, const QString &) override { return QString(); }
-};
 
 // A 4000 x 3000 photo: shapes scattered over a gradient. The more shapes, the more detail and the
 // larger the JPEG (8000 shapes: about 2.9 MB, 20000: about 5.3 MB), as photos from phones vary.
@@ -68,7 +55,7 @@ struct Photo
     QTemporaryDir dir;
     QString folder = dir.path() + QLatin1Char('/');
     QString path;
-    QuietDialogs dialogs;
+    QuietDialogs dialogs{QString()};
 
     explicit Photo(int shapes)
         : path(writePhoto(folder, shapes))
@@ -186,8 +173,8 @@ void BM_ExamineeShowAgainWithPhoto(benchmark::State &state)
     test.setCell(TextColumn, blockRow(4), endMarker());
     Grid fileGrid(test.columnCount(), test.rowCount());
     Scrambler::encodeAll(test, fileGrid);
-    p.dialogs.testFile = p.folder + QStringLiteral("Foto.test");
-    GridFile::write(fileGrid, p.dialogs.testFile);
+    p.dialogs.chosenFile = p.folder + QStringLiteral("Foto.test");
+    GridFile::write(fileGrid, p.dialogs.chosenFile);
 
     Examinee::ExamineeEnvironment environment;
     environment.programFolder = p.folder;

@@ -1,8 +1,8 @@
 // The review window on a full answer file: opening it, and walking "nächste  Textantwort" to its end.
-#include "Dialogs.h"
 #include "Grid.h"
 #include "GridFile.h"
 #include "Media.h"
+#include "QuietDialogs.h"
 #include "ReviewWindow.h"
 #include "Scrambler.h"
 #include "TeacherApp.h"
@@ -19,19 +19,6 @@
 namespace {
 
 using namespace TestLayout;
-
-class QuietDialogs : public Dialogs
-{
-public:
-    QString answerFile;
-    void message(const QString &, const QString &) override {}
-    void error(const QString &) override {}
-    bool confirm(const QString &, const QString &) override { return true; }
-    QString input(const QString &, const QString &, const QString &presetText) override { return presetText; }
-    QStringList openFiles(const FileDialogRequest &) override { return {answerFile}; }
-    QString saveFile(const FileDialogRequest &) override { return QString(); }
-    QString chooseFolder(const QString &, const QString &) override { return QString(); }
-};
 
 class QuietMedia : public Media
 {
@@ -82,7 +69,7 @@ struct Fixture
     {
         environment.programFolder = dir.path() + QLatin1Char('/');
         environment.screenSize = QSize(1920, 1080);
-        dialogs.answerFile = writeFullAnswers(environment.programFolder, freeText);
+        dialogs.chosenFile = writeFullAnswers(environment.programFolder, freeText);
         Dialogs::install(&dialogs);
         Media::install(&media);
     }

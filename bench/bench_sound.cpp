@@ -1,7 +1,6 @@
 // How soon a question's sound is heard in Pupitra: from the click to the first sample that is not
 // zero at the speakers of a sound server of the benchmark's own (a null sink read back through its
 // monitor). The times are wall-clock milliseconds, the click's own work included.
-#include "Dialogs.h"
 #include "ExamineeApp.h"
 #include "ExamineeWindow.h"
 #include "FilmFixture.h"
@@ -9,6 +8,7 @@
 #include "GridFile.h"
 #include "Media.h"
 #include "PrivatePulse.h"
+#include "QuietDialogs.h"
 #include "Scrambler.h"
 #include "TestLayout.h"
 
@@ -26,19 +26,6 @@ using namespace TestLayout;
 constexpr int Questions = 200;
 constexpr int SoundMs = 300;
 
-class QuietDialogs : public Dialogs
-{
-public:
-    QString testFile;
-    void message(const QString &, const QString &) override {}
-    void error(const QString &) override {}
-    bool confirm(const QString &, const QString &) override { return true; }
-    QString input(const QString &, const QString &, const QString &) override { return QString(); }
-    QStringList openFiles(const FileDialogRequest &) override { return {testFile}; }
-    QString saveFile(const FileDialogRequest &) override { return QString(); }
-    QString chooseFolder(const QString &, const QString &) override { return QString(); }
-};
-
 // The sound server, and Pupitra with a test whose every question has a short sound; made once,
 // on the first benchmark's start, so that the first sound of the program is measured there.
 struct Session
@@ -48,7 +35,7 @@ struct Session
     QString whyNot = speakers.start();
     QTemporaryDir dir;
     QString folder = dir.path() + QLatin1Char('/');
-    QuietDialogs dialogs;
+    QuietDialogs dialogs{QString()};
     std::unique_ptr<Examinee::ExamineeApp> app;
 
     Session()
@@ -69,8 +56,8 @@ struct Session
         test.setCell(TextColumn, blockRow(Questions + 1), endMarker());
         Grid fileGrid(test.columnCount(), test.rowCount());
         Scrambler::encodeAll(test, fileGrid);
-        dialogs.testFile = folder + QStringLiteral("Hören.test");
-        GridFile::write(fileGrid, dialogs.testFile);
+        dialogs.chosenFile = folder + QStringLiteral("Hören.test");
+        GridFile::write(fileGrid, dialogs.chosenFile);
     }
 
     ~Session() { Dialogs::install(nullptr); }
