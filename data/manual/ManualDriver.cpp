@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QTextEdit>
 #include <QTimer>
@@ -69,15 +70,6 @@ QWidget *visibleWidget(const QString &name)
     return nullptr;
 }
 
-QWidget *visibleWindowOfClass(const char *className)
-{
-    for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (window->isVisible() && window->inherits(className))
-            return window;
-    }
-    return nullptr;
-}
-
 bool saveShot(const QString &name, QWidget *window)
 {
     if (!window)
@@ -113,8 +105,14 @@ void add(const QString &what, std::function<bool()> run, int settleMs = 500)
 void click(const QString &name, int settleMs = 700)
 {
     add(QStringLiteral("Klick: ") + name, [name] {
-        auto *button = qobject_cast<QAbstractButton *>(visibleWidget(name));
-        if (!button || !button->isEnabled())
+        // "a|b": the first of several buttons that is shown (one of two stands in the same place).
+        QAbstractButton *button = nullptr;
+        for (const QString &one : name.split(QLatin1Char('|'))) {
+            if ((button = qobject_cast<QAbstractButton *>(visibleWidget(one))) && button->isEnabled())
+                break;
+            button = nullptr;
+        }
+        if (!button)
             return false;
         // Queued, so a dialog the press opens runs its own loop while the steps go on ticking.
         QMetaObject::invokeMethod(button, &QAbstractButton::click, Qt::QueuedConnection);
@@ -242,6 +240,28 @@ void closeModal()
     });
 }
 
+// Closes the program's window as a user would; a question on the way ("Änderungen speichern?") is
+// answered with no. The program then ends by itself.
+void closeProgram(const QString &windowName)
+{
+    add(QStringLiteral("Fenster schließen: ") + windowName, [windowName] {
+        QWidget *window = visibleWidget(windowName);
+        if (!window)
+            return false;
+        QMetaObject::invokeMethod(window, &QWidget::close, Qt::QueuedConnection);
+        return true;
+    });
+    add(QStringLiteral("Programmende"), [] {
+        QWidget *modal = QApplication::activeModalWidget();
+        auto *buttons = modal ? modal->findChild<QDialogButtonBox *>(QStringLiteral("messageButtons")) : nullptr;
+        if (buttons && buttons->button(QDialogButtonBox::No)) {
+            log(QStringLiteral("Frage beim Schließen verneint"));
+            QMetaObject::invokeMethod(buttons->button(QDialogButtonBox::No), &QAbstractButton::click, Qt::QueuedConnection);
+        }
+        return false;
+    });
+}
+
 void teacherScene(const QString &project)
 {
     waitFor(QStringLiteral("MainWindow"), 1500);
@@ -253,14 +273,23 @@ void teacherScene(const QString &project)
     waitFor(QStringLiteral("PictureWindow"), 1200);
     shootWindow(QStringLiteral("lehrkraft-editor"), QStringLiteral("MainWindow"));
     shootWindow(QStringLiteral("lehrkraft-bildfenster"), QStringLiteral("PictureWindow"));
-    click(QStringLiteral("forwardButton"));
+    click(QStringLiteral("recordButton"));
     shootWindow(QStringLiteral("lehrkraft-editor-medien"), QStringLiteral("MainWindow"));
-    click(QStringLiteral("forwardButton"));
+    click(QStringLiteral("recordButton"));
     shootWindow(QStringLiteral("lehrkraft-editor-textantwort"), QStringLiteral("MainWindow"));
     click(QStringLiteral("choiceModelButton"));
     shootWindow(QStringLiteral("lehrkraft-erklaerung"), QStringLiteral("MainWindow"));
     click(QStringLiteral("choiceModelButton"));
     click(QStringLiteral("saveButton"));
+    add(QStringLiteral("Speichern: Frage nach der Variante"), [] {
+        QWidget *modal = QApplication::activeModalWidget();
+        // A file dialog for the test's name is taken as proposed.
+        if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
+            QMetaObject::invokeMethod(dialog, &QDialog::accept, Qt::QueuedConnection);
+            return false;
+        }
+        return modal && modal->findChild<QDialogButtonBox *>(QStringLiteral("messageButtons"));
+    });
     answerMessage(QDialogButtonBox::Yes, QStringLiteral("lehrkraft-variante"));
     click(QStringLiteral("printTestButton"));
     chooseFiles({project + QStringLiteral("../Pflanzen-Blatt.html")});
@@ -271,10 +300,7 @@ void teacherScene(const QString &project)
     shootModal(QStringLiteral("lehrkraft-druckvorschau"));
     closeModal();
     pressKey(QStringLiteral("MainWindow"), Qt::Key_F1);
-    add(QStringLiteral("Ende"), [] {
-        QTimer::singleShot(300, qApp, [] { QCoreApplication::exit(0); });
-        return true;
-    });
+    closeProgram(QStringLiteral("MainWindow"));
 }
 
 void evaluationScene(const QString &project)
@@ -337,15 +363,15 @@ void pupilScene(const QString &project)
     click(QStringLiteral("closeButton"));
     click(QStringLiteral("choiceBox2"));
     click(QStringLiteral("choiceBox4"));
-    click(QStringLiteral("forwardButton"), 1500);
+    click(QStringLiteral("forwardButton|nextButton"), 1500);
     click(QStringLiteral("choiceBox1"));
-    click(QStringLiteral("forwardButton"), 1500);
+    click(QStringLiteral("forwardButton|nextButton"), 1500);
     typeInto(QStringLiteral("answerEdit1"), QStringLiteral("Die Pflanze macht aus Licht, Wasser und Kohlendioxid Zucker."));
     shootWindow(QStringLiteral("pupitra-textantwort"), QStringLiteral("ExamineeWindow"));
     // Quick steps back and forth bring up the pacing cover.
-    for (int i = 0; i < 3; ++i) {
-        click(QStringLiteral("backButton"), 150);
-        click(QStringLiteral("forwardButton"), 150);
+    for (int i = 0; i < 5; ++i) {
+        click(QStringLiteral("backButton|secondBackButton"), 150);
+        click(QStringLiteral("forwardButton|nextButton"), 150);
     }
     waitFor(QStringLiteral("pacingCover"), 600);
     shootWindow(QStringLiteral("pupitra-bremse"), QStringLiteral("ExamineeWindow"));
@@ -353,8 +379,12 @@ void pupilScene(const QString &project)
     add(QStringLiteral("bis zum Testende"), [] {
         if (visibleWidget(QStringLiteral("saveButton")))
             return true;
-        if (auto *forward = qobject_cast<QAbstractButton *>(visibleWidget(QStringLiteral("forwardButton"))))
-            QMetaObject::invokeMethod(forward, &QAbstractButton::click, Qt::QueuedConnection);
+        for (const char *name : {"forwardButton", "nextButton"}) {
+            if (auto *forward = qobject_cast<QAbstractButton *>(visibleWidget(QLatin1String(name)))) {
+                QMetaObject::invokeMethod(forward, &QAbstractButton::click, Qt::QueuedConnection);
+                break;
+            }
+        }
         return false;
     }, 800);
     shootWindow(QStringLiteral("pupitra-testende"), QStringLiteral("ExamineeWindow"));
@@ -362,10 +392,7 @@ void pupilScene(const QString &project)
     typeInput(QStringLiteral("Huber"), QStringLiteral("pupitra-speichern"));
     answerMessage(QDialogButtonBox::Ok, QStringLiteral("pupitra-gespeichert"));
     shootWindow(QStringLiteral("pupitra-ende"), QStringLiteral("ExamineeWindow"));
-    add(QStringLiteral("Ende"), [] {
-        QTimer::singleShot(300, qApp, [] { QCoreApplication::exit(0); });
-        return true;
-    });
+    closeProgram(QStringLiteral("ExamineeWindow"));
 }
 
 void start()
