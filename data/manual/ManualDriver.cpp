@@ -22,6 +22,7 @@
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -70,6 +71,24 @@ QWidget *visibleWidget(const QString &name)
     return nullptr;
 }
 
+// A shown and enabled button of that name, the active window's first (another window may have a
+// hidden or disabled one of the same name).
+QAbstractButton *usableButton(const QString &name)
+{
+    QWidgetList windows = QApplication::topLevelWidgets();
+    if (QWidget *active = QApplication::activeWindow())
+        windows.prepend(active);
+    for (QWidget *window : windows) {
+        if (!window->isVisible())
+            continue;
+        for (QAbstractButton *button : window->findChildren<QAbstractButton *>(name)) {
+            if (button->isVisible() && button->isEnabled())
+                return button;
+        }
+    }
+    return nullptr;
+}
+
 bool saveShot(const QString &name, QWidget *window)
 {
     if (!window)
@@ -105,12 +124,14 @@ void add(const QString &what, std::function<bool()> run, int settleMs = 500)
 void click(const QString &name, int settleMs = 700)
 {
     add(QStringLiteral("Klick: ") + name, [name] {
+        // Never behind a dialog's back: a press waits until no dialog is in front.
+        if (QApplication::activeModalWidget())
+            return false;
         // "a|b": the first of several buttons that is shown (one of two stands in the same place).
         QAbstractButton *button = nullptr;
         for (const QString &one : name.split(QLatin1Char('|'))) {
-            if ((button = qobject_cast<QAbstractButton *>(visibleWidget(one))) && button->isEnabled())
+            if ((button = usableButton(one)))
                 break;
-            button = nullptr;
         }
         if (!button)
             return false;
@@ -122,17 +143,9 @@ void click(const QString &name, int settleMs = 700)
 
 void shootWindow(const QString &file, const QString &windowName)
 {
-    add(QStringLiteral("Bild: ") + file, [file, windowName] {
+    add(QStringLiteral("Aufnahme: ") + file, [file, windowName] {
         QWidget *widget = visibleWidget(windowName);
         return widget && saveShot(file, widget->window());
-    });
-}
-
-void shootModal(const QString &file)
-{
-    add(QStringLiteral("Bild: ") + file, [file] {
-        QWidget *modal = QApplication::activeModalWidget();
-        return modal && saveShot(file, modal);
     });
 }
 
@@ -229,17 +242,6 @@ void waitFor(const QString &name, int settleMs = 500)
     add(QStringLiteral("Warten auf ") + name, [name] { return visibleWidget(name) != nullptr; }, settleMs);
 }
 
-void closeModal()
-{
-    add(QStringLiteral("Dialog schließen"), [] {
-        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (!dialog)
-            return false;
-        QMetaObject::invokeMethod(dialog, &QDialog::reject, Qt::QueuedConnection);
-        return true;
-    });
-}
-
 // Closes the program's window as a user would; a question on the way ("Änderungen speichern?") is
 // answered with no. The program then ends by itself.
 void closeProgram(const QString &windowName)
@@ -283,22 +285,48 @@ void teacherScene(const QString &project)
     click(QStringLiteral("saveButton"));
     add(QStringLiteral("Speichern: Frage nach der Variante"), [] {
         QWidget *modal = QApplication::activeModalWidget();
-        // A file dialog for the test's name is taken as proposed.
+        // The file dialog for the test's name keeps the opened test's name; replacing it is confirmed.
         if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
+            if (auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")); edit && edit->text().isEmpty())
+                edit->setText(QStringLiteral("Pflanzen.test"));
             QMetaObject::invokeMethod(dialog, &QDialog::accept, Qt::QueuedConnection);
+            return false;
+        }
+        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            if (QAbstractButton *yes = box->button(QMessageBox::Yes))
+                QMetaObject::invokeMethod(yes, &QAbstractButton::click, Qt::QueuedConnection);
             return false;
         }
         return modal && modal->findChild<QDialogButtonBox *>(QStringLiteral("messageButtons"));
     });
     answerMessage(QDialogButtonBox::Yes, QStringLiteral("lehrkraft-variante"));
+    // The variant is saved under a name of its own.
+    add(QStringLiteral("Variante speichern"), [] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return false;
+        auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        log(QStringLiteral("Vorschlag für die Variante: ") + (edit ? edit->text() : QString()));
+        if (edit)
+            edit->setText(QStringLiteral("Pflanzen_B.test"));
+        saveShot(QStringLiteral("lehrkraft-variante-speichern"), dialog);
+        QMetaObject::invokeMethod(dialog, &QDialog::accept, Qt::QueuedConnection);
+        return true;
+    }, 1000);
     click(QStringLiteral("printTestButton"));
     chooseFiles({project + QStringLiteral("../Pflanzen-Blatt.html")});
-    add(QStringLiteral("Druckvorschau"), [] {
-        QWidget *preview = QApplication::activeModalWidget();
-        return preview && preview->inherits("QPrintPreviewDialog");
-    }, 1500);
-    shootModal(QStringLiteral("lehrkraft-druckvorschau"));
-    closeModal();
+    waitFor(QStringLiteral("sheetPreview"), 1500);
+    shootWindow(QStringLiteral("lehrkraft-druckvorschau"), QStringLiteral("sheetPreview"));
+    add(QStringLiteral("Druckvorschau schließen"), [] {
+        QWidget *preview = visibleWidget(QStringLiteral("sheetPreview"));
+        if (!preview)
+            return false;
+        if (auto *dialog = qobject_cast<QDialog *>(preview->window()))
+            QMetaObject::invokeMethod(dialog, &QDialog::reject, Qt::QueuedConnection);
+        else
+            QMetaObject::invokeMethod(preview->window(), &QWidget::close, Qt::QueuedConnection);
+        return true;
+    });
     pressKey(QStringLiteral("MainWindow"), Qt::Key_F1);
     closeProgram(QStringLiteral("MainWindow"));
 }
@@ -315,12 +343,12 @@ void evaluationScene(const QString &project)
     click(QStringLiteral("nextTextAnswerButton"));
     click(QStringLiteral("rightButton1"));
     shootWindow(QStringLiteral("lehrkraft-ueberpruefung-textantwort"), QStringLiteral("ReviewWindow"));
-    add(QStringLiteral("Überprüfung speichern"), [] {
+    click(QStringLiteral("reminderSaveButton|saveButton"), 1000);
+    add(QStringLiteral("Überprüfung schließen"), [] {
         QWidget *review = visibleWidget(QStringLiteral("ReviewWindow"));
-        auto *save = review ? review->findChild<QAbstractButton *>(QStringLiteral("saveButton")) : nullptr;
-        if (!save || !save->isVisible())
+        if (!review || QApplication::activeModalWidget())
             return false;
-        QMetaObject::invokeMethod(save, &QAbstractButton::click, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(review, &QWidget::close, Qt::QueuedConnection);
         return true;
     }, 1000);
     click(QStringLiteral("loadAndEvaluateButton"));
@@ -363,23 +391,32 @@ void pupilScene(const QString &project)
     click(QStringLiteral("closeButton"));
     click(QStringLiteral("choiceBox2"));
     click(QStringLiteral("choiceBox4"));
-    click(QStringLiteral("forwardButton|nextButton"), 1500);
+    click(QStringLiteral("nextButton|forwardButton"), 1500);
     click(QStringLiteral("choiceBox1"));
-    click(QStringLiteral("forwardButton|nextButton"), 1500);
+    click(QStringLiteral("nextButton|forwardButton"), 1500);
     typeInto(QStringLiteral("answerEdit1"), QStringLiteral("Die Pflanze macht aus Licht, Wasser und Kohlendioxid Zucker."));
     shootWindow(QStringLiteral("pupitra-textantwort"), QStringLiteral("ExamineeWindow"));
     // Quick steps back and forth bring up the pacing cover.
-    for (int i = 0; i < 5; ++i) {
-        click(QStringLiteral("backButton|secondBackButton"), 150);
-        click(QStringLiteral("forwardButton|nextButton"), 150);
-    }
-    waitFor(QStringLiteral("pacingCover"), 600);
+    add(QStringLiteral("schnell blättern"), [] {
+        if (visibleWidget(QStringLiteral("pacingCover")))
+            return true;
+        static int steps = 0;
+        const QStringList names = steps++ % 2 == 0 ? QStringList{QStringLiteral("backButton"), QStringLiteral("secondBackButton")}
+                                                    : QStringList{QStringLiteral("nextButton"), QStringLiteral("forwardButton")};
+        for (const QString &name : names) {
+            if (auto *button = qobject_cast<QAbstractButton *>(visibleWidget(name)); button && button->isEnabled()) {
+                QMetaObject::invokeMethod(button, &QAbstractButton::click, Qt::QueuedConnection);
+                break;
+            }
+        }
+        return false;
+    }, 800);
     shootWindow(QStringLiteral("pupitra-bremse"), QStringLiteral("ExamineeWindow"));
     click(QStringLiteral("returnToTestButton"), 1000);
     add(QStringLiteral("bis zum Testende"), [] {
         if (visibleWidget(QStringLiteral("saveButton")))
             return true;
-        for (const char *name : {"forwardButton", "nextButton"}) {
+        for (const char *name : {"nextButton", "forwardButton"}) {
             if (auto *forward = qobject_cast<QAbstractButton *>(visibleWidget(QLatin1String(name)))) {
                 QMetaObject::invokeMethod(forward, &QAbstractButton::click, Qt::QueuedConnection);
                 break;
@@ -431,6 +468,11 @@ void start()
                         + modal->windowTitle());
                 else if (QWidget *active = QApplication::activeWindow())
                     log(QStringLiteral("Aktives Fenster: ") + active->objectName());
+                for (QWidget *window : QApplication::topLevelWidgets()) {
+                    if (window->isVisible())
+                        log(QStringLiteral("Offenes Fenster: ") + window->objectName() + QLatin1Char(' ')
+                            + QString::fromLatin1(window->metaObject()->className()));
+                }
                 QCoreApplication::exit(3);
             }
         });
