@@ -414,7 +414,7 @@ void pupilScene(const QString &project)
     shootWindow(QStringLiteral("pupitra-bremse"), QStringLiteral("ExamineeWindow"));
     click(QStringLiteral("returnToTestButton"), 1000);
     add(QStringLiteral("bis zum Testende"), [] {
-        if (visibleWidget(QStringLiteral("saveButton")))
+        if (visibleWidget(QStringLiteral("testEndLabel")))
             return true;
         for (const char *name : {"nextButton", "forwardButton"}) {
             if (auto *forward = qobject_cast<QAbstractButton *>(visibleWidget(QLatin1String(name)))) {
