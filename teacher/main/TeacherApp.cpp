@@ -62,7 +62,7 @@ GradeKeyWindow *TeacherApp::gradeKeyWindow() const
 PictureWindow *TeacherApp::pictureWindow() const
 {
     if (!m_pictureWindow) {
-        m_pictureWindow = std::make_unique<PictureWindow>(const_cast<TeacherApp &>(*this));
+        m_pictureWindow = std::make_unique<PictureWindow>(environment.screenSize, *m_mainWindow);
         SingleLineFields::keepAll(m_pictureWindow.get());
         QObject::connect(m_pictureWindow->searchButton, &QPushButton::clicked, m_mediaAttachments.get(),
                          &MediaAttachments::loadPicture);
