@@ -53,7 +53,8 @@ TeacherApp::TeacherApp(const TeacherEnvironment &environment)
 GradeKeyWindow *TeacherApp::gradeKeyWindow() const
 {
     if (!m_gradeKeyWindow) {
-        m_gradeKeyWindow = std::make_unique<GradeKeyWindow>(const_cast<TeacherApp &>(*this));
+        m_gradeKeyWindow = std::make_unique<GradeKeyWindow>(environment.screenSize, *m_mainWindow, const_cast<TeacherState &>(state),
+                                                            *m_testDocument, environment.teacherCopiesFolder);
         SingleLineFields::keepAll(m_gradeKeyWindow.get());
     }
     return m_gradeKeyWindow.get();
