@@ -1,6 +1,8 @@
 // Start-up time of the teacher program and Pupitra against a bare main window with one button: the
 // time from exec to the first mapped top-level window under a private X server at 1366 x 768, the
-// median over interleaved runs, and the peak memory (VmHWM) at that moment.
+// median over interleaved runs, the processor time its threads had used by then (which a machine
+// busy with other work changes far less than the time on the clock) and the peak memory (VmHWM) at
+// that moment.
 //
 //   bench_startup [--runs N] [--display N] [--programs DIR]
 //
@@ -16,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fstream>
 #include <map>
 #include <poll.h>
@@ -36,12 +39,14 @@ struct Program
     std::string label;
     std::string path;
     std::vector<double> milliseconds;
+    std::vector<double> cpuMilliseconds;
     std::vector<long> peakKiB;
 };
 
 struct Sample
 {
     double milliseconds = -1;
+    double cpuMilliseconds = -1;
     long peakKiB = -1;
 };
 
@@ -71,6 +76,26 @@ long peakKiBOf(pid_t pid)
             return std::strtol(line.c_str() + 6, nullptr, 10);
     }
     return -1;
+}
+
+// The processor time all threads of the process have run so far (schedstat, in nanoseconds).
+double cpuMillisecondsOf(pid_t pid)
+{
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    DIR *folder = opendir(tasks.c_str());
+    if (!folder)
+        return -1;
+    double nanoseconds = 0;
+    while (const dirent *entry = readdir(folder)) {
+        if (entry->d_name[0] == '.')
+            continue;
+        std::ifstream schedstat(tasks + "/" + entry->d_name + "/schedstat");
+        double ran = 0;
+        if (schedstat >> ran)
+            nanoseconds += ran;
+    }
+    closedir(folder);
+    return nanoseconds / 1e6;
 }
 
 double median(std::vector<double> values)
@@ -120,6 +145,7 @@ Sample startOnce(xcb_connection_t *connection, const std::string &path, const st
                 if (!map->override_redirect) {
                     sample.milliseconds = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
                     sample.peakKiB = peakKiBOf(pid);
+                    sample.cpuMilliseconds = cpuMillisecondsOf(pid);
                     mapped = true;
                 }
             }
@@ -231,9 +257,9 @@ int main(int argc, char *argv[])
         environment.push_back("DBUS_SESSION_BUS_ADDRESS=" + busAddress);
 
     std::vector<Program> list = {
-        {"Fenster mit Knopf", programs + "/bench_bare_window", {}, {}},
-        {"Ankrix_Lehrkraft", programs + "/Ankrix_Lehrkraft", {}, {}},
-        {"Pupitra", programs + "/Pupitra", {}, {}},
+        {"Fenster mit Knopf", programs + "/bench_bare_window", {}, {}, {}},
+        {"Ankrix_Lehrkraft", programs + "/Ankrix_Lehrkraft", {}, {}, {}},
+        {"Pupitra", programs + "/Pupitra", {}, {}, {}},
     };
     for (Program &program : list)
         startOnce(connection, program.path, environment); // warm-up, not counted
@@ -243,18 +269,22 @@ int main(int argc, char *argv[])
             if (sample.milliseconds >= 0) {
                 program.milliseconds.push_back(sample.milliseconds);
                 program.peakKiB.push_back(sample.peakKiB);
+                program.cpuMilliseconds.push_back(sample.cpuMilliseconds);
             }
         }
     }
 
-    std::printf("%-20s %10s %8s %14s   (%d runs, %s, 1366x768)\n", "program", "median ms", "ratio", "VmHWM KiB", runs,
-                displayName.c_str());
+    std::printf("%-20s %10s %8s %10s %8s %14s   (%d runs, %s, 1366x768)\n", "program", "median ms", "ratio", "CPU ms",
+                "ratio", "VmHWM KiB", runs, displayName.c_str());
     const double yardstick = median(list.front().milliseconds);
+    const double cpuYardstick = median(list.front().cpuMilliseconds);
     for (const Program &program : list) {
         std::vector<double> peaks(program.peakKiB.begin(), program.peakKiB.end());
         const double ms = median(program.milliseconds);
-        std::printf("%-20s %10.1f %8.2f %14.0f   (%zu of %d runs measured)\n", program.label.c_str(), ms,
-                    yardstick > 0 ? ms / yardstick : 0.0, median(peaks), program.milliseconds.size(), runs);
+        const double cpu = median(program.cpuMilliseconds);
+        std::printf("%-20s %10.1f %8.2f %10.1f %8.2f %14.0f   (%zu of %d runs measured)\n", program.label.c_str(), ms,
+                    yardstick > 0 ? ms / yardstick : 0.0, cpu, cpuYardstick > 0 ? cpu / cpuYardstick : 0.0,
+                    median(peaks), program.milliseconds.size(), runs);
     }
 
     xcb_disconnect(connection);

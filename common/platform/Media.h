@@ -4,10 +4,12 @@
 #include <QString>
 #include <memory>
 
+class MediaPlayerBackend;
+
 class Media
 {
 public:
-    virtual ~Media();
+    virtual ~Media() = default;
 
     // Opens the file and plays it from the beginning; it becomes the current file.
     virtual void play(const QString &path) = 0;
@@ -37,6 +39,9 @@ public:
 // QMediaPlayer with QAudioOutput, a new pair for every file opened; films play in a separate
 // video window. Playback errors, and a film that shows no picture within a few seconds, reach the
 // user once per opened file as a German message through Dialogs.
+// The player itself is made by the media module (MediaModule.h), loaded when the first file is
+// played or prepare() is called; until then stopping and closing have nothing to do. When the
+// module cannot be loaded, every file played is refused with a German message saying why.
 class QtMedia : public Media
 {
 public:
@@ -59,6 +64,10 @@ public:
     QString lastError() const;
 
 private:
-    struct Private;
-    std::unique_ptr<Private> d;
+    // The module's player, made on first use; nullptr while the module cannot be loaded.
+    MediaPlayerBackend *player();
+
+    std::unique_ptr<MediaPlayerBackend> m_player;
+    QString m_file;
+    QString m_lastError;
 };

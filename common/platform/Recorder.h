@@ -2,16 +2,19 @@
 // implementation.
 #pragma once
 
-#include <QAudio>
+#include "RecordingWatch.h"
+
 #include <QString>
 
 #include <functional>
 #include <memory>
 
+class RecorderBackend;
+
 class Recorder
 {
 public:
-    virtual ~Recorder();
+    virtual ~Recorder() = default;
 
     // Starts recording from the default microphone. False, with a German reason, when there is
     // no microphone or it cannot be opened; nothing is recording then.
@@ -34,7 +37,7 @@ public:
 
     // Called once from the event loop when a running recording ends by itself; whoever started it
     // then calls stop() as for an end of its own. Each call replaces the handler set before.
-    void setEndedByItselfHandler(std::function<void()> handler);
+    void setEndedByItselfHandler(std::function<void()> handler) { m_endedByItself = std::move(handler); }
 
     // The implementation every window uses; the Qt one unless a test installed another.
     static Recorder &instance();
@@ -44,7 +47,11 @@ public:
 protected:
     // For implementations: the running recording has ended by itself. Call from the event loop,
     // never from inside the audio system's own signals (the handler stops and deletes the source).
-    void notifyEndedByItself();
+    void notifyEndedByItself()
+    {
+        if (m_endedByItself)
+            m_endedByItself();
+    }
 
 private:
     std::function<void()> m_endedByItself;
@@ -52,6 +59,8 @@ private:
 
 // QAudioSource on the default audio input, in the wave file's own format. The samples go to a
 // temporary wave file as they come (see WaveRecording); save() copies it into place.
+// The recorder itself is made by the media module (MediaModule.h), loaded when the first
+// recording starts; when it cannot be loaded, start() says why in German.
 class QtRecorder : public Recorder
 {
 public:
@@ -70,31 +79,10 @@ public:
     qint64 recordedBytes() const;
 
 private:
-    struct Private;
-    std::unique_ptr<Private> d;
-};
+    // The module's recorder, made on first use; nullptr, with the reason in *error, while the
+    // module cannot be loaded.
+    RecorderBackend *recorder(QString *error);
 
-// Why a running recording ended when its audio source changed to state, with error, in German;
-// empty while the source still delivers (the active state). Every other state ends a recording:
-// a source that stops or goes idle delivers no more sound.
-QString audioSourceEndCause(QAudio::State state, QAudio::Error error);
-
-// Watches a running recording from the event loop, which calls tick() every TickMs milliseconds:
-// it ends the recording when the microphone is no longer among the inputs, or when no sound came
-// for StallTicks ticks in a row (a source whose stream the sound system killed can go on calling
-// itself active, and Qt does not always announce a microphone that went away). Ticks, not the
-// clock, measure the pause, so a window that was busy for a while takes no pause of its own for
-// the microphone's.
-class RecordingWatch
-{
-public:
-    static constexpr int TickMs = 500;
-    static constexpr int StallTicks = 20;
-
-    // Why the recording ended, in German, or empty while it goes on.
-    QString tick(qint64 recordedBytes, bool microphonePresent);
-
-private:
-    qint64 m_bytes = 0;
-    int m_quietTicks = 0;
+    std::unique_ptr<RecorderBackend> m_recorder;
+    qint64 m_dataLimit = 0;
 };

@@ -8,7 +8,6 @@
 #include "MainWindow.h"
 #include "PictureLoader.h"
 #include "Scaling.h"
-#include "TeacherApp.h"
 #include "WindowScaling.h"
 
 #include <QDir>
@@ -35,9 +34,9 @@ QPushButton *pickerButton(QWidget *parent, const char *name, const QString &text
 
 } // namespace
 
-PictureWindow::PictureWindow(TeacherApp &app)
+PictureWindow::PictureWindow(QSize screenSize, MainWindow &mainWindow)
     : QWidget(nullptr, Qt::Window | Qt::WindowStaysOnTopHint)
-    , m_app(app)
+    , m_mainWindow(mainWindow)
 {
     setObjectName(QStringLiteral("PictureWindow"));
     setWindowTitle(QStringLiteral("Ankrix-Grafik        Zum Verschieben greif mich (((hier)))."));
@@ -63,7 +62,7 @@ PictureWindow::PictureWindow(TeacherApp &app)
     pictureLabel->setGeometry(0, 96, 505, 249);
     pictureLabel->setScaledContents(true); // the image stretches the picture to its own bounds
 
-    scaleWindow(this, heightScaleFactor(m_app.environment.screenSize.height()));
+    scaleWindow(this, heightScaleFactor(screenSize.height()));
     m_panelWidth = width();
     m_imageTop = pictureLabel->y();
 
@@ -176,7 +175,7 @@ void PictureWindow::showImportantNote()
 void PictureWindow::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_F1) {
-        m_app.mainWindow()->showHelp();
+        m_mainWindow.showHelp();
         return;
     }
     QWidget::keyPressEvent(event);

@@ -7,15 +7,16 @@
 
 #include <functional>
 
+class MainWindow;
 class QLabel;
 class QPushButton;
-class TeacherApp;
 
 class PictureWindow : public QWidget
 {
     Q_OBJECT
 public:
-    explicit PictureWindow(TeacherApp &app);
+    // Scaled for a screen of screenSize; F1 shows the main window's help.
+    PictureWindow(QSize screenSize, MainWindow &mainWindow);
 
     // Empties the image and switches its automatic sizing off; a picture still to come is dropped.
     void clearPicture();
@@ -57,7 +58,7 @@ private:
     void fitToContent();
     void centreOnScreen();
 
-    TeacherApp &m_app;
+    MainWindow &m_mainWindow;
     BackgroundPictureLoader m_loader;
     bool m_autoSize = false;
     bool m_shownBefore = false;

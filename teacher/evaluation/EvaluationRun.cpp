@@ -10,7 +10,7 @@
 #include "SafePath.h"
 #include "Scoring.h"
 #include "Shell.h"
-#include "TeacherApp.h"
+#include "TeacherState.h"
 #include "TestDocument.h"
 
 #include <QCheckBox>
@@ -34,16 +34,20 @@ const QString FinishedCaption = QStringLiteral("            fertig!");
 
 } // namespace
 
-EvaluationRun::EvaluationRun(TeacherApp &app)
-    : m_app(app)
+EvaluationRun::EvaluationRun(TeacherState &state, MainWindow &mainWindow, TestDocument &document,
+                             const QString &teacherCopiesFolder)
+    : m_state(state)
+    , m_mainWindow(mainWindow)
+    , m_document(document)
+    , m_teacherCopiesFolder(teacherCopiesFolder)
 {
 }
 
 EvaluationRun::Outcome EvaluationRun::run(const Evaluation::GradeKey &key)
 {
-    MainWindow *mainWindow = m_app.mainWindow();
-    TestDocument *testDocument = m_app.testDocument();
-    TeacherState &state = m_app.state;
+    MainWindow *mainWindow = &m_mainWindow;
+    TestDocument *testDocument = &m_document;
+    TeacherState &state = m_state;
     Dialogs &dialogs = Dialogs::instance();
     const QLocale locale = this->locale();
     m_results.clear();
@@ -71,7 +75,7 @@ EvaluationRun::Outcome EvaluationRun::run(const Evaluation::GradeKey &key)
     Evaluation::ClassEvaluation::Options options;
     options.feedbackPages = mainWindow->evaluationView()->feedbackBox->isChecked();
     options.refuseUnreadable = false; // scored as a file without questions, and moved
-    options.teacherCopies = m_app.environment.teacherCopiesFolder;
+    options.teacherCopies = m_teacherCopiesFolder;
     testDocument->waitForTeacherCopies(); // the test saved a moment ago is among them
     Evaluation::ClassEvaluation evaluation(files, options);
     if (!evaluation.check(&error) || !evaluation.readReferences(&error)) {
@@ -170,14 +174,14 @@ EvaluationRun::Outcome EvaluationRun::run(const Evaluation::GradeKey &key)
 
 void EvaluationRun::stopProgress()
 {
-    m_app.mainWindow()->evaluationView()->progressPanel->hide();
-    m_app.mainWindow()->evaluationView()->progressBar->setValue(0);
+    m_mainWindow.evaluationView()->progressPanel->hide();
+    m_mainWindow.evaluationView()->progressBar->setValue(0);
 }
 
 void EvaluationRun::finish()
 {
-    MainWindow *mainWindow = m_app.mainWindow();
-    TeacherState &state = m_app.state;
+    MainWindow *mainWindow = &m_mainWindow;
+    TeacherState &state = m_state;
     Dialogs &dialogs = Dialogs::instance();
     state.saved = true;
 

@@ -11,7 +11,9 @@
 
 #include <optional>
 
-class TeacherApp;
+class MainWindow;
+class TestDocument;
+struct TeacherState;
 
 // Scores every answer file the teacher chooses against a grade key, writes the feedback pages, the
 // result list and the class overview into a new dated evaluation folder, moves the files there once all of it is on
@@ -20,7 +22,10 @@ class TeacherApp;
 class EvaluationRun
 {
 public:
-    explicit EvaluationRun(TeacherApp &app);
+    // Evaluates against the test in document, shows its progress in the main window's evaluation
+    // view and ends the program by closing the main window; keeps a copy of the result list in
+    // teacherCopiesFolder (none when it is empty).
+    EvaluationRun(TeacherState &state, MainWindow &mainWindow, TestDocument &document, const QString &teacherCopiesFolder);
 
     // KeyRefused: a threshold of the key is not a number; the teacher was told which, and nothing
     // else happened. Ran: the run went its way (done, cancelled or undone, as it told the teacher).
@@ -48,7 +53,10 @@ private:
     void finish();
     void stopProgress();
 
-    TeacherApp &m_app;
+    TeacherState &m_state;
+    MainWindow &m_mainWindow;
+    TestDocument &m_document;
+    QString m_teacherCopiesFolder;
     std::optional<QLocale> m_locale;
     QDate m_today;
     QList<Evaluation::ResultRow> m_results;

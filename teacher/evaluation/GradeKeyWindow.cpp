@@ -5,7 +5,6 @@
 #include "CoveredControls.h"
 #include "DesignLayout.h"
 #include "MainWindow.h"
-#include "TeacherApp.h"
 #include "WindowScaling.h"
 
 #include <QFontMetrics>
@@ -38,17 +37,18 @@ T *placedWithFont(T *widget, const QString &name, int x, int y, int w, int h, in
 
 } // namespace
 
-GradeKeyWindow::GradeKeyWindow(TeacherApp &app)
+GradeKeyWindow::GradeKeyWindow(QSize screenSize, MainWindow &mainWindow, TeacherState &state, TestDocument &document,
+                               const QString &teacherCopiesFolder)
     : QWidget(nullptr)
-    , m_app(app)
-    , m_run(app)
+    , m_mainWindow(mainWindow)
+    , m_run(state, mainWindow, document, teacherCopiesFolder)
 {
     setObjectName(QStringLiteral("GradeKeyWindow"));
     setWindowTitle(QStringLiteral("Notenschlüssel"));
     createControls();
     connectHandlers();
     // Scaled once by screen height : 1080; the points panel then covers the options again.
-    const int screenHeight = m_app.environment.screenSize.height();
+    const int screenHeight = screenSize.height();
     const double factor = screenHeight > 0 ? screenHeight / 1080.0 : 1.0;
     scaleWindow(this, factor);
     pointsPanel->move(0, static_cast<int>(std::lround(PointsPanelTop * factor)));
@@ -241,7 +241,7 @@ void GradeKeyWindow::startEvaluation()
 void GradeKeyWindow::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_F1) {
-        m_app.mainWindow()->showHelp();
+        m_mainWindow.showHelp();
         return;
     }
     QWidget::keyPressEvent(event);

@@ -10,13 +10,18 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class TeacherApp;
+class MainWindow;
+class TestDocument;
+struct TeacherState;
 
 class GradeKeyWindow : public QWidget
 {
     Q_OBJECT
 public:
-    explicit GradeKeyWindow(TeacherApp &app);
+    // Scaled for a screen of screenSize; F1 shows the main window's help. The evaluation run it
+    // starts works on state, mainWindow and document (see EvaluationRun).
+    GradeKeyWindow(QSize screenSize, MainWindow &mainWindow, TeacherState &state, TestDocument &document,
+                   const QString &teacherCopiesFolder);
     ~GradeKeyWindow() override;
 
     // The key as the controls show it now: names, thresholds and whether "Sek. II" is chosen.
@@ -65,6 +70,6 @@ private:
     void setOptionsReachable(bool reachable);
     void nameThresholdFields();
 
-    TeacherApp &m_app;
+    MainWindow &m_mainWindow;
     EvaluationRun m_run;
 };

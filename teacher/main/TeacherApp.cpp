@@ -45,7 +45,7 @@ TeacherApp::TeacherApp(const TeacherEnvironment &environment)
                      [](const QString &message) { Dialogs::instance().message(message); });
     m_sheetPrinter = std::make_unique<SheetPrinter>(*m_testDocument, state);
     m_mediaAttachments = std::make_unique<MediaAttachments>(*this);
-    m_recovery = std::make_unique<TeacherRecovery>(*this);
+    m_recovery = std::make_unique<TeacherRecovery>(state, *m_mainWindow, *m_testDocument, environment.recoveryFolder);
     // A cell holds one line: what the teacher pastes into any field is made one line at once.
     SingleLineFields::keepAll(m_mainWindow.get());
 }
@@ -53,7 +53,8 @@ TeacherApp::TeacherApp(const TeacherEnvironment &environment)
 GradeKeyWindow *TeacherApp::gradeKeyWindow() const
 {
     if (!m_gradeKeyWindow) {
-        m_gradeKeyWindow = std::make_unique<GradeKeyWindow>(const_cast<TeacherApp &>(*this));
+        m_gradeKeyWindow = std::make_unique<GradeKeyWindow>(environment.screenSize, *m_mainWindow, const_cast<TeacherState &>(state),
+                                                            *m_testDocument, environment.teacherCopiesFolder);
         SingleLineFields::keepAll(m_gradeKeyWindow.get());
     }
     return m_gradeKeyWindow.get();
@@ -62,7 +63,7 @@ GradeKeyWindow *TeacherApp::gradeKeyWindow() const
 PictureWindow *TeacherApp::pictureWindow() const
 {
     if (!m_pictureWindow) {
-        m_pictureWindow = std::make_unique<PictureWindow>(const_cast<TeacherApp &>(*this));
+        m_pictureWindow = std::make_unique<PictureWindow>(environment.screenSize, *m_mainWindow);
         SingleLineFields::keepAll(m_pictureWindow.get());
         QObject::connect(m_pictureWindow->searchButton, &QPushButton::clicked, m_mediaAttachments.get(),
                          &MediaAttachments::loadPicture);

@@ -10,7 +10,7 @@
 #include "MainWindow.h"
 #include "RecoveryWriter.h"
 #include "Scrambler.h"
-#include "TeacherApp.h"
+#include "TeacherState.h"
 #include "TestBlocks.h"
 #include "TestDocument.h"
 #include "TestLayout.h"
@@ -24,10 +24,12 @@
 
 using namespace TestLayout;
 
-TeacherRecovery::TeacherRecovery(TeacherApp &app)
+TeacherRecovery::TeacherRecovery(TeacherState &state, MainWindow &window, TestDocument &document, const QString &folder)
     : QObject(nullptr)
-    , m_app(app)
-    , m_folder(app.environment.recoveryFolder)
+    , m_state(state)
+    , m_window(window)
+    , m_document(document)
+    , m_folder(folder)
     , m_writer(std::make_unique<RecoveryWriter>())
 {
     setObjectName(QStringLiteral("TeacherRecovery"));
@@ -80,10 +82,10 @@ bool TeacherRecovery::restore(const Recovery::Copy &copy)
         return false;
     }
     const Recovery::Header &header = copy.header;
-    TeacherState &state = m_app.state;
-    MainWindow &window = *m_app.mainWindow();
+    TeacherState &state = m_state;
+    MainWindow &window = m_window;
     EditorView &editor = *window.editorView();
-    TestDocument &document = *m_app.testDocument();
+    TestDocument &document = m_document;
 
     // The editor as after "MC erstellen" and a chosen folder.
     window.createTest();
@@ -155,8 +157,8 @@ void TeacherRecovery::testChanged()
 {
     if (m_folder.isEmpty())
         return;
-    const TeacherState &state = m_app.state;
-    const TestDocument &document = *m_app.testDocument();
+    const TeacherState &state = m_state;
+    const TestDocument &document = m_document;
     if (m_path.isEmpty()) {
         m_header = Recovery::Header();
         m_header.program = Recovery::Program::Teacher;

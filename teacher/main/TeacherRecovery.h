@@ -9,15 +9,18 @@
 
 #include <memory>
 
+class MainWindow;
 class RecoveryWriter;
-class TeacherApp;
+class TestDocument;
+struct TeacherState;
 
 class TeacherRecovery : public QObject
 {
     Q_OBJECT
 public:
-    // Removes the copies of the recovery folder that have expired.
-    explicit TeacherRecovery(TeacherApp &app);
+    // Keeps the copies in folder (none when it is empty) of the test in document, edited in
+    // window; a copy restored opens there. Removes the copies of the folder that have expired.
+    TeacherRecovery(TeacherState &state, MainWindow &window, TestDocument &document, const QString &folder);
     ~TeacherRecovery() override;
 
     // Offers the copies left by a run that did not end normally, newest first. "Ja" opens the
@@ -42,7 +45,9 @@ private:
     bool restore(const Recovery::Copy &copy);
     void writeFailed(const QString &path, const QString &error);
 
-    TeacherApp &m_app;
+    TeacherState &m_state;
+    MainWindow &m_window;
+    TestDocument &m_document;
     QString m_folder;
     std::unique_ptr<RecoveryWriter> m_writer;
     Recovery::Header m_header;

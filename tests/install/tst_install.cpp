@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QLibrary>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -146,6 +147,28 @@ private slots:
         QCOMPARE(names, expected);
         for (const QString &program : Programs)
             QVERIFY2(QFileInfo(installed(QStringLiteral("bin/") + program)).isExecutable(), qPrintable(program));
+    }
+
+    // The media module lies where the installed programs look for it (<libdir>/ankrix, beside
+    // their own folder), loads and has its entry point; the programs themselves do not link Qt
+    // Multimedia, which only the module brings in when a sound, film or recording is wanted.
+    void mediaModule_isInstalledAndTheProgramsDoNotLinkQtMultimedia()
+    {
+        const QString module = installed(QStringLiteral(ANKRIX_INSTALL_LIBDIR "/ankrix/libankrix_media_backend.so"));
+        QVERIFY2(QFileInfo(module).isFile(), qPrintable(module));
+        QLibrary library(module);
+        QVERIFY2(library.load(), qPrintable(library.errorString()));
+        QVERIFY(library.resolve("ankrix_media_module"));
+        const Run linked = run(tool("readelf"), {QStringLiteral("-d"), module});
+        if (!linked.started)
+            QSKIP("readelf is not installed (binutils): the programs' libraries cannot be listed here");
+        QVERIFY2(linked.out.contains(QStringLiteral("libQt6Multimedia.so")), qPrintable(linked.out));
+        for (const QString &program : {QStringLiteral("Ankrix_Lehrkraft"), QStringLiteral("Pupitra")}) {
+            const Run needed = run(tool("readelf"), {QStringLiteral("-d"), installed(QStringLiteral("bin/") + program)});
+            QCOMPARE(needed.exitCode, 0);
+            QVERIFY2(needed.out.contains(QStringLiteral("libQt6Widgets.so")), qPrintable(needed.out));
+            QVERIFY2(!needed.out.contains(QStringLiteral("Multimedia")), qPrintable(program + needed.out));
+        }
     }
 
     void version_isShownByTheInstalledCommandLineProgram()

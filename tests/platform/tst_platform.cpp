@@ -1,17 +1,25 @@
 // The widget helpers both programs share: one-line fields, the real input box, how the recorder
 // tells that its microphone stopped, the memory of the large pictures drawn at start.
+#include "MediaModule.h"
+#include "MultimediaRecorder.h"
 #include "PictureMemory.h"
 #include "QtDialogs.h"
 #include "Recorder.h"
+#include "ScriptedDialogs.h"
 #include "SingleLineFields.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QLinearGradient>
 #include <QLocale>
 #include <QPainter>
 #include <QPixmap>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -130,6 +138,91 @@ private slots:
         QCOMPARE(dialogs.input(QStringLiteral("Eingabedialog"), QStringLiteral("Wie soll der Projektordner heißen?"),
                                QStringLiteral("Test_1")),
                  QStringLiteral("Test_1"));
+    }
+
+    // A media module that cannot be loaded: every sound played is refused with one German message
+    // naming the file and why, a recording does not start and says so, and stopping, closing and
+    // playing again are harmless. Runs before anything here loads the module.
+    void mediaModule_thatCannotBeLoaded_isReportedWhenASoundIsPlayed_data()
+    {
+        QTest::addColumn<QByteArray>("fileInFolder"); // contents of a file under the module's name; null: none
+        QTest::addColumn<QString>("why");
+        QTest::newRow("missing") << QByteArray() << QStringLiteral("wurde nicht gefunden in");
+        QTest::newRow("no library") << QByteArray("not a library\n") << QStringLiteral("passt nicht zu diesem Programm oder ist beschädigt");
+    }
+
+    void mediaModule_thatCannotBeLoaded_isReportedWhenASoundIsPlayed()
+    {
+        QFETCH(QByteArray, fileInFolder);
+        QFETCH(QString, why);
+        if (MediaModule::isLoaded())
+            QSKIP("the media module is already loaded in this process");
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        if (!fileInFolder.isNull()) {
+            QFile damaged(folder.filePath(MediaModule::fileName()));
+            QVERIFY(damaged.open(QIODevice::WriteOnly));
+            damaged.write(fileInFolder);
+        }
+        MediaModule::setSearchFolders({folder.path()});
+        const auto restore = qScopeGuard([] { MediaModule::setSearchFolders({}); });
+        ScriptedDialogs dialogs;
+
+        QtMedia media;
+        media.stop();
+        media.close();
+        QVERIFY(dialogs.messages().isEmpty());
+        const QString sound = folder.filePath(QStringLiteral("ton.wav"));
+        media.play(sound);
+        QCOMPARE(dialogs.messages().size(), 1);
+        const QString message = dialogs.messages().first();
+        QVERIFY2(message.startsWith(QStringLiteral("Die Datei „%1“ kann nicht abgespielt werden.\rDer Programmteil für Ton, "
+                                                   "Film und Aufnahme fehlt oder kann nicht geladen werden: ")
+                                        .arg(QDir::toNativeSeparators(sound))),
+                 qPrintable(message));
+        QVERIFY2(message.contains(why), qPrintable(message));
+        QVERIFY(message.endsWith(QStringLiteral(".\rBitte Ankrix neu installieren.")));
+        QVERIFY(!media.isPlaying());
+        QVERIFY(!media.hasFilm());
+        QVERIFY(media.lastError().contains(why));
+        QCOMPARE(media.currentFile(), sound);
+        media.prepare();
+        media.pause();
+        media.resume();
+        media.rewind();
+        media.close();
+        QCOMPARE(dialogs.messages().size(), 1);
+        media.playAgain();
+        QCOMPARE(dialogs.messages().size(), 2);
+
+        QtRecorder recorder;
+        QString error;
+        QVERIFY(!recorder.start(&error));
+        QVERIFY2(error.startsWith(QStringLiteral("Die Aufnahme über das Mikrofon ist nicht möglich.\rDer Programmteil")),
+                 qPrintable(error));
+        QVERIFY(!recorder.isRecording());
+        QString note = QStringLiteral("old");
+        QVERIFY(!recorder.stop(&error, &note));
+        QVERIFY(note.isEmpty());
+        QVERIFY(!recorder.save(folder.filePath(QStringLiteral("aufnahme.wav")), &error));
+        QVERIFY(!QFileInfo::exists(folder.filePath(QStringLiteral("aufnahme.wav"))));
+        recorder.discard();
+        QCOMPARE(recorder.recordedBytes(), 0);
+        QCOMPARE(dialogs.messages().size(), 2);
+        QVERIFY(!MediaModule::isLoaded());
+    }
+
+    // The module built beside this test is found there, in the program's own folder, and is the
+    // version the program was built with.
+    void mediaModule_isFoundBesideTheProgram()
+    {
+        QCOMPARE(MediaModule::searchFolders().first(), QCoreApplication::applicationDirPath());
+        QString error;
+        const MediaModuleEntry *entry = MediaModule::load(&error);
+        QVERIFY2(entry, qPrintable(error));
+        QCOMPARE(entry->version, MediaModule::Version);
+        QVERIFY(MediaModule::isLoaded());
+        QCOMPARE(MediaModule::load(nullptr), entry);
     }
 
     void audioSource_anyStateButActive_endsTheRecording_data()
