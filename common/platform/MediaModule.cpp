@@ -30,8 +30,12 @@ QStringList MediaModule::searchFolders()
 {
     if (!g_folders.isEmpty())
         return g_folders;
-    const QString own = QCoreApplication::applicationDirPath();
-    QStringList folders{own, QDir::cleanPath(own + QStringLiteral("/../" ANKRIX_MEDIA_MODULE_LIBDIR "/ankrix"))};
+    return searchFoldersFor(QCoreApplication::applicationDirPath());
+}
+
+QStringList MediaModule::searchFoldersFor(const QString &programFolder)
+{
+    QStringList folders{programFolder, QDir::cleanPath(programFolder + QStringLiteral("/../" ANKRIX_MEDIA_MODULE_LIBDIR "/ankrix"))};
 #ifdef ANKRIX_MEDIA_MODULE_INSTALLED
     for (const QString &folder : QStringLiteral(ANKRIX_MEDIA_MODULE_INSTALLED).split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
         if (!folders.contains(folder))

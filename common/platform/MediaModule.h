@@ -48,9 +48,12 @@ constexpr const char *EntryName = "ankrix_media_module";
 constexpr const char *BaseName = "ankrix_media_backend";
 
 // The folders searched for the module, in order: the program's own folder (the build tree), the
-// installed library folder beside the program's (<prefix>/bin/../<libdir>/ankrix) and the installed
-// library folder of this build (for a Pupitra copied into a project folder).
+// installed library folder beside the program's (<prefix>/bin/../<libdir>/ankrix), the installed
+// library folder of this build and the package's, and last the folder this build puts the module in
+// (the last two for a Pupitra copied into a project folder, from an installed program or a build).
 QStringList searchFolders();
+// The same for a program lying in programFolder.
+QStringList searchFoldersFor(const QString &programFolder);
 // The module's file name: libankrix_media_backend.so here.
 QString fileName();
 // Replaces the folders searched (tests); an empty list restores searchFolders().

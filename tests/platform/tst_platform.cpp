@@ -225,6 +225,18 @@ private slots:
         QCOMPARE(MediaModule::load(nullptr), entry);
     }
 
+    // The teacher program copies Pupitra into every new project folder; the copy, far from any
+    // module, still finds one, whether the program was installed or only built.
+    void mediaModule_isFoundByACopyInAProjectFolder()
+    {
+        QTemporaryDir projectFolder;
+        QVERIFY(projectFolder.isValid());
+        bool found = false;
+        for (const QString &folder : MediaModule::searchFoldersFor(projectFolder.path()))
+            found = found || QFileInfo(folder + QLatin1Char('/') + MediaModule::fileName()).isFile();
+        QVERIFY2(found, qPrintable(MediaModule::searchFoldersFor(projectFolder.path()).join(QLatin1String(", "))));
+    }
+
     void audioSource_anyStateButActive_endsTheRecording_data()
     {
         QTest::addColumn<QAudio::State>("state");
