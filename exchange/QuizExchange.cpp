@@ -11,6 +11,7 @@
 #include "SaveBatch.h"
 #include "SaveFile.h"
 #include "Scrambler.h"
+#include "SingleLineText.h"
 #include "TestLayout.h"
 
 #include <QDir>
@@ -83,6 +84,18 @@ QString cellProblem(const QString &text, const QString &what)
     return QString();
 }
 
+// Why a picture of this name cannot lie beside a test; empty when it can.
+QString pictureNameProblem(const QString &name)
+{
+    const QString problem = AttachmentName::problem(name);
+    if (problem.isEmpty())
+        return QString();
+    // The editor's message asks to choose the file again; here only its reason fits.
+    const QStringList parts = problem.split(QLatin1Char('\r'));
+    return QStringLiteral("Der Bildname „%1“ taugt nicht für den Projektordner. %2")
+        .arg(SingleLineText::cleaned(name), parts.size() >= 3 ? parts.at(1) : problem);
+}
+
 // Why a test cannot hold the question; empty when it can. Cleans its texts on the way.
 QString questionProblem(QuizQuestion &question, const QHash<QString, QByteArray> &pictures)
 {
@@ -108,7 +121,7 @@ QString questionProblem(QuizQuestion &question, const QHash<QString, QByteArray>
             return problem;
     }
     if (!question.pictureName.isEmpty()) {
-        if (QString problem = AttachmentName::problem(question.pictureName); !problem.isEmpty())
+        if (QString problem = pictureNameProblem(question.pictureName); !problem.isEmpty())
             return problem;
         if (question.pictureData.size() > MaxPictureBytes)
             return QStringLiteral("Das Bild „%1“ ist größer als %2 MB.")
@@ -232,7 +245,7 @@ bool writeWithPictures(const QString &mainPath, const QByteArray &mainBytes, con
     const QString folder = QFileInfo(mainPath).absolutePath();
     SaveBatch batch;
     for (const Picture &picture : pictures) {
-        if (const QString problem = AttachmentName::problem(picture.fileName); !problem.isEmpty()) {
+        if (const QString problem = pictureNameProblem(picture.fileName); !problem.isEmpty()) {
             message = problem;
             break;
         }
@@ -372,7 +385,7 @@ ImportResult importQuizFile(const QString &path, bool skipUnsupported)
     // GIFT names its pictures; they lie beside the quiz file.
     const QString folder = QFileInfo(path).absolutePath();
     const PictureSource pictures = [folder](const QString &name, QByteArray &bytes, QString &cause) {
-        if (const QString problem = AttachmentName::problem(name); !problem.isEmpty()) {
+        if (const QString problem = pictureNameProblem(name); !problem.isEmpty()) {
             cause = problem;
             return false;
         }
@@ -429,7 +442,8 @@ ExportResult exportQuiz(const Grid &testGrid, Format format, const QString &test
         if (empty)
             break;
         QuizQuestion question;
-        question.text = withoutPrefix(text);
+        // A cell read from a file may hold what no editor field keeps: line breaks, control characters.
+        question.text = SingleLineText::cleaned(withoutPrefix(text)).trimmed();
         question.label = QStringLiteral("Aufgabe %1").arg(number);
         const bool freeText = testGrid.cell(PictureColumn, textMarkerRow(r)) == textMarker();
         question.kind = freeText ? QuizQuestion::Kind::FreeText : QuizQuestion::Kind::Choice;
@@ -439,7 +453,7 @@ ExportResult exportQuiz(const Grid &testGrid, Format format, const QString &test
                 last = i;
         }
         for (int i = 1; i <= last; ++i) {
-            const QString answer = testGrid.cell(TextColumn, answerRow(r, i));
+            const QString answer = SingleLineText::cleaned(testGrid.cell(TextColumn, answerRow(r, i))).trimmed();
             const bool right = testGrid.cell(KeyColumn, answerRow(r, i)) == trueWord();
             if (!freeText && answer.trimmed().isEmpty()) {
                 if (right)
