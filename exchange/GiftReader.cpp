@@ -40,15 +40,19 @@ QString protectEscapes(const QString &text)
     return out;
 }
 
-QString restoreEscapes(QString text, TextFormat format)
+QString restoreEscapes(const QString &text, TextFormat format)
 {
-    for (QChar &c : text) {
-        if (c.unicode() >= EscapeBase && c.unicode() < EscapeBase + 0x80)
-            c = QChar(c.unicode() - EscapeBase);
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text) {
+        if (c.unicode() == EscapeBase + u'\n' && format == TextFormat::Html)
+            out += QLatin1String("<br>"); // in HTML a line end in the source is only a blank
+        else if (c.unicode() >= EscapeBase && c.unicode() < EscapeBase + 0x80)
+            out += QChar(c.unicode() - EscapeBase);
+        else
+            out += c;
     }
-    if (format == TextFormat::Html)
-        text.replace(QLatin1Char('\n'), QLatin1String("<br>"));
-    return text;
+    return out;
 }
 
 // A text of the question in its format, as plain text; pictures are collected.

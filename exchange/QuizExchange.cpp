@@ -119,7 +119,11 @@ QString questionProblem(QuizQuestion &question, const QHash<QString, QByteArray>
         answer.text = cleanControls(answer.text).trimmed();
         if (QString problem = cellProblem(answer.text, QStringLiteral("Antwort %1").arg(i + 1)); !problem.isEmpty())
             return problem;
+        if (question.kind != QuizQuestion::Kind::FreeText && answer.text.isEmpty())
+            return QStringLiteral("Antwort %1 ist leer.").arg(i + 1);
     }
+    if (question.kind != QuizQuestion::Kind::FreeText && question.answers.isEmpty())
+        return QStringLiteral("Sie hat keine Antworten.");
     if (!question.pictureName.isEmpty()) {
         if (QString problem = pictureNameProblem(question.pictureName); !problem.isEmpty())
             return problem;

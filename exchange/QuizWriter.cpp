@@ -143,9 +143,8 @@ QByteArray writeMoodleXml(const QList<QuizQuestion> &questions)
             // The lines a free-text question gives the examinee to start from.
             QStringList lines;
             for (const QuizAnswer &answer : question.answers)
-                lines.append(PlainText::toHtml(answer.text));
-            textElement(QStringLiteral("responsetemplate"), QStringLiteral("html"),
-                        lines.isEmpty() ? QString() : lines.join(QStringLiteral("<br>")));
+                lines.append(answer.text);
+            textElement(QStringLiteral("responsetemplate"), QStringLiteral("plain_text"), lines.join(QLatin1Char('\n')));
             break;
         }
         case QuizQuestion::Kind::TrueFalse: {

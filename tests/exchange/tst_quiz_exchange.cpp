@@ -190,7 +190,10 @@ private slots:
             << QStringList{"Aufgabe 1: Beschreibe dich.|#Text"} << false;
         QTest::newRow("gift: html")
             << Format::Gift << QByteArray("[html]<p>Ist 3 &lt; 5 &amp; <b>fett</b>&nbsp;hier?</p> {=<i>ja</i> ~nein&\\#33;}")
-            << QStringList{"Aufgabe 1: Ist 3 < 5 & fett hier?|ja*|nein!"} << true;
+            << QStringList{"Aufgabe 1: Ist 3 < 5 & fett\u00A0hier?|ja*|nein!"} << true;
+        QTest::newRow("gift: html blanks, breaks and comments")
+            << Format::Gift << QByteArray("[html]<p>  a\n   b &nbsp;c<!-- weg --></p>\n<p></p> {=x<br> ~y&nbsp;}")
+            << QStringList{"Aufgabe 1: a b \u00A0c|x*|y"} << true;
         QTest::newRow("gift: markdown")
             << Format::Gift << QByteArray("::M::[markdown]Ein **fetter** und *schiefer* [Link](http://x.de) \\*Stern {=`Code` ~_b_}")
             << QStringList{"Aufgabe 1: Ein fetter und schiefer Link *Stern|Code*|b"} << true;
@@ -339,6 +342,10 @@ private slots:
                                                       "!!!!</file></questiontext><answer fraction=\"100\"><text>a</text></answer></question>")
                                            << QStringLiteral("Frage 2 („N“): Das Bild „a.png“ ist nicht lesbar (fehlerhaftes base64).")
                                            << goodBlock;
+        QTest::newRow("xml choice without answers") << Format::MoodleXml << xmlQuiz(xmlGood + xmlChoice("Leer", "true", {}))
+                                                    << QStringLiteral("Frage 2 („Name“): Sie hat keine Antworten.") << goodBlock;
+        QTest::newRow("xml empty answer") << Format::MoodleXml << xmlQuiz(xmlGood + xmlChoice("Leer", "true", {{"0", "a"}, {"100", " <p></p> "}}))
+                                          << QStringLiteral("Frage 2 („Name“): Antwort 2 ist leer.") << goodBlock;
         QTest::newRow("xml two pictures") << Format::MoodleXml
                                           << xmlQuiz(xmlGood + "<question type=\"multichoice\"><name><text>N</text></name>"
                                                      "<questiontext><text>x</text><file name=\"a.png\" encoding=\"base64\">"
