@@ -245,10 +245,6 @@ QuizQuestion readQuestion(const QString &source, const PictureSource &pictures)
 
 bool readGift(const QString &source, const PictureSource &pictures, QList<QuizQuestion> &questions, QString &error)
 {
-    QString text = source;
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    const QStringList lines = text.split(QLatin1Char('\n'));
     QString paragraph;
     bool sawBrace = false;
     auto finish = [&] {
@@ -256,14 +252,26 @@ bool readGift(const QString &source, const PictureSource &pictures, QList<QuizQu
             questions.append(readQuestion(paragraph, pictures));
         paragraph.clear();
     };
-    for (const QString &line : lines) {
-        const QString trimmed = line.trimmed();
+    // Line by line without splitting the whole text first: a file of empty lines costs no list.
+    const QStringView text(source);
+    qsizetype start = 0;
+    while (start <= text.size()) {
+        qsizetype end = start;
+        while (end < text.size() && text.at(end) != QLatin1Char('\n') && text.at(end) != QLatin1Char('\r'))
+            ++end;
+        const QStringView line = text.mid(start, end - start);
+        start = end + (end + 1 < text.size() && text.at(end) == QLatin1Char('\r') && text.at(end + 1) == QLatin1Char('\n') ? 2 : 1);
+        const QStringView trimmed = line.trimmed();
         if (trimmed.startsWith(QLatin1String("//")))
             continue;
         if (trimmed.startsWith(QLatin1String("$CATEGORY:"), Qt::CaseInsensitive))
             continue;
         if (trimmed.isEmpty()) {
             finish();
+            if (questions.size() > MaxQuizQuestions) {
+                error = tooManyQuestionsText();
+                return false;
+            }
             continue;
         }
         sawBrace = sawBrace || line.contains(QLatin1Char('{'));
@@ -272,6 +280,10 @@ bool readGift(const QString &source, const PictureSource &pictures, QList<QuizQu
         paragraph += line;
     }
     finish();
+    if (questions.size() > MaxQuizQuestions) {
+        error = tooManyQuestionsText();
+        return false;
+    }
     if (!sawBrace && !questions.isEmpty()) {
         error = QStringLiteral("Die Datei ist keine GIFT-Datei: Keine Frage darin hat einen Antwortblock „{…}“.");
         return false;

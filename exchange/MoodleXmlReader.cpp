@@ -59,6 +59,10 @@ public:
             if (m_xml.hasError())
                 break;
             questions.append(question);
+            if (questions.size() > MaxQuizQuestions) {
+                error = tooManyQuestionsText();
+                return false;
+            }
         }
         if (m_xml.hasError()) {
             error = xmlError();

@@ -32,6 +32,13 @@ QString questionName(int position, const QString &label)
     return QStringLiteral("Frage %1 („%2“)").arg(position).arg(label);
 }
 
+QString tooManyQuestionsText()
+{
+    return QStringLiteral("Die Quizdatei enthält mehr als %1 Fragen; ein Test fasst höchstens %2 Aufgaben.")
+        .arg(MaxQuizQuestions)
+        .arg(MaxQuestions);
+}
+
 QString shortLabel(const QString &text)
 {
     QString line = text.left(text.indexOf(QLatin1Char('\n')) < 0 ? text.size() : text.indexOf(QLatin1Char('\n')));

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -427,6 +428,40 @@ private slots:
                                          << QStringLiteral("Die Quizdatei enthält keine Frage.");
         QTest::newRow("nothing a test holds") << Format::Gift << QByteArray("A {#1}\n\nB {=a->b =c->d =e->f}")
                                               << QStringLiteral("Keine Frage der Quizdatei passt in einen Test.");
+    }
+
+    // Countless tiny questions are refused before they fill the memory; so are countless empty lines.
+    void import_hugeQuizzes_areRefusedEarly_data()
+    {
+        QTest::addColumn<Format>("format");
+        QTest::addColumn<QByteArray>("source");
+        QTest::addColumn<QString>("error");
+        QByteArray gift;
+        QByteArray xml;
+        for (int q = 0; q <= 2000; ++q) {
+            gift += "{}\n\n";
+            xml += "<question type=\"essay\"/>";
+        }
+        const QString tooMany = QStringLiteral("Die Quizdatei enthält mehr als 2000 Fragen; ein Test fasst höchstens 199 Aufgaben.");
+        QTest::newRow("gift") << Format::Gift << gift << tooMany;
+        QTest::newRow("xml") << Format::MoodleXml << xmlQuiz(xml) << tooMany;
+        QTest::newRow("gift of empty lines") << Format::Gift << QByteArray(20 * 1024 * 1024, '\n')
+                                             << QStringLiteral("Die Quizdatei enthält keine Frage.");
+        QTest::newRow("too large") << Format::Gift << QByteArray(MaxSourceBytes + 1, ' ')
+                                   << QStringLiteral("Die Quizdatei ist größer als 64 MB.");
+    }
+
+    void import_hugeQuizzes_areRefusedEarly()
+    {
+        QFETCH(Format, format);
+        QFETCH(QByteArray, source);
+        QFETCH(QString, error);
+        QElapsedTimer timer;
+        timer.start();
+        const ImportResult result = importQuiz(source, format, true);
+        QVERIFY(!result.ok);
+        QCOMPARE(result.error, error);
+        QVERIFY2(timer.elapsed() < 10000, qPrintable(QString::number(timer.elapsed())));
     }
 
     void import_refusesWhatIsNoQuiz()
