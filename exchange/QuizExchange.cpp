@@ -21,6 +21,8 @@
 #include <QSet>
 #include <QStringDecoder>
 
+#include <algorithm>
+
 namespace QuizExchange {
 
 using namespace TestLayout;
@@ -460,23 +462,28 @@ ExportResult exportQuiz(const Grid &testGrid, Format format, const QString &test
         question.kind = freeText ? QuizQuestion::Kind::FreeText : QuizQuestion::Kind::Choice;
         int last = 0;
         for (int i = 1; i <= 5; ++i) {
-            if (!testGrid.cell(TextColumn, answerRow(r, i)).trimmed().isEmpty())
+            if (!SingleLineText::cleaned(testGrid.cell(TextColumn, answerRow(r, i))).trimmed().isEmpty())
                 last = i;
         }
-        for (int i = 1; i <= last; ++i) {
+        for (int i = 1; i <= 5; ++i) {
             const QString answer = SingleLineText::cleaned(testGrid.cell(TextColumn, answerRow(r, i))).trimmed();
             const bool right = testGrid.cell(KeyColumn, answerRow(r, i)) == trueWord();
-            if (!freeText && answer.trimmed().isEmpty()) {
+            if (!freeText && answer.isEmpty()) {
                 if (right)
                     result.notCarried.append(QStringLiteral("Aufgabe %1: Die richtige Antwort %2 ist leer und fehlt im Quiz.").arg(number).arg(i));
                 continue;
             }
+            if (i > last)
+                break;
             question.answers.append({answer, right && !freeText});
         }
         if (!freeText && question.answers.size() == 2 && question.answers.at(0).text == trueWord()
             && question.answers.at(1).text == falseWord()
             && question.answers.at(0).right != question.answers.at(1).right)
             question.kind = QuizQuestion::Kind::TrueFalse;
+        if (question.kind == QuizQuestion::Kind::Choice && !question.answers.isEmpty()
+            && std::none_of(question.answers.cbegin(), question.answers.cend(), [](const QuizAnswer &a) { return a.right; }))
+            result.notCarried.append(QStringLiteral("Aufgabe %1 hat keine richtige Antwort; Moodle nimmt sie so nicht an.").arg(number));
         if (!freeText && question.answers.isEmpty()) {
             question.kind = QuizQuestion::Kind::FreeText;
             result.notCarried.append(QStringLiteral("Aufgabe %1 hat keine Antworten; sie steht im Quiz als Textfrage.").arg(number));

@@ -698,6 +698,45 @@ private slots:
         QCOMPARE(test.cell(1, 7), QStringLiteral("Testende!"));
     }
 
+    // What a quiz cannot carry, or Moodle would not take, is named; the quiz is written all the same.
+    void export_namesWhatIsNotCarried_data()
+    {
+        QTest::addColumn<QStringList>("cells"); // "column,row,text"
+        QTest::addColumn<QString>("note");
+        const QStringList question{"1,1,Aufgabe 1: Frage", "1,2,a", "3,2,wahr", "1,3,b", "3,3,falsch", "1,7,Testende!"};
+        QTest::newRow("sound") << (question + QStringList{"4,1,ton.mp3"})
+                               << "Aufgabe 1: Der Ton „ton.mp3“ kann ein Moodle-Quiz nicht tragen; er fehlt im Quiz.";
+        QTest::newRow("film") << (question + QStringList{"4,1,Film.WMV"})
+                              << "Aufgabe 1: Der Film „Film.WMV“ kann ein Moodle-Quiz nicht tragen; er fehlt im Quiz.";
+        QTest::newRow("missing picture") << (question + QStringList{"0,1,weg.png"})
+                                         << "Aufgabe 1: Das Bild „weg.png“ fehlt im Quiz. Die Datei liegt nicht neben dem Test.";
+        QTest::newRow("picture outside the folder") << (question + QStringList{"0,1,../x.png"})
+                                                    << "Aufgabe 1: Das Bild „../x.png“ fehlt im Quiz. Der Name taugt nicht als Dateiname im Projektordner.";
+        QTest::newRow("no right answer") << QStringList{"1,1,Aufgabe 1: Frage", "1,2,a", "3,2,falsch", "1,7,Testende!"}
+                                         << "Aufgabe 1 hat keine richtige Antwort; Moodle nimmt sie so nicht an.";
+        QTest::newRow("empty right answer") << (question + QStringList{"3,4,wahr"})
+                                            << "Aufgabe 1: Die richtige Antwort 3 ist leer und fehlt im Quiz.";
+        QTest::newRow("tick question without answers") << QStringList{"1,1,Aufgabe 1: Frage", "1,7,Testende!"}
+                                                       << "Aufgabe 1 hat keine Antworten; sie steht im Quiz als Textfrage.";
+    }
+
+    void export_namesWhatIsNotCarried()
+    {
+        QFETCH(QStringList, cells);
+        QFETCH(QString, note);
+        Grid test;
+        for (const QString &cell : cells) {
+            const QStringList parts = cell.split(QLatin1Char(','));
+            test.setCell(parts.at(0).toInt(), parts.at(1).toInt(), parts.mid(2).join(QLatin1Char(',')));
+        }
+        QTemporaryDir dir;
+        for (Format format : {Format::Gift, Format::MoodleXml}) {
+            const ExportResult result = exportQuiz(test, format, dir.path());
+            QVERIFY(result.ok);
+            QCOMPARE(result.notCarried, QStringList{note});
+        }
+    }
+
     void export_givesTheFormatsText()
     {
         Grid test;
@@ -725,7 +764,7 @@ private slots:
         const ExportResult gift = exportQuiz(test, Format::Gift, QDir::tempPath());
         QVERIFY(gift.ok);
         const QString text = QString::fromUtf8(gift.data);
-        QVERIFY2(text.contains(QStringLiteral("::Aufgabe 1::Ist 1 < 2 \\{wirklich\\}? {\n\t=ja \\= klar\n\t~nein\n}\n")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("::Aufgabe 1::[plain]Ist 1 < 2 \\{wirklich\\}? {\n\t=ja \\= klar\n\t~nein\n}\n")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("::Aufgabe 2::Stimmt das? {FALSE}\n")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("{\n\t~%50%a\n\t~%50%b\n\t~%-50%c\n}")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("::Aufgabe 4::Schreib {}\n")), qPrintable(text));
