@@ -262,6 +262,11 @@ bool writeWithPictures(const QString &mainPath, const QByteArray &mainBytes, con
             message = problem;
             break;
         }
+        if (picture.fileName.compare(QFileInfo(mainPath).fileName(), Qt::CaseInsensitive) == 0) {
+            message = QStringLiteral("Ein Bild heißt wie die Datei „%1“ selbst. Bitte einen anderen Namen wählen.")
+                          .arg(QDir::toNativeSeparators(mainPath));
+            break;
+        }
         const QString path = SafePath::join(folder, picture.fileName);
         const QFileInfo existing(path);
         if (existing.exists() || existing.isSymLink()) {

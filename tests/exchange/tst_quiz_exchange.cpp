@@ -682,6 +682,11 @@ private slots:
         QVERIFY(!writeImport(result, dir.filePath(QStringLiteral("ordner.test")), &error));
         QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("b.png"))));
 
+        // A picture of the test's own name would be overwritten by the test.
+        QVERIFY(!writeImport(result, dir.filePath(QStringLiteral("B.PNG")), &error));
+        QVERIFY2(error.contains(QStringLiteral("Ein Bild heißt wie die Datei")), qPrintable(error));
+        QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("b.png"))));
+
         // Written: the test as the first save writes it, the picture beside it; the same picture again is fine.
         QVERIFY2(writeImport(result, testPath, &error), qPrintable(error));
         QVERIFY2(writeImport(result, testPath, &error), qPrintable(error));
