@@ -540,6 +540,30 @@ void EditorView::openTestIntoEditor(const QString &file)
     state.saved = false;
 }
 
+void EditorView::showTakenTest()
+{
+    TeacherState &state = m_app.state;
+    const TestDocument &document = *m_app.testDocument();
+    if (PictureWindow *picture = m_app.pictureWindowIfMade())
+        picture->clearPicture();
+    state.blockRow = 1;
+    const bool red = document.isVariantB();
+    variantBButton->setChecked(red);
+    variantAButton->setChecked(!red);
+    textAnswerBox->setChecked(document.hasTextMarker(state.blockRow));
+    singleChoiceBox->setChecked(document.isSingleChoice());
+    backButton->hide();
+    for (QWidget *w : {startRecordingButton, recordPlainButton, pictureButton, mediaButton, recordButton})
+        w->show();
+    // Nothing of it is on the disk yet: "speichern" is offered at once.
+    const bool anyQuestion = document.questionCount() > 0;
+    for (QWidget *w : {saveButton, printTestButton, printKeyButton})
+        w->setVisible(anyQuestion);
+    presentPictureAndMedia();
+    showBlockAsStored();
+    state.saved = false;
+}
+
 void EditorView::toggleTextAnswer()
 {
     Grid &grid = m_app.testDocument()->testGrid;

@@ -29,6 +29,9 @@ public:
     // The test into the editor: chosen in the open dialog, or the file given (one named when the
     // program was started), which then takes the dialog's place and nothing else changes.
     void openTestIntoEditor(const QString &file = QString());
+    // A test the document took from elsewhere (an imported quiz), not yet saved, shown as an opened
+    // test is: its markers, its first question, "speichern" offered.
+    void showTakenTest();
     // "öffnen": the open dialog (or the file given instead of it), the chosen test into the
     // document, its markers into the editor, the folders and the examinee program. False when the
     // chosen file could not be read.
