@@ -2,6 +2,8 @@
 // media controls, and recording, stepping, opening, saving, removing and inserting questions.
 #pragma once
 
+#include <QString>
+
 class ClickPanel;
 class MainWindow;
 class QCheckBox;

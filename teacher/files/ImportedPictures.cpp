@@ -12,6 +12,8 @@
 #include <QFileInfo>
 #include <QHash>
 
+using namespace TestLayout;
+
 namespace ImportedPictures {
 
 namespace {
