@@ -42,6 +42,7 @@ struct ImportResult
     QList<Picture> pictures; // to be written beside the test, each named in a picture cell
     QStringList skipped;     // German, one line per question left out (skipUnsupported)
     int questionCount = 0;   // questions in the grid
+    int refusedQuestion = 0; // when a question refused the quiz: its position in the quiz (from 1)
 };
 
 // Reads a quiz into a test grid. Nothing is written. What a test cannot hold (more than 199

@@ -22,3 +22,5 @@ int runEncode(const QStringList &arguments, CommandStreams streams);
 int runEvaluate(const QStringList &arguments, CommandStreams streams);
 int runPrint(const QStringList &arguments, CommandStreams streams);
 int runRecover(const QStringList &arguments, CommandStreams streams);
+int runImport(const QStringList &arguments, CommandStreams streams);
+int runExport(const QStringList &arguments, CommandStreams streams);

@@ -70,6 +70,22 @@ const char HelpText[] =
     "      Kopie des Lehrkraft-Programms: als Testdatei), etwa wenn Pupitra auf dem Computer eines\n"
     "      Schülers nicht mehr startet. KOPIE ist der Pfad oder nur der Name aus der Liste. Eine vorhandene\n"
     "      AUSGABE wird nie überschrieben; die Kopie selbst bleibt, wie sie ist.\n"
+    "  ankrix import QUELLE.gift|QUELLE.xml ZIEL.test [--skip]\n"
+    "      Liest ein Moodle-Quiz (GIFT oder Moodle XML) und schreibt es als Test, wie ihn das\n"
+    "      Lehrkraft-Programm gespeichert hätte („Aufgabe n: …“, Testende, Single-Choice-Kennung, wenn\n"
+    "      jede Frage genau eine richtige Antwort hat). Multiple Choice (eine oder mehrere richtige\n"
+    "      Antworten; eine Antwort mit positiver Gewichtung gilt als richtig), Wahr/Falsch (als Antworten\n"
+    "      „wahr“ und „falsch“), Kurzantwort und Freitext (als Textfragen). Namen, Feedback und Abzüge\n"
+    "      entfallen, HTML und Markdown werden zu reinem Text. Bilder (in Moodle XML als base64, bei GIFT\n"
+    "      als <img> neben der Quelle) werden neben ZIEL gelegt. Was ein Test nicht aufnehmen kann (mehr\n"
+    "      als 199 Fragen oder 5 Antworten, ein Zeichen außerhalb von Windows-1252, ein Zeilenumbruch,\n"
+    "      Zuordnungs-, Zahlen- und andere Fragetypen), wird mit einer Meldung abgelehnt, die die Frage\n"
+    "      nennt; mit --skip werden diese Fragen ausgelassen und auf stderr aufgelistet. Bei einem Fehler\n"
+    "      wird nichts geschrieben.\n"
+    "  ankrix export TEST.test ZIEL.gift|ZIEL.xml\n"
+    "      Schreibt einen Test als Moodle-Quiz: GIFT (.gift) oder Moodle XML (.xml). Bilder kommen in\n"
+    "      Moodle XML als base64 hinein, bei GIFT als Dateien neben ZIEL. Töne und Filme kann ein Quiz\n"
+    "      nicht tragen; sie werden auf stderr als nicht übernommen genannt.\n"
     "  ankrix --help\n"
     "      Zeigt diese Hilfe.\n"
     "  ankrix --version\n"
@@ -150,6 +166,10 @@ int main(int argc, char *argv[])
         return runPrint(arguments, streams);
     if (command == QStringLiteral("recover"))
         return runRecover(arguments, streams);
+    if (command == QStringLiteral("import"))
+        return runImport(arguments, streams);
+    if (command == QStringLiteral("export"))
+        return runExport(arguments, streams);
     err << "ankrix: unbekannter Befehl „" << command << "“. Siehe ankrix --help\n";
     return 1;
 }
