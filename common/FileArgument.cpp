@@ -77,6 +77,9 @@ Checked check(const QString &argument, const QList<Kind> &accepted, qint64 quizM
         return refused(QStringLiteral("Die Datei „%1“ gibt es nicht.").arg(shown));
     }
     const QFileInfo target(resolved);
+    // A loop of links resolves to a link again.
+    if (target.isSymLink())
+        return refused(QStringLiteral("Die Datei „%1“ ist eine Verknüpfung, die im Kreis auf sich selbst zeigt.").arg(shown));
     if (target.isDir())
         return refused(QStringLiteral("„%1“ ist ein Ordner, keine Datei.").arg(shown));
 

@@ -2,6 +2,7 @@
 // the dialog and the answers are saved beside it; anything else is refused with the start panel kept.
 #include "DecodedGridFile.h"
 #include "ExamineeFixture.h"
+#include "ExamineeWidgets.h"
 #include "ExamineeWindow.h"
 #include "TestLayout.h"
 
@@ -14,6 +15,7 @@
 #include <sys/stat.h>
 
 using namespace ExamineeFixture;
+using namespace TestLayout;
 using Kind = ScriptedDialogs::Kind;
 
 class TestExamineeStartFile : public QObject

@@ -25,6 +25,8 @@
 
 #include <sys/stat.h>
 
+using namespace TestLayout;
+
 namespace {
 
 using Kind = ScriptedDialogs::Kind;
