@@ -24,10 +24,10 @@ QString leaveOutQuestion(const QString &refusal, const QStringList &skipped, int
     QStringList listed = skipped.mid(0, maxListed);
     if (skipped.size() > maxListed)
         listed << QStringLiteral("… und %1 weitere").arg(skipped.size() - maxListed);
+    const QString rest = taken == 1 ? QStringLiteral("die übrige Aufgabe") : QStringLiteral("die übrigen %1 Aufgaben").arg(taken);
     return QStringLiteral("%1\r\rDiese Aufgaben kann ein Test nicht aufnehmen:\r%2\r\r"
-                          "Sollen sie weggelassen und die übrigen %3 Aufgaben übernommen werden?")
-        .arg(refusal, listed.join(QLatin1Char('\r')))
-        .arg(taken);
+                          "Sollen sie weggelassen und %3 übernommen werden?")
+        .arg(refusal, listed.join(QLatin1Char('\r')), rest);
 }
 
 namespace {
@@ -51,9 +51,11 @@ void importAtStart(TeacherApp &app, const QString &path)
             Dialogs::instance().error(QStringLiteral("Das Quiz „%1“ wird nicht übernommen.\r%2").arg(shown, result.error));
             return;
         }
-        if (!Dialogs::instance().confirm(leaveOutQuestion(
-                QStringLiteral("Das Quiz „%1“ kann nicht ganz übernommen werden.\r%2").arg(shown, result.error),
-                without.skipped, without.questionCount)))
+        // The refusal names the first question a test cannot take; the list names them all.
+        const QString refusal = without.skipped.contains(result.error)
+            ? QStringLiteral("Das Quiz „%1“ kann nicht ganz übernommen werden.").arg(shown)
+            : QStringLiteral("Das Quiz „%1“ kann nicht ganz übernommen werden.\r%2").arg(shown, result.error);
+        if (!Dialogs::instance().confirm(leaveOutQuestion(refusal, without.skipped, without.questionCount)))
             return;
         result = std::move(without);
     }

@@ -265,6 +265,7 @@ private slots:
         QVERIFY(cut.contains(QStringLiteral("Frage 12\r")));
         QVERIFY(!cut.contains(QStringLiteral("Frage 13")));
         QVERIFY(cut.contains(QStringLiteral("… und 8 weitere")));
+        QVERIFY(QuizImport::leaveOutQuestion(QStringLiteral("x"), skipped, 1).contains(QStringLiteral("die übrige Aufgabe übernommen")));
     }
 
     // A GIFT quiz becomes a new, unsaved test in the folder the teacher chooses; its first
