@@ -6,6 +6,7 @@
 #include "EditorView.h"
 #include "EvaluationView.h"
 #include "FolderChoicePage.h"
+#include "HelpFiles.h"
 #include "ProjectFolder.h"
 #include "SafePath.h"
 #include "SaveFile.h"
@@ -249,8 +250,14 @@ void MainWindow::showHelp()
             return;
         }
     }
-    if (QFileInfo::exists(path))
+    if (QFileInfo::exists(path)) {
+        // The pictures go beside the help, renewed where an earlier version left others; without
+        // them the help still reads, so a failure is said and the help opened all the same.
+        QString error;
+        if (!HelpFiles::writePictures(QFileInfo(path).absolutePath(), &error))
+            Dialogs::instance().error(error);
         Shell::instance().open(path);
+    }
     else
         Dialogs::instance().message(QStringLiteral("Hilfedatei konnte nicht geladen werden !"));
 }

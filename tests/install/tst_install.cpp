@@ -555,7 +555,16 @@ private slots:
         // The help is opened from there (the offscreen platform opens no document, so no viewer starts).
         QFile help(base + QStringLiteral("/Ankrix.html"));
         QVERIFY2(help.open(QIODevice::ReadOnly), qPrintable(help.fileName()));
-        QVERIFY(help.readAll().contains("Version " ANKRIX_VERSION));
+        const QString helpText = QString::fromUtf8(help.readAll());
+        QVERIFY(helpText.contains(QStringLiteral("Version " ANKRIX_VERSION)));
+        // Its pictures lie beside it, each one the help names.
+        const QRegularExpression source(QStringLiteral("src=\"(Ankrix-Bilder/[^\"]+)\""));
+        int pictures = 0;
+        for (auto match = source.globalMatch(helpText); match.hasNext(); ++pictures) {
+            const QString picture = base + QLatin1Char('/') + match.next().captured(1);
+            QVERIFY2(QImage(picture).width() > 0, qPrintable(picture));
+        }
+        QVERIFY(pictures > 0);
 
         QCOMPARE(after, before);
     }

@@ -59,8 +59,10 @@ class TestSoundPlayback : public QObject
         const SpeakerTap::Sound sound = m_speakers->soundAfter(clicked, 8000);
         if (sound.startsAfter < 0)
             return what + QStringLiteral(": nothing but silence reached the speakers");
+        // A silent replay fills nothing; a loaded machine's sound server drops a few blocks (seen: 85 %
+        // of the samples on two cores busy compiling), which a pupil hears as a crackle, not silence.
         if (sound.startsAfter > HeardWithinMs || sound.lasts < SoundMs * 8 / 10 || sound.lasts > SoundMs + 300
-            || sound.filled < 0.9)
+            || sound.filled < 0.6)
             return what + QStringLiteral(": ") + describe(sound);
         return QString();
     }
