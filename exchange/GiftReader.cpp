@@ -40,15 +40,19 @@ QString protectEscapes(const QString &text)
     return out;
 }
 
-QString restoreEscapes(QString text, TextFormat format)
+QString restoreEscapes(const QString &text, TextFormat format)
 {
-    for (QChar &c : text) {
-        if (c.unicode() >= EscapeBase && c.unicode() < EscapeBase + 0x80)
-            c = QChar(c.unicode() - EscapeBase);
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text) {
+        if (c.unicode() == EscapeBase + u'\n' && format == TextFormat::Html)
+            out += QLatin1String("<br>"); // in HTML a line end in the source is only a blank
+        else if (c.unicode() >= EscapeBase && c.unicode() < EscapeBase + 0x80)
+            out += QChar(c.unicode() - EscapeBase);
+        else
+            out += c;
     }
-    if (format == TextFormat::Html)
-        text.replace(QLatin1Char('\n'), QLatin1String("<br>"));
-    return text;
+    return out;
 }
 
 // A text of the question in its format, as plain text; pictures are collected.
@@ -241,10 +245,6 @@ QuizQuestion readQuestion(const QString &source, const PictureSource &pictures)
 
 bool readGift(const QString &source, const PictureSource &pictures, QList<QuizQuestion> &questions, QString &error)
 {
-    QString text = source;
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    const QStringList lines = text.split(QLatin1Char('\n'));
     QString paragraph;
     bool sawBrace = false;
     auto finish = [&] {
@@ -252,14 +252,26 @@ bool readGift(const QString &source, const PictureSource &pictures, QList<QuizQu
             questions.append(readQuestion(paragraph, pictures));
         paragraph.clear();
     };
-    for (const QString &line : lines) {
-        const QString trimmed = line.trimmed();
+    // Line by line without splitting the whole text first: a file of empty lines costs no list.
+    const QStringView text(source);
+    qsizetype start = 0;
+    while (start <= text.size()) {
+        qsizetype end = start;
+        while (end < text.size() && text.at(end) != QLatin1Char('\n') && text.at(end) != QLatin1Char('\r'))
+            ++end;
+        const QStringView line = text.mid(start, end - start);
+        start = end + (end + 1 < text.size() && text.at(end) == QLatin1Char('\r') && text.at(end + 1) == QLatin1Char('\n') ? 2 : 1);
+        const QStringView trimmed = line.trimmed();
         if (trimmed.startsWith(QLatin1String("//")))
             continue;
         if (trimmed.startsWith(QLatin1String("$CATEGORY:"), Qt::CaseInsensitive))
             continue;
         if (trimmed.isEmpty()) {
             finish();
+            if (questions.size() > MaxQuizQuestions) {
+                error = tooManyQuestionsText();
+                return false;
+            }
             continue;
         }
         sawBrace = sawBrace || line.contains(QLatin1Char('{'));
@@ -268,6 +280,10 @@ bool readGift(const QString &source, const PictureSource &pictures, QList<QuizQu
         paragraph += line;
     }
     finish();
+    if (questions.size() > MaxQuizQuestions) {
+        error = tooManyQuestionsText();
+        return false;
+    }
     if (!sawBrace && !questions.isEmpty()) {
         error = QStringLiteral("Die Datei ist keine GIFT-Datei: Keine Frage darin hat einen Antwortblock „{…}“.");
         return false;

@@ -59,6 +59,10 @@ public:
             if (m_xml.hasError())
                 break;
             questions.append(question);
+            if (questions.size() > MaxQuizQuestions) {
+                error = tooManyQuestionsText();
+                return false;
+            }
         }
         if (m_xml.hasError()) {
             error = xmlError();
@@ -215,7 +219,11 @@ private:
             // The lines of an essay's response template are given to the examinee; the accepted answers
             // of a short answer question are not, since the examinee would see them.
             if (type == QLatin1String("essay") && haveTemplate) {
-                const QString lines = plainOf(template_.text, template_.format, nullptr);
+                const QString f = template_.format.toLower();
+                QString lines = f == QLatin1String("html") || f == QLatin1String("markdown")
+                                    ? plainOf(template_.text, template_.format, nullptr)
+                                    : template_.text; // plain lines keep their places, empty ones too
+                lines.replace(QLatin1String("\r\n"), QLatin1String("\n"));
                 if (!lines.isEmpty()) {
                     for (const QString &line : lines.split(QLatin1Char('\n')))
                         question.answers.append({line.trimmed(), false});

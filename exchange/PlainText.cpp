@@ -16,7 +16,7 @@ const QHash<QString, char16_t> &namedEntities()
 {
     static const QHash<QString, char16_t> entities = {
         {QStringLiteral("amp"), u'&'},     {QStringLiteral("lt"), u'<'},      {QStringLiteral("gt"), u'>'},
-        {QStringLiteral("quot"), u'"'},    {QStringLiteral("apos"), u'\''},   {QStringLiteral("nbsp"), u' '},
+        {QStringLiteral("quot"), u'"'},    {QStringLiteral("apos"), u'\''},   {QStringLiteral("nbsp"), u'\u00A0'},
         {QStringLiteral("auml"), u'ä'},    {QStringLiteral("ouml"), u'ö'},    {QStringLiteral("uuml"), u'ü'},
         {QStringLiteral("Auml"), u'Ä'},    {QStringLiteral("Ouml"), u'Ö'},    {QStringLiteral("Uuml"), u'Ü'},
         {QStringLiteral("szlig"), u'ß'},   {QStringLiteral("euro"), u'€'},    {QStringLiteral("ndash"), u'–'},
@@ -64,7 +64,7 @@ int appendEntity(const QString &text, int at, QString &out)
 bool isBlank(QChar c)
 {
     return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r')
-        || c == QLatin1Char('\f') || c.unicode() == 0x00A0;
+        || c == QLatin1Char('\f');
 }
 
 // Builds a text of words, blanks and line breaks: runs of blanks become one, blanks next to a line
@@ -74,8 +74,10 @@ class Collector
 public:
     void addText(QChar c)
     {
-        if (c.unicode() == 0x00AD) // a soft hyphen shows nothing
+        if (c.unicode() == 0x00A0) { // a blank that is never collapsed
+            addLiteral(c);
             return;
+        }
         if (isBlank(c)) {
             m_blank = true;
             return;
@@ -83,7 +85,15 @@ public:
         flushPending();
         m_out += c;
     }
+    // A character that stands as it is, also a blank (written as an entity, it is never collapsed).
+    void addLiteral(QChar c)
+    {
+        flushPending();
+        m_out += c;
+    }
+    // A paragraph's end breaks the line once however many end there; each <br> breaks it once more.
     void lineBreak() { m_breaks = std::max(m_breaks, 1); m_blank = false; }
+    void hardBreak() { ++m_breaks; m_blank = false; }
     QString result() const { return m_out; }
 
 private:
@@ -95,7 +105,7 @@ private:
             return;
         }
         if (m_breaks > 0)
-            m_out += QLatin1Char('\n');
+            m_out += QString(m_breaks, QLatin1Char('\n'));
         else if (m_blank)
             m_out += QLatin1Char(' ');
         m_breaks = 0;
@@ -190,7 +200,9 @@ QString fromHtml(const QString &html, QStringList *images)
                 if (!source.isEmpty())
                     images->append(source);
             }
-            if (breaksLine(name))
+            if (name == QLatin1String("br"))
+                collector.hardBreak();
+            else if (breaksLine(name))
                 collector.lineBreak();
             else if (name == QLatin1String("td") || name == QLatin1String("th"))
                 collector.addText(QLatin1Char(' '));
@@ -199,13 +211,8 @@ QString fromHtml(const QString &html, QStringList *images)
         if (c == QLatin1Char('&')) {
             QString entity;
             i = appendEntity(html, i, entity);
-            for (QChar e : entity) {
-                // &nbsp; keeps its blank, as the page would show it
-                if (e.unicode() == 0x00A0)
-                    collector.addText(QLatin1Char(' '));
-                else
-                    collector.addText(e);
-            }
+            for (QChar e : entity)
+                collector.addLiteral(e);
             continue;
         }
         collector.addText(c);
@@ -272,7 +279,18 @@ QString fromMarkdown(const QString &markdown, QStringList *images)
 
 QString toHtml(const QString &text)
 {
-    return text.toHtmlEscaped();
+    // Blanks that a page would collapse are written as entities, which stay.
+    const QString escaped = text.toHtmlEscaped();
+    QString out;
+    out.reserve(escaped.size());
+    for (int i = 0; i < escaped.size(); ++i) {
+        const bool blank = escaped.at(i) == QLatin1Char(' ');
+        if (blank && (i == 0 || i + 1 == escaped.size() || escaped.at(i - 1) == QLatin1Char(' ')))
+            out += QLatin1String("&#32;");
+        else
+            out += escaped.at(i);
+    }
+    return out;
 }
 
 } // namespace PlainText

@@ -21,6 +21,8 @@
 #include <QSet>
 #include <QStringDecoder>
 
+#include <algorithm>
+
 namespace QuizExchange {
 
 using namespace TestLayout;
@@ -30,6 +32,13 @@ QString questionName(int position, const QString &label)
     if (label.isEmpty())
         return QStringLiteral("Frage %1").arg(position);
     return QStringLiteral("Frage %1 („%2“)").arg(position).arg(label);
+}
+
+QString tooManyQuestionsText()
+{
+    return QStringLiteral("Die Quizdatei enthält mehr als %1 Fragen; ein Test fasst höchstens %2 Aufgaben.")
+        .arg(MaxQuizQuestions)
+        .arg(MaxQuestions);
 }
 
 QString shortLabel(const QString &text)
@@ -119,7 +128,11 @@ QString questionProblem(QuizQuestion &question, const QHash<QString, QByteArray>
         answer.text = cleanControls(answer.text).trimmed();
         if (QString problem = cellProblem(answer.text, QStringLiteral("Antwort %1").arg(i + 1)); !problem.isEmpty())
             return problem;
+        if (question.kind != QuizQuestion::Kind::FreeText && answer.text.isEmpty())
+            return QStringLiteral("Antwort %1 ist leer.").arg(i + 1);
     }
+    if (question.kind != QuizQuestion::Kind::FreeText && question.answers.isEmpty())
+        return QStringLiteral("Sie hat keine Antworten.");
     if (!question.pictureName.isEmpty()) {
         if (QString problem = pictureNameProblem(question.pictureName); !problem.isEmpty())
             return problem;
@@ -247,6 +260,11 @@ bool writeWithPictures(const QString &mainPath, const QByteArray &mainBytes, con
     for (const Picture &picture : pictures) {
         if (const QString problem = pictureNameProblem(picture.fileName); !problem.isEmpty()) {
             message = problem;
+            break;
+        }
+        if (picture.fileName.compare(QFileInfo(mainPath).fileName(), Qt::CaseInsensitive) == 0) {
+            message = QStringLiteral("Ein Bild heißt wie die Datei „%1“ selbst. Bitte einen anderen Namen wählen.")
+                          .arg(QDir::toNativeSeparators(mainPath));
             break;
         }
         const QString path = SafePath::join(folder, picture.fileName);
@@ -449,23 +467,28 @@ ExportResult exportQuiz(const Grid &testGrid, Format format, const QString &test
         question.kind = freeText ? QuizQuestion::Kind::FreeText : QuizQuestion::Kind::Choice;
         int last = 0;
         for (int i = 1; i <= 5; ++i) {
-            if (!testGrid.cell(TextColumn, answerRow(r, i)).trimmed().isEmpty())
+            if (!SingleLineText::cleaned(testGrid.cell(TextColumn, answerRow(r, i))).trimmed().isEmpty())
                 last = i;
         }
-        for (int i = 1; i <= last; ++i) {
+        for (int i = 1; i <= 5; ++i) {
             const QString answer = SingleLineText::cleaned(testGrid.cell(TextColumn, answerRow(r, i))).trimmed();
             const bool right = testGrid.cell(KeyColumn, answerRow(r, i)) == trueWord();
-            if (!freeText && answer.trimmed().isEmpty()) {
+            if (!freeText && answer.isEmpty()) {
                 if (right)
                     result.notCarried.append(QStringLiteral("Aufgabe %1: Die richtige Antwort %2 ist leer und fehlt im Quiz.").arg(number).arg(i));
                 continue;
             }
+            if (i > last)
+                break;
             question.answers.append({answer, right && !freeText});
         }
         if (!freeText && question.answers.size() == 2 && question.answers.at(0).text == trueWord()
             && question.answers.at(1).text == falseWord()
             && question.answers.at(0).right != question.answers.at(1).right)
             question.kind = QuizQuestion::Kind::TrueFalse;
+        if (question.kind == QuizQuestion::Kind::Choice && !question.answers.isEmpty()
+            && std::none_of(question.answers.cbegin(), question.answers.cend(), [](const QuizAnswer &a) { return a.right; }))
+            result.notCarried.append(QStringLiteral("Aufgabe %1 hat keine richtige Antwort; Moodle nimmt sie so nicht an.").arg(number));
         if (!freeText && question.answers.isEmpty()) {
             question.kind = QuizQuestion::Kind::FreeText;
             result.notCarried.append(QStringLiteral("Aufgabe %1 hat keine Antworten; sie steht im Quiz als Textfrage.").arg(number));

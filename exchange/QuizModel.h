@@ -37,6 +37,11 @@ struct QuizQuestion
 // false, with a German cause, when there is none or it cannot be read.
 using PictureSource = std::function<bool(const QString &name, QByteArray &data, QString &cause)>;
 
+// More questions than this in one quiz are not even read: a test takes 199, and a hostile file of
+// countless tiny questions must not fill the memory with them.
+constexpr int MaxQuizQuestions = 2000;
+QString tooManyQuestionsText();
+
 // The readers: every question of the quiz in order, or false with a German error for a quiz that
 // cannot be read at all (not the format, broken beyond one question).
 bool readGift(const QString &text, const PictureSource &pictures, QList<QuizQuestion> &questions, QString &error);

@@ -62,6 +62,17 @@ QByteArray writeGift(const QList<QuizQuestion> &questions)
             // The picture is named in the text; the GIFT file itself cannot carry it.
             out += QStringLiteral("[html]") + giftEscaped(htmlText(question, question.pictureName));
         } else {
+            // Moodle's own format would take "<b>" or "&amp;" in a text for markup; plain shows them as they are.
+            bool markup = question.text.startsWith(QLatin1Char('['));
+            for (const QString &text : [&question] {
+                     QStringList texts{question.text};
+                     for (const QuizAnswer &answer : question.answers)
+                         texts.append(answer.text);
+                     return texts;
+                 }())
+                markup = markup || text.contains(QLatin1Char('<')) || text.contains(QLatin1Char('&'));
+            if (markup)
+                out += QStringLiteral("[plain]");
             out += giftEscaped(question.text);
         }
         auto answerText = [html](const QString &text) {
@@ -143,9 +154,8 @@ QByteArray writeMoodleXml(const QList<QuizQuestion> &questions)
             // The lines a free-text question gives the examinee to start from.
             QStringList lines;
             for (const QuizAnswer &answer : question.answers)
-                lines.append(PlainText::toHtml(answer.text));
-            textElement(QStringLiteral("responsetemplate"), QStringLiteral("html"),
-                        lines.isEmpty() ? QString() : lines.join(QStringLiteral("<br>")));
+                lines.append(answer.text);
+            textElement(QStringLiteral("responsetemplate"), QStringLiteral("plain_text"), lines.join(QLatin1Char('\n')));
             break;
         }
         case QuizQuestion::Kind::TrueFalse: {

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -190,7 +191,10 @@ private slots:
             << QStringList{"Aufgabe 1: Beschreibe dich.|#Text"} << false;
         QTest::newRow("gift: html")
             << Format::Gift << QByteArray("[html]<p>Ist 3 &lt; 5 &amp; <b>fett</b>&nbsp;hier?</p> {=<i>ja</i> ~nein&\\#33;}")
-            << QStringList{"Aufgabe 1: Ist 3 < 5 & fett hier?|ja*|nein!"} << true;
+            << QStringList{"Aufgabe 1: Ist 3 < 5 & fett\u00A0hier?|ja*|nein!"} << true;
+        QTest::newRow("gift: html blanks, breaks and comments")
+            << Format::Gift << QByteArray("[html]<p>  a\n   b &nbsp;c<!-- weg --></p>\n<p></p> {=x<br> ~y&nbsp;}")
+            << QStringList{"Aufgabe 1: a b \u00A0c|x*|y"} << true;
         QTest::newRow("gift: markdown")
             << Format::Gift << QByteArray("::M::[markdown]Ein **fetter** und *schiefer* [Link](http://x.de) \\*Stern {=`Code` ~_b_}")
             << QStringList{"Aufgabe 1: Ein fetter und schiefer Link *Stern|Code*|b"} << true;
@@ -339,6 +343,10 @@ private slots:
                                                       "!!!!</file></questiontext><answer fraction=\"100\"><text>a</text></answer></question>")
                                            << QStringLiteral("Frage 2 („N“): Das Bild „a.png“ ist nicht lesbar (fehlerhaftes base64).")
                                            << goodBlock;
+        QTest::newRow("xml choice without answers") << Format::MoodleXml << xmlQuiz(xmlGood + xmlChoice("Leer", "true", {}))
+                                                    << QStringLiteral("Frage 2 („Name“): Sie hat keine Antworten.") << goodBlock;
+        QTest::newRow("xml empty answer") << Format::MoodleXml << xmlQuiz(xmlGood + xmlChoice("Leer", "true", {{"0", "a"}, {"100", " <p></p> "}}))
+                                          << QStringLiteral("Frage 2 („Name“): Antwort 2 ist leer.") << goodBlock;
         QTest::newRow("xml two pictures") << Format::MoodleXml
                                           << xmlQuiz(xmlGood + "<question type=\"multichoice\"><name><text>N</text></name>"
                                                      "<questiontext><text>x</text><file name=\"a.png\" encoding=\"base64\">"
@@ -420,6 +428,40 @@ private slots:
                                          << QStringLiteral("Die Quizdatei enthält keine Frage.");
         QTest::newRow("nothing a test holds") << Format::Gift << QByteArray("A {#1}\n\nB {=a->b =c->d =e->f}")
                                               << QStringLiteral("Keine Frage der Quizdatei passt in einen Test.");
+    }
+
+    // Countless tiny questions are refused before they fill the memory; so are countless empty lines.
+    void import_hugeQuizzes_areRefusedEarly_data()
+    {
+        QTest::addColumn<Format>("format");
+        QTest::addColumn<QByteArray>("source");
+        QTest::addColumn<QString>("error");
+        QByteArray gift;
+        QByteArray xml;
+        for (int q = 0; q <= 2000; ++q) {
+            gift += "{}\n\n";
+            xml += "<question type=\"essay\"/>";
+        }
+        const QString tooMany = QStringLiteral("Die Quizdatei enthält mehr als 2000 Fragen; ein Test fasst höchstens 199 Aufgaben.");
+        QTest::newRow("gift") << Format::Gift << gift << tooMany;
+        QTest::newRow("xml") << Format::MoodleXml << xmlQuiz(xml) << tooMany;
+        QTest::newRow("gift of empty lines") << Format::Gift << QByteArray(20 * 1024 * 1024, '\n')
+                                             << QStringLiteral("Die Quizdatei enthält keine Frage.");
+        QTest::newRow("too large") << Format::Gift << QByteArray(MaxSourceBytes + 1, ' ')
+                                   << QStringLiteral("Die Quizdatei ist größer als 64 MB.");
+    }
+
+    void import_hugeQuizzes_areRefusedEarly()
+    {
+        QFETCH(Format, format);
+        QFETCH(QByteArray, source);
+        QFETCH(QString, error);
+        QElapsedTimer timer;
+        timer.start();
+        const ImportResult result = importQuiz(source, format, true);
+        QVERIFY(!result.ok);
+        QCOMPARE(result.error, error);
+        QVERIFY2(timer.elapsed() < 10000, qPrintable(QString::number(timer.elapsed())));
     }
 
     void import_refusesWhatIsNoQuiz()
@@ -640,6 +682,11 @@ private slots:
         QVERIFY(!writeImport(result, dir.filePath(QStringLiteral("ordner.test")), &error));
         QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("b.png"))));
 
+        // A picture of the test's own name would be overwritten by the test.
+        QVERIFY(!writeImport(result, dir.filePath(QStringLiteral("B.PNG")), &error));
+        QVERIFY2(error.contains(QStringLiteral("Ein Bild heißt wie die Datei")), qPrintable(error));
+        QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("b.png"))));
+
         // Written: the test as the first save writes it, the picture beside it; the same picture again is fine.
         QVERIFY2(writeImport(result, testPath, &error), qPrintable(error));
         QVERIFY2(writeImport(result, testPath, &error), qPrintable(error));
@@ -654,6 +701,45 @@ private slots:
         QCOMPARE(test.cell(0, 1), QStringLiteral("b.png"));
         QCOMPARE(test.cell(0, 5), QStringLiteral("Text"));
         QCOMPARE(test.cell(1, 7), QStringLiteral("Testende!"));
+    }
+
+    // What a quiz cannot carry, or Moodle would not take, is named; the quiz is written all the same.
+    void export_namesWhatIsNotCarried_data()
+    {
+        QTest::addColumn<QStringList>("cells"); // "column,row,text"
+        QTest::addColumn<QString>("note");
+        const QStringList question{"1,1,Aufgabe 1: Frage", "1,2,a", "3,2,wahr", "1,3,b", "3,3,falsch", "1,7,Testende!"};
+        QTest::newRow("sound") << (question + QStringList{"4,1,ton.mp3"})
+                               << "Aufgabe 1: Der Ton „ton.mp3“ kann ein Moodle-Quiz nicht tragen; er fehlt im Quiz.";
+        QTest::newRow("film") << (question + QStringList{"4,1,Film.WMV"})
+                              << "Aufgabe 1: Der Film „Film.WMV“ kann ein Moodle-Quiz nicht tragen; er fehlt im Quiz.";
+        QTest::newRow("missing picture") << (question + QStringList{"0,1,weg.png"})
+                                         << "Aufgabe 1: Das Bild „weg.png“ fehlt im Quiz. Die Datei liegt nicht neben dem Test.";
+        QTest::newRow("picture outside the folder") << (question + QStringList{"0,1,../x.png"})
+                                                    << "Aufgabe 1: Das Bild „../x.png“ fehlt im Quiz. Der Name taugt nicht als Dateiname im Projektordner.";
+        QTest::newRow("no right answer") << QStringList{"1,1,Aufgabe 1: Frage", "1,2,a", "3,2,falsch", "1,7,Testende!"}
+                                         << "Aufgabe 1 hat keine richtige Antwort; Moodle nimmt sie so nicht an.";
+        QTest::newRow("empty right answer") << (question + QStringList{"3,4,wahr"})
+                                            << "Aufgabe 1: Die richtige Antwort 3 ist leer und fehlt im Quiz.";
+        QTest::newRow("tick question without answers") << QStringList{"1,1,Aufgabe 1: Frage", "1,7,Testende!"}
+                                                       << "Aufgabe 1 hat keine Antworten; sie steht im Quiz als Textfrage.";
+    }
+
+    void export_namesWhatIsNotCarried()
+    {
+        QFETCH(QStringList, cells);
+        QFETCH(QString, note);
+        Grid test;
+        for (const QString &cell : cells) {
+            const QStringList parts = cell.split(QLatin1Char(','));
+            test.setCell(parts.at(0).toInt(), parts.at(1).toInt(), parts.mid(2).join(QLatin1Char(',')));
+        }
+        QTemporaryDir dir;
+        for (Format format : {Format::Gift, Format::MoodleXml}) {
+            const ExportResult result = exportQuiz(test, format, dir.path());
+            QVERIFY(result.ok);
+            QCOMPARE(result.notCarried, QStringList{note});
+        }
     }
 
     void export_givesTheFormatsText()
@@ -683,7 +769,7 @@ private slots:
         const ExportResult gift = exportQuiz(test, Format::Gift, QDir::tempPath());
         QVERIFY(gift.ok);
         const QString text = QString::fromUtf8(gift.data);
-        QVERIFY2(text.contains(QStringLiteral("::Aufgabe 1::Ist 1 < 2 \\{wirklich\\}? {\n\t=ja \\= klar\n\t~nein\n}\n")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("::Aufgabe 1::[plain]Ist 1 < 2 \\{wirklich\\}? {\n\t=ja \\= klar\n\t~nein\n}\n")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("::Aufgabe 2::Stimmt das? {FALSE}\n")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("{\n\t~%50%a\n\t~%50%b\n\t~%-50%c\n}")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("::Aufgabe 4::Schreib {}\n")), qPrintable(text));

@@ -115,7 +115,10 @@ private slots:
         QTest::newRow("import of no quiz") << QStringList{"import", "DIR/hallo.txt", "DIR/x.test"} << "weder eine GIFT- noch eine Moodle-XML-Datei";
         QTest::newRow("export without suffix") << QStringList{"export", "TEST", "DIR/quiz"} << "braucht die Endung .gift (GIFT) oder .xml";
         QTest::newRow("export of no test") << QStringList{"export", "QUIZ", "DIR/q.xml"} << "ankrix: ";
-        QTest::newRow("export onto itself") << QStringList{"export", "DIR/t.xml", "DIR/t.xml"} << "ankrix: ";
+        QTest::newRow("export onto itself") << QStringList{"export", "DIR/t.xml", "DIR/t.xml"} << "dieselbe Datei";
+        QTest::newRow("import through a link onto the test") << QStringList{"import", "QUIZ", "DIR/link.test", "--skip"} << "Verknüpfung";
+        QTest::newRow("import onto a write-protected test") << QStringList{"import", "QUIZ", "DIR/ro.test", "--skip"} << "schreibgeschützt";
+        QTest::newRow("export onto a write-protected quiz") << QStringList{"export", "TEST", "DIR/ro.xml"} << "schreibgeschützt";
     }
 
     void commandLine_mistakes()
@@ -128,7 +131,13 @@ private slots:
         writeFile(dir.filePath(QStringLiteral("t.xml")), "<quiz/>");
         QVERIFY(runAnkrix({QStringLiteral("import"), dir.filePath(QStringLiteral("quiz.gift")), dir.filePath(QStringLiteral("t.test")),
                            QStringLiteral("--skip")}).exitCode == 0);
-        const QStringList before = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+        QVERIFY(QFile::link(QStringLiteral("t.test"), dir.filePath(QStringLiteral("link.test"))));
+        for (const QString &name : {QStringLiteral("ro.test"), QStringLiteral("ro.xml")}) {
+            writeFile(dir.filePath(name), "alt");
+            QVERIFY(QFile::setPermissions(dir.filePath(name), QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+        }
+        const QByteArray testBefore = readFile(dir.filePath(QStringLiteral("t.test")));
+        const QStringList before = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
         for (QString &argument : arguments) {
             argument.replace(QStringLiteral("QUIZ"), dir.filePath(QStringLiteral("quiz.gift")));
             argument.replace(QStringLiteral("TEST"), dir.filePath(QStringLiteral("t.test")));
@@ -137,7 +146,9 @@ private slots:
         const Result r = runAnkrix(arguments);
         QCOMPARE(r.exitCode, 1);
         QVERIFY2(r.err.contains(message), qPrintable(r.err));
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), before);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), before);
+        QCOMPARE(readFile(dir.filePath(QStringLiteral("t.test"))), testBefore);
+        QCOMPARE(readFile(dir.filePath(QStringLiteral("ro.test"))), QByteArray("alt"));
     }
 
     void export_thenImport_givesTheTestBack_andNamesWhatIsNotCarried()

@@ -1,0 +1,43 @@
+// What every quiz reader must keep to, whatever bytes it is given: no crash, no hang, and a test
+// that a file can hold and that comes back unchanged from Moodle XML.
+#pragma once
+
+#include "Grid.h"
+#include "GridFile.h"
+#include "QuizExchange.h"
+#include "Scrambler.h"
+#include "TestLayout.h"
+
+#include <cstdlib>
+
+inline void checkImportedQuiz(const QuizExchange::ImportResult &result)
+{
+    using namespace TestLayout;
+    if (!result.ok)
+        return;
+    if (result.questionCount < 1 || result.questionCount > MaxQuestions)
+        std::abort();
+    if (result.grid.cell(TextColumn, blockRow(result.questionCount + 1)) != endMarker())
+        std::abort();
+    Grid fileGrid(result.grid.columnCount(), result.grid.rowCount());
+    Scrambler::encodeAll(result.grid, fileGrid);
+    QByteArray bytes;
+    if (!GridFile::serialize(fileGrid, bytes))
+        std::abort(); // every cell a reader produces can be written
+    // Moodle XML carries everything a test of this kind holds, pictures included.
+    const QuizExchange::ExportResult exported = QuizExchange::exportQuiz(result.grid, QuizExchange::Format::MoodleXml, QString());
+    if (!exported.ok)
+        std::abort();
+    QuizExchange::ImportResult again = QuizExchange::importQuiz(exported.data, QuizExchange::Format::MoodleXml, false);
+    if (!again.ok)
+        std::abort();
+    for (int row = 0; row < result.grid.rowCount(); ++row) {
+        for (int column = 0; column < result.grid.columnCount(); ++column) {
+            // Pictures are read from beside the test on export; here there is no folder.
+            if (column == PictureColumn && row % RowsPerBlock == 1)
+                continue;
+            if (again.grid.cell(column, row) != result.grid.cell(column, row))
+                std::abort();
+        }
+    }
+}

@@ -1,0 +1,12 @@
+// Feeds any bytes to the Moodle XML reader.
+#include "QuizFuzzCheck.h"
+
+#include <QByteArray>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
+    checkImportedQuiz(QuizExchange::importQuiz(bytes, QuizExchange::Format::MoodleXml, true));
+    return 0;
+}
