@@ -24,14 +24,14 @@ AnswerDocument::AnswerDocument(ExamineeApp &app)
     m_programFolder = m_app.state.programFolder;
 }
 
-bool AnswerDocument::chooseAndReadTest()
+bool AnswerDocument::chooseAndReadTest(const QString &file)
 {
     FileDialogRequest request;
     request.initialFolder = m_programFolder;
     request.fileName = m_programFolder + QStringLiteral("*.test");
     request.defaultExtension = QStringLiteral(".test");
     request.filter = QStringLiteral("Aufgaben als .test| *.test");
-    const QStringList chosen = Dialogs::instance().openFiles(request);
+    const QStringList chosen = file.isEmpty() ? Dialogs::instance().openFiles(request) : QStringList{file};
     if (chosen.isEmpty())
         return false;
     QString error;

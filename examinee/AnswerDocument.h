@@ -22,8 +22,9 @@ public:
 
     // Open procedure ("öffnen"): lets the examinee choose a test and decodes it into the test grid.
     // False when the dialog was cancelled or (after an error box) the chosen file cannot be read;
-    // the test grid is then left as it was.
-    bool chooseAndReadTest();
+    // the test grid is then left as it was. A file given (the test Pupitra was started with) takes
+    // the dialog's place.
+    bool chooseAndReadTest(const QString &file = QString());
     // Save procedure ("verschlüsseln & speichern"): asks for the surname and writes the answer file.
     // An answer file of that name (ignoring case) that this program did not write is never
     // replaced: the examinee is offered the next free name or types another one.

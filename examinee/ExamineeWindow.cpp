@@ -5,6 +5,7 @@
 #include "Contrast.h"
 #include "DesignLayout.h"
 #include "Dialogs.h"
+#include "FileArgument.h"
 #include "ExamineeApp.h"
 #include "ExamineeRecovery.h"
 #include "AnswerDocument.h"
@@ -20,6 +21,7 @@
 #include "WindowScaling.h"
 
 #include <QAbstractButton>
+#include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -229,10 +231,10 @@ void ExamineeWindow::createControls()
 
 void ExamineeWindow::connectHandlers()
 {
-    connect(startPanel, &ClickFrame::clicked, this, &ExamineeWindow::openFromStartPanel);
-    connect(startPicture, &ClickPicture::clicked, this, &ExamineeWindow::openFromStartPanel);
-    connect(openTestButton, &QPushButton::clicked, this, &ExamineeWindow::openFromStartPanel);
-    connect(openButton, &QPushButton::clicked, this, &ExamineeWindow::openTest);
+    connect(startPanel, &ClickFrame::clicked, this, [this] { openFromStartPanel(); });
+    connect(startPicture, &ClickPicture::clicked, this, [this] { openFromStartPanel(); });
+    connect(openTestButton, &QPushButton::clicked, this, [this] { openFromStartPanel(); });
+    connect(openButton, &QPushButton::clicked, this, [this] { openTest(); });
     connect(helpButton, &QPushButton::clicked, this, &ExamineeWindow::showHelp);
     connect(nextButton, &QPushButton::clicked, this, &ExamineeWindow::stepForward);
     connect(forwardButton, &QPushButton::clicked, this, &ExamineeWindow::stepForwardInSameMode);
@@ -446,21 +448,34 @@ void ExamineeWindow::showAtStart()
     show();
 }
 
-void ExamineeWindow::openFromStartPanel()
+void ExamineeWindow::openFromStartPanel(const QString &file)
 {
     // Until a test is shown the start panel stays, so a click opens the dialog again.
-    if (!openTest())
+    if (!openTest(file))
         return;
     startPanel->hide();
     updateCoveredControls();
     focusShownQuestion();
 }
 
-bool ExamineeWindow::openTest()
+void ExamineeWindow::openStartArgument(const QStringList &arguments)
+{
+    if (arguments.isEmpty())
+        return;
+    const FileArgument::Checked checked = FileArgument::check(arguments.first(), {FileArgument::Kind::Test});
+    if (!checked.accepted()) {
+        Dialogs::instance().error(checked.problem + QStringLiteral("\rÖffne den Test, den die Lehrkraft dir gegeben hat, "
+                                                                   "mit „Testdatei öffnen“."));
+        return;
+    }
+    openFromStartPanel(QDir::toNativeSeparators(checked.path));
+}
+
+bool ExamineeWindow::openTest(const QString &file)
 {
     AnswerDocument &document = *m_app.answerDocument();
     // A cancelled dialog or an unreadable file opens nothing; the start panel stays.
-    if (!document.chooseAndReadTest())
+    if (!document.chooseAndReadTest(file))
         return false;
     ExamineeState &state = m_app.state;
     m_app.pictureViewer()->clearPicture();

@@ -35,10 +35,16 @@ public:
 
     // --- start and opening ---
     // A click on the start panel, its picture or "Testdatei öffnen": the open dialog.
-    void openFromStartPanel();
+    // With a file (the test Pupitra was started with), that test instead of the dialog's.
+    void openFromStartPanel(const QString &file = QString());
     // Opens a test and shows its first question. False when no test is shown: the dialog was
-    // cancelled, the file could not be read or it already holds answers.
-    bool openTest();
+    // cancelled, the file could not be read or it already holds answers. A file given takes the
+    // dialog's place.
+    bool openTest(const QString &file = QString());
+    // The command line without the program's name: the first argument, checked as any test file,
+    // is opened as if chosen on the start panel; the answer file is then saved beside it. A file
+    // that is refused is told in German and the start panel stays. Nothing happens without one.
+    void openStartArgument(const QStringList &arguments);
     void showHelp(); // "Hilfe / Info"
 
     // --- answering and stepping ---

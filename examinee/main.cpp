@@ -17,6 +17,9 @@ int main(int argc, char *argv[])
     FocusRing::frameEveryWindow();
     Examinee::ExamineeApp examinee;
     examinee.examineeWindow()->showAtStart();
+    // A test double-clicked in the file manager, or given with "Öffnen mit", once the window shows.
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    QTimer::singleShot(0, &app, [&examinee, arguments] { examinee.examineeWindow()->openStartArgument(arguments); });
     // Once the start panel shows, so the first question's sound is heard without delay.
     QTimer::singleShot(0, &app, [] { Media::instance().prepare(); });
     return QApplication::exec();

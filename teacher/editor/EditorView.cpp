@@ -524,17 +524,41 @@ void EditorView::stepBack()
     }
 }
 
-void EditorView::openTestIntoEditor()
+void EditorView::openTestIntoEditor(const QString &file)
 {
     TeacherState &state = m_app.state;
     if (PictureWindow *picture = m_app.pictureWindowIfMade())
         picture->clearPicture();
-    openTest();
+    openTest(file);
     state.blockRow = 1;
     for (QWidget *w : {saveButton, printTestButton, printKeyButton, backButton})
         w->hide();
     for (QWidget *w : {startRecordingButton, recordPlainButton, pictureButton, mediaButton, recordButton})
         w->show();
+    presentPictureAndMedia();
+    showBlockAsStored();
+    state.saved = false;
+}
+
+void EditorView::showTakenTest()
+{
+    TeacherState &state = m_app.state;
+    const TestDocument &document = *m_app.testDocument();
+    if (PictureWindow *picture = m_app.pictureWindowIfMade())
+        picture->clearPicture();
+    state.blockRow = 1;
+    const bool red = document.isVariantB();
+    variantBButton->setChecked(red);
+    variantAButton->setChecked(!red);
+    textAnswerBox->setChecked(document.hasTextMarker(state.blockRow));
+    singleChoiceBox->setChecked(document.isSingleChoice());
+    backButton->hide();
+    for (QWidget *w : {startRecordingButton, recordPlainButton, pictureButton, mediaButton, recordButton})
+        w->show();
+    // Nothing of it is on the disk yet: "speichern" is offered at once.
+    const bool anyQuestion = document.questionCount() > 0;
+    for (QWidget *w : {saveButton, printTestButton, printKeyButton})
+        w->setVisible(anyQuestion);
     presentPictureAndMedia();
     showBlockAsStored();
     state.saved = false;
@@ -568,7 +592,7 @@ void EditorView::keyBoxClick(int answer)
 // The single-choice box has no rule of its own: recording and saving read it.
 void EditorView::toggleSingleChoice() {}
 
-bool EditorView::openTest()
+bool EditorView::openTest(const QString &file)
 {
     TeacherState &state = m_app.state;
     TestDocument &document = *m_app.testDocument();
@@ -584,7 +608,7 @@ bool EditorView::openTest()
     const TeacherCopies copies(m_app.environment.teacherCopiesFolder);
     if (!copies.folder().isEmpty() && QFileInfo(copies.folder()).isDir())
         request.places << copies.folder();
-    const QStringList chosen = Dialogs::instance().openFiles(request);
+    const QStringList chosen = file.isEmpty() ? Dialogs::instance().openFiles(request) : QStringList{file};
     // The steps after the dialog run also when it was cancelled.
     const DocumentResult opened = document.open(chosen.value(0));
     if (!opened) {

@@ -2,6 +2,8 @@
 // media controls, and recording, stepping, opening, saving, removing and inserting questions.
 #pragma once
 
+#include <QString>
+
 class ClickPanel;
 class MainWindow;
 class QCheckBox;
@@ -26,10 +28,16 @@ public:
     // The variant choice, after the evaluation view's controls.
     void createVariantChoice();
 
-    void openTestIntoEditor();
-    // "öffnen": the open dialog, the chosen test into the document, its markers into the editor,
-    // the folders and the examinee program. False when the chosen file could not be read.
-    bool openTest();
+    // The test into the editor: chosen in the open dialog, or the file given (one named when the
+    // program was started), which then takes the dialog's place and nothing else changes.
+    void openTestIntoEditor(const QString &file = QString());
+    // A test the document took from elsewhere (an imported quiz), not yet saved, shown as an opened
+    // test is: its markers, its first question, "speichern" offered.
+    void showTakenTest();
+    // "öffnen": the open dialog (or the file given instead of it), the chosen test into the
+    // document, its markers into the editor, the folders and the examinee program. False when the
+    // chosen file could not be read.
+    bool openTest(const QString &file = QString());
     void recordQuestion();        // "Frage aufnehmen"
     void stepBack();              // "zurück"
     // "speichern": true when the chosen file was written, which also sets the saved flag (a

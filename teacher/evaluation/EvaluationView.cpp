@@ -62,3 +62,11 @@ void EvaluationView::openReview()
     m_window.hide();
     review->openAnswerFile();
 }
+
+void EvaluationView::openReviewOn(const QString &path)
+{
+    ReviewWindow *review = m_app.reviewWindow();
+    review->show();
+    m_window.hide();
+    review->openAnswerFile(path);
+}

@@ -5,6 +5,7 @@
 class MainWindow;
 class QCheckBox;
 class QLabel;
+class QString;
 class QProgressBar;
 class QPushButton;
 class QWidget;
@@ -19,6 +20,8 @@ public:
 
     void openGradeKey(); // "Laden und Auswerten"
     void openReview();   // "Textantwort korrigieren/ überprüfen"
+    // The review window on the answer file at path, as if the teacher had chosen it there.
+    void openReviewOn(const QString &path);
 
     QWidget *feedbackPanel = nullptr;
     QCheckBox *feedbackBox = nullptr;          // "erzeuge  Rückmeldedatei/-en "

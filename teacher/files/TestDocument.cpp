@@ -62,6 +62,17 @@ DocumentResult TestDocument::open(const QString &chosen)
     return {};
 }
 
+void TestDocument::take(const Grid &test, const QString &saveName)
+{
+    testGrid = test;
+    fileGrid.clear();
+    Scrambler::encodeAll(testGrid, fileGrid);
+    openDialogFileName.clear();
+    saveDialogFileName = saveName;
+    resetSaveCounter();
+    emit shownFileChanged(QString());
+}
+
 bool TestDocument::isVariantB() const
 {
     return testGrid.cell(VariantColumn, VariantRow) == variantRed();

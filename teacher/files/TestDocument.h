@@ -48,6 +48,9 @@ public:
     // empty name (a cancelled dialog) reads nothing and decodes the file grid as it is. A file that
     // cannot be read changes nothing and comes back as the error.
     DocumentResult open(const QString &chosen);
+    // Takes a test made elsewhere (an imported quiz) as the test grid, in no file yet: the file grid
+    // is its encoding, the save dialog proposes saveName, and the next save is a first save.
+    void take(const Grid &test, const QString &saveName);
     // The markers of the test grid: variant B (red), single choice, and the text-answer marker of the
     // block at blockRow.
     bool isVariantB() const;

@@ -105,7 +105,7 @@ void MainWindow::connectHandlers()
     connect(m_startPage->createTestButton, &QPushButton::clicked, this, &MainWindow::createTest);
     connect(m_startPage->evaluateButton, &QPushButton::clicked, this, &MainWindow::showEvaluationView);
     connect(folderChoicePage->newFolderButton, &QPushButton::clicked, this, &MainWindow::createProjectFolder);
-    connect(folderChoicePage->chooseTestButton, &QPushButton::clicked, this, &MainWindow::chooseExistingTest);
+    connect(folderChoicePage->chooseTestButton, &QPushButton::clicked, this, [this] { chooseExistingTest(); });
     connect(m_startPage->helpButton, &QPushButton::clicked, this, &MainWindow::showHelp);
     connect(m_startPage->endButton, &QPushButton::clicked, this, &MainWindow::endProgram);
     connect(clockTimer, &QTimer::timeout, this, &MainWindow::tickClock);

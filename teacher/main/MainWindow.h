@@ -55,7 +55,8 @@ public:
     void createTest();            // "MC erstellen": the folder choice over the editor
     void showEvaluationView();    // "MC auswerten"
     void createProjectFolder();   // "neuen Projektordner erstellen"
-    void chooseExistingTest();    // "vorhandenen Test wählen"
+    // "vorhandenen Test wählen"; with a file, that test instead of the one the open dialog asks for.
+    void chooseExistingTest(const QString &file = QString());
     void showHelp();              // "Hilfe immer F1"
     void tickClock();             // the clock panel, once a second
     void endProgram();            // "Ende"

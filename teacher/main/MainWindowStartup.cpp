@@ -219,10 +219,10 @@ void MainWindow::hideFolderChoice()
     m_editorView->questionEdit->setFocus();
 }
 
-void MainWindow::chooseExistingTest()
+void MainWindow::chooseExistingTest(const QString &file)
 {
     hideFolderChoice();
-    m_editorView->openTestIntoEditor();
+    m_editorView->openTestIntoEditor(file);
     setStatusText(0, QStringLiteral("Aktueller Projektordner: ") + m_app.state.projectFolder);
     m_editorView->projectFolderButton->show();
     // Without an opened test there is no project folder to copy the examinee program into, and a

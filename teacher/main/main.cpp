@@ -3,6 +3,7 @@
 #include "MainWindow.h"
 #include "Media.h"
 #include "PrintingShell.h"
+#include "StartFile.h"
 #include "TeacherApp.h"
 #include "TeacherRecovery.h"
 #include "Translations.h"
@@ -24,7 +25,9 @@ int main(int argc, char *argv[])
     teacher.mainWindow()->showAtStart();
     // Once the window shows, so the first sound previewed is heard without delay.
     QTimer::singleShot(0, &app, [] { Media::instance().prepare(); });
-    // A test left unsaved by a crash is offered back before anything else.
-    teacher.recovery()->offerAtStart();
+    // A test left unsaved by a crash is offered back before anything else; then the file the
+    // program was started with (a double click in the file manager, "Öffnen mit").
+    const bool restored = teacher.recovery()->offerAtStart();
+    StartFile::open(teacher, QCoreApplication::arguments().mid(1), restored);
     return QApplication::exec();
 }

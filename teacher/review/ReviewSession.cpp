@@ -73,6 +73,17 @@ ReviewSession::OpenOutcome ReviewSession::open(const QString &projectFolder)
     return load(path) ? OpenOutcome::Opened : OpenOutcome::Unreadable;
 }
 
+ReviewSession::OpenOutcome ReviewSession::openFile(const QString &path)
+{
+    if (!m_saved) {
+        m_stage.tell(UnsavedWarning);
+        m_saved = true;
+        return OpenOutcome::Warned;
+    }
+    rewind();
+    return load(path) ? OpenOutcome::Opened : OpenOutcome::Unreadable;
+}
+
 void ReviewSession::rewind()
 {
     while (m_blockRow >= RowsPerBlock)

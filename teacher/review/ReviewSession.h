@@ -60,6 +60,8 @@ public:
     // file in projectFolder and shows its first block. A file that cannot be read is reported and
     // changes nothing: the file shown before stays shown and stays the one a save writes.
     OpenOutcome open(const QString &projectFolder);
+    // As "öffnen", with the answer file at path taking the open dialog's place.
+    OpenOutcome openFile(const QString &path);
     // "&weiter": the next block, counted.
     void stepForward();
     // "&zurück": the block before, not counted; the count goes back to what it was before the

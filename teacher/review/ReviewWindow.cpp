@@ -249,7 +249,7 @@ void ReviewWindow::createControls()
 
 void ReviewWindow::connectHandlers()
 {
-    connect(openButton, &QPushButton::clicked, this, &ReviewWindow::openAnswerFile);
+    connect(openButton, &QPushButton::clicked, this, [this] { openAnswerFile(); });
     connect(forwardButton, &QPushButton::clicked, this, &ReviewWindow::stepForward);
     connect(backButton, &QPushButton::clicked, this, &ReviewWindow::stepBack);
     connect(nextTextAnswerButton, &QPushButton::clicked, this, &ReviewWindow::nextTextAnswer);
@@ -271,6 +271,13 @@ void ReviewWindow::openAnswerFile()
 {
     m_session.open(m_app.state.projectFolder);
     showSession();
+}
+
+ReviewSession::OpenOutcome ReviewWindow::openAnswerFile(const QString &path)
+{
+    const ReviewSession::OpenOutcome outcome = m_session.openFile(path);
+    showSession();
+    return outcome;
 }
 
 void ReviewWindow::stepForward()

@@ -25,6 +25,8 @@ public:
     ReviewSession &session() { return m_session; }
 
     void openAnswerFile();         // "öffnen"
+    // The answer file at path, as if chosen after "öffnen".
+    ReviewSession::OpenOutcome openAnswerFile(const QString &path);
     void stepForward();            // "&weiter"
     void stepBack();               // "&zurück"
     void nextTextAnswer();         // "nächste  &Textantwort"

@@ -23,6 +23,12 @@ namespace {
 
 const QStringList Programs = {QStringLiteral("Ankrix_Lehrkraft"), QStringLiteral("Pupitra"), QStringLiteral("ankrix")};
 const QStringList IconNames = {QStringLiteral("org.ankrix.Lehrkraft"), QStringLiteral("org.ankrix.Pupitra")};
+// The file types: tests, answer files and the two Moodle quiz formats the teacher program imports.
+const QString TestType = QStringLiteral("application/x-ankrix-test");
+const QString AnswerType = QStringLiteral("application/x-ankrix-done");
+const QString GiftType = QStringLiteral("text/x-moodle-gift");
+const QString MoodleXmlType = QStringLiteral("application/x-moodle-quiz+xml");
+const QStringList FileTypes = {TestType, AnswerType, GiftType, MoodleXmlType};
 const QList<int> IconSizes = {16, 22, 24, 32, 48, 64, 128, 256};
 
 struct Run
@@ -33,9 +39,11 @@ struct Run
     QString err;
 };
 
-Run run(const QString &program, const QStringList &arguments, int timeoutMs = 60000)
+Run run(const QString &program, const QStringList &arguments, int timeoutMs = 60000,
+        const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
 {
     QProcess process;
+    process.setProcessEnvironment(environment);
     process.start(program, arguments);
     Run result;
     result.started = process.waitForStarted();
@@ -122,8 +130,56 @@ class TestInstall : public QObject
     Q_OBJECT
 
     QTemporaryDir m_prefix;
+    // The installed share/mime and share/applications copied, with the databases built in them.
+    QTemporaryDir m_mimeData;
+    bool m_mimeDataBuilt = false;
+    QString m_mimeProblem;
+    QString m_mimeUpdateError;
 
     QString installed(const QString &relative) const { return m_prefix.filePath(relative); }
+
+    // The environment in which xdg-mime sees the installed types (and the system's, for XML),
+    // built the first time; empty, with the reason in problem, where the tools are missing.
+    QProcessEnvironment mimeEnvironment(QString *problem)
+    {
+        if (!m_mimeDataBuilt) {
+            m_mimeDataBuilt = true;
+            m_mimeProblem = buildMimeData();
+        }
+        *problem = m_mimeProblem;
+        if (!m_mimeProblem.isEmpty())
+            return QProcessEnvironment();
+        if (!m_mimeUpdateError.isEmpty())
+            QTest::qFail(qPrintable(m_mimeUpdateError), __FILE__, __LINE__);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        const QString share = m_mimeData.filePath(QStringLiteral("share"));
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), share);
+        environment.insert(QStringLiteral("XDG_DATA_DIRS"), share + QStringLiteral(":/usr/local/share:/usr/share"));
+        // GIO decides, as on a GNOME desktop; the generic way would ask file(1), which knows no
+        // database of shared-mime-info.
+        environment.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("GNOME"));
+        return environment;
+    }
+
+    QString buildMimeData()
+    {
+        for (const char *needed : {"update-mime-database", "xdg-mime", "gio"}) {
+            if (tool(needed).isEmpty())
+                return QStringLiteral("%1 is not installed (scripts/setup installs shared-mime-info, xdg-utils and "
+                                      "libglib2.0-bin)").arg(QLatin1String(needed));
+        }
+        if (!m_mimeData.isValid())
+            return QStringLiteral("no temporary folder");
+        for (const QString &folder : {QStringLiteral("share/mime/packages"), QStringLiteral("share/applications")}) {
+            QDir().mkpath(m_mimeData.filePath(folder));
+            for (const QString &name : QDir(installed(folder)).entryList(QDir::Files))
+                QFile::copy(installed(folder + QLatin1Char('/') + name), m_mimeData.filePath(folder + QLatin1Char('/') + name));
+        }
+        const Run update = run(tool("update-mime-database"), {m_mimeData.filePath(QStringLiteral("share/mime"))});
+        if (update.exitCode != 0)
+            m_mimeUpdateError = QStringLiteral("update-mime-database failed: ") + update.err;
+        return QString();
+    }
 
 private slots:
     void initTestCase()
@@ -187,11 +243,12 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("program");
         QTest::addColumn<QString>("icon");
+        QTest::addColumn<QStringList>("types");
         QTest::newRow("Lehrkraft") << QStringLiteral("org.ankrix.Lehrkraft.desktop") << QStringLiteral("Ankrix – Lehrkraft")
-                                   << QStringLiteral("Ankrix_Lehrkraft") << QStringLiteral("org.ankrix.Lehrkraft");
+                                   << QStringLiteral("Ankrix_Lehrkraft") << QStringLiteral("org.ankrix.Lehrkraft") << FileTypes;
         QTest::newRow("Schüler/-innen") << QStringLiteral("org.ankrix.Pupitra.desktop")
                                         << QStringLiteral("Ankrix – Schüler/-innen") << QStringLiteral("Pupitra")
-                                        << QStringLiteral("org.ankrix.Pupitra");
+                                        << QStringLiteral("org.ankrix.Pupitra") << QStringList{TestType};
     }
 
     void desktopEntry_isValidAndNamesInstalledFiles()
@@ -200,6 +257,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, program);
         QFETCH(QString, icon);
+        QFETCH(QStringList, types);
         const QString path = installed(QStringLiteral("share/applications/") + file);
         QVERIFY2(QFileInfo(path).isFile(), qPrintable(path));
 
@@ -209,8 +267,13 @@ private slots:
         QVERIFY(!entry.value(QStringLiteral("GenericName")).isEmpty());
         QVERIFY(!entry.value(QStringLiteral("Comment")).isEmpty());
         QVERIFY(entry.value(QStringLiteral("Categories")).split(QLatin1Char(';')).contains(QStringLiteral("Education")));
-        // A menu starts the program by name from the PATH, wherever the prefix is.
-        QCOMPARE(entry.value(QStringLiteral("Exec")), program);
+        // A menu starts the program by name from the PATH, wherever the prefix is; a double-clicked
+        // file comes as its one argument.
+        QCOMPARE(entry.value(QStringLiteral("Exec")), program + QStringLiteral(" %f"));
+        QStringList listed = entry.value(QStringLiteral("MimeType")).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        listed.sort();
+        types.sort();
+        QCOMPARE(listed, types);
         QVERIFY(QFileInfo(installed(QStringLiteral("bin/") + program)).isExecutable());
         QCOMPARE(entry.value(QStringLiteral("Icon")), icon);
         // The window's class names the program file; by it a desktop ties the window to this entry.
@@ -228,26 +291,160 @@ private slots:
     void icons_comeInEveryHicolorSize_data()
     {
         QTest::addColumn<QString>("icon");
+        QTest::addColumn<QString>("context");
         QTest::addColumn<int>("size");
         for (const QString &icon : IconNames) {
             for (int size : IconSizes)
-                QTest::addRow("%s %d", qPrintable(icon), size) << icon << size;
+                QTest::addRow("%s %d", qPrintable(icon), size) << icon << QStringLiteral("apps") << size;
+        }
+        // A file type's icon is named after the type, "/" turned into "-".
+        for (QString type : FileTypes) {
+            const QString icon = type.replace(QLatin1Char('/'), QLatin1Char('-'));
+            for (int size : IconSizes)
+                QTest::addRow("%s %d", qPrintable(icon), size) << icon << QStringLiteral("mimetypes") << size;
         }
     }
 
     void icons_comeInEveryHicolorSize()
     {
         QFETCH(QString, icon);
+        QFETCH(QString, context);
         QFETCH(int, size);
-        const QString path = installed(QStringLiteral("share/icons/hicolor/%1x%1/apps/%2.png").arg(size).arg(icon));
+        const QString path = installed(QStringLiteral("share/icons/hicolor/%1x%1/%2/%3.png").arg(size).arg(context, icon));
         const QImage image(path);
         QVERIFY2(!image.isNull(), qPrintable(path));
         QCOMPARE(image.size(), QSize(size, size));
         QVERIFY(image.hasAlphaChannel());
 
-        QFile svg(installed(QStringLiteral("share/icons/hicolor/scalable/apps/%1.svg").arg(icon)));
+        QFile svg(installed(QStringLiteral("share/icons/hicolor/scalable/%1/%2.svg").arg(context, icon)));
         QVERIFY2(svg.open(QIODevice::ReadOnly), qPrintable(svg.fileName()));
         QVERIFY(svg.readAll().contains("<svg "));
+    }
+
+    // The installed file types as a desktop sees them once the package's triggers have run:
+    // update-mime-database on the installed share/mime (a copy, so the prefix keeps exactly what was
+    // installed), then xdg-mime asked for the type of sample files, through GIO as GNOME asks.
+    void fileTypes_areKnownOnceTheMimeDatabaseIsBuilt_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("type");
+        QTest::newRow("test") << QStringLiteral("Klasse 7b.test") << QByteArray("5\r\n1201\r\n") << TestType;
+        QTest::newRow("test, upper case") << QStringLiteral("VOKABELN.TEST") << QByteArray("5\r\n1201\r\n") << TestType;
+        QTest::newRow("answer file") << QStringLiteral("Mueller.done") << QByteArray("5\r\n13\r\n") << AnswerType;
+        QTest::newRow("GIFT quiz") << QStringLiteral("Brüche.gift")
+                                   << QByteArray("::Q1:: Wie viel ist 1/2 + 1/4? {=3/4 ~2/6 ~1/8}\n") << GiftType;
+        // An XML file that is no quiz stays XML, whatever its root element.
+        QTest::newRow("ordinary XML") << QStringLiteral("daten.xml")
+                                      << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<root><quiz/></root>\n")
+                                      << QStringLiteral("application/xml");
+        QTest::newRow("XML with a quiz element inside") << QStringLiteral("sammlung.xml")
+                                                        << QByteArray("<sammlung>\n<quiz>\n</quiz>\n</sammlung>\n")
+                                                        << QStringLiteral("application/xml");
+    }
+
+    void fileTypes_areKnownOnceTheMimeDatabaseIsBuilt()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, type);
+        QString problem;
+        const QProcessEnvironment environment = mimeEnvironment(&problem);
+        if (environment.isEmpty())
+            QSKIP(qPrintable(problem));
+        QTemporaryDir samples;
+        const QString sample = samples.filePath(name);
+        QFile file(sample);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        file.close();
+        const Run query = run(tool("xdg-mime"), {QStringLiteral("query"), QStringLiteral("filetype"), sample}, 60000, environment);
+        QVERIFY2(query.exitCode == 0, qPrintable(query.err));
+        QCOMPARE(query.out.trimmed(), type);
+    }
+
+    // A Moodle XML quiz is told by its root element "quiz": the database holds that rule and the
+    // German names and icons of all four types.
+    void fileTypes_carryGermanNamesIconsAndTheQuizRootElement()
+    {
+        QString problem;
+        const QProcessEnvironment environment = mimeEnvironment(&problem);
+        if (environment.isEmpty())
+            QSKIP(qPrintable(problem));
+        const QString mime = m_mimeData.filePath(QStringLiteral("share/mime"));
+        QFile namespaces(mime + QStringLiteral("/XMLnamespaces"));
+        QVERIFY(namespaces.open(QIODevice::ReadOnly));
+        QVERIFY(namespaces.readAll().split('\n').contains(" quiz " + MoodleXmlType.toUtf8()));
+        const QList<QPair<QString, QString>> comments = {{TestType, QStringLiteral("Ankrix-Test")},
+                                                         {AnswerType, QStringLiteral("Ankrix-Antwortdatei")},
+                                                         {GiftType, QStringLiteral("GIFT-Quiz")},
+                                                         {MoodleXmlType, QStringLiteral("Moodle-XML-Quiz")}};
+        for (const auto &[type, comment] : comments) {
+            QFile compiled(mime + QLatin1Char('/') + type + QStringLiteral(".xml"));
+            QVERIFY2(compiled.open(QIODevice::ReadOnly), qPrintable(compiled.fileName()));
+            const QString text = QString::fromUtf8(compiled.readAll());
+            QVERIFY2(text.contains(QStringLiteral("<comment xml:lang=\"de\">%1</comment>").arg(comment)), qPrintable(text));
+            QString icon = type;
+            icon.replace(QLatin1Char('/'), QLatin1Char('-'));
+            QVERIFY2(text.contains(QStringLiteral("<icon name=\"%1\"/>").arg(icon)), qPrintable(text));
+            QVERIFY(QFileInfo::exists(installed(QStringLiteral("share/icons/hicolor/scalable/mimetypes/%1.svg").arg(icon))));
+        }
+    }
+
+    // A Moodle quiz saved as .xml, asked through xdg-mime. GIO and Qt decide a name ending in
+    // ".xml" by the name alone and read no root element, so there the quiz is XML; a desktop whose
+    // type finder reads root elements gives the quiz type.
+    void fileTypes_moodleQuizByItsRootElement()
+    {
+        QString problem;
+        const QProcessEnvironment environment = mimeEnvironment(&problem);
+        if (environment.isEmpty())
+            QSKIP(qPrintable(problem));
+        QTemporaryDir samples;
+        const QString sample = samples.filePath(QStringLiteral("Vokabeln-Moodle.xml"));
+        QFile file(sample);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<quiz>\n<question type=\"truefalse\">\n"
+                   "<name><text>Q1</text></name>\n<questiontext format=\"html\"><text>Berlin ist die Hauptstadt.</text></questiontext>\n"
+                   "<answer fraction=\"100\"><text>true</text></answer>\n<answer fraction=\"0\"><text>false</text></answer>\n"
+                   "</question>\n</quiz>\n");
+        file.close();
+        const Run query = run(tool("xdg-mime"), {QStringLiteral("query"), QStringLiteral("filetype"), sample}, 60000, environment);
+        QVERIFY2(query.exitCode == 0, qPrintable(query.err));
+        const QString found = query.out.trimmed();
+        if (found == QStringLiteral("application/xml"))
+            QSKIP("xdg-mime asks GIO here, which tells a file named *.xml by its name alone and reads no root "
+                  "element; the quiz's root-element rule is in the database (checked above)");
+        QCOMPARE(found, MoodleXmlType);
+    }
+
+    // Both menu entries are offered for a test ("Öffnen mit"), the teacher program for the other
+    // three types, once the desktop database of the entries is built.
+    void fileTypes_areOfferedByTheMenuEntries()
+    {
+        QString problem;
+        const QProcessEnvironment environment = mimeEnvironment(&problem);
+        if (environment.isEmpty())
+            QSKIP(qPrintable(problem));
+        const QString updater = tool("update-desktop-database");
+        if (updater.isEmpty())
+            QSKIP("update-desktop-database is not installed (scripts/setup installs desktop-file-utils)");
+        const QString applications = m_mimeData.filePath(QStringLiteral("share/applications"));
+        const Run update = run(updater, {applications});
+        QVERIFY2(update.exitCode == 0, qPrintable(update.err));
+        QFile cache(applications + QStringLiteral("/mimeinfo.cache"));
+        QVERIFY(cache.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(cache.readAll());
+        auto offered = [&text](const QString &type) {
+            const QRegularExpression line(QStringLiteral("^%1=(.*)$").arg(QRegularExpression::escape(type)),
+                                          QRegularExpression::MultilineOption);
+            QStringList entries = line.match(text).captured(1).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+            entries.sort();
+            return entries;
+        };
+        QCOMPARE(offered(TestType), (QStringList{QStringLiteral("org.ankrix.Lehrkraft.desktop"), QStringLiteral("org.ankrix.Pupitra.desktop")}));
+        for (const QString &type : {AnswerType, GiftType, MoodleXmlType})
+            QCOMPARE(offered(type), QStringList{QStringLiteral("org.ankrix.Lehrkraft.desktop")});
     }
 
     void metainfo_isValid()
