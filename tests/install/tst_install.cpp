@@ -270,6 +270,8 @@ private slots:
         // A menu starts the program by name from the PATH, wherever the prefix is; a double-clicked
         // file comes as its one argument.
         QCOMPARE(entry.value(QStringLiteral("Exec")), program + QStringLiteral(" %f"));
+        // TryExec is a program file alone: a desktop hides the entry when no such file is on the PATH.
+        QCOMPARE(entry.value(QStringLiteral("TryExec")), program);
         QStringList listed = entry.value(QStringLiteral("MimeType")).split(QLatin1Char(';'), Qt::SkipEmptyParts);
         listed.sort();
         types.sort();
