@@ -54,6 +54,16 @@ struct ProgramFolder
 };
 
 // Two questions; the second's answers 1 and 3 are the key, and the answer file's pupil ticked answer 2.
+// A quiz file named name in home, holding text.
+QString writeQuiz(const TestHome &home, const QString &name, const QByteArray &text)
+{
+    const QString path = home.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
+        return QString();
+    return path;
+}
+
 Grid twoQuestions(bool answered)
 {
     Grid grid;
@@ -272,17 +282,11 @@ private slots:
     // question is in the editor.
     void giftQuiz_becomesANewUnsavedTest()
     {
-        const QuizExchange::ImportResult probe =
-            QuizExchange::importQuiz("::Q1:: Hauptstadt von Frankreich? {=Paris ~Lyon ~Nizza}\n", QuizExchange::Format::Gift, false);
-        if (!probe.ok)
-            QSKIP(qPrintable(QStringLiteral("the quiz import of this build reads no GIFT yet: ") + probe.error));
         TestHome home;
         ProgramFolder program;
-        const QString quiz = home.filePath(QStringLiteral("Erdkunde.gift"));
-        QFile file(quiz);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("::Q1:: Hauptstadt von Frankreich? {=Paris ~Lyon ~Nizza}\n\n::Q2:: Hauptstadt von Italien? {~Mailand =Rom}\n");
-        file.close();
+        const QString quiz = writeQuiz(home, QStringLiteral("Erdkunde.gift"),
+                                       "::Q1:: Hauptstadt von Frankreich? {=Paris ~Lyon ~Nizza}\n\n::Q2:: Hauptstadt von Italien? {~Mailand =Rom}\n");
+        QVERIFY(!quiz.isEmpty());
         const QString folder = home.filePath(QStringLiteral("Erdkunde"));
         QVERIFY(QDir().mkpath(folder));
         ScriptedDialogs dialogs;
@@ -306,17 +310,10 @@ private slots:
     // No folder chosen: nothing is taken and the start page stays.
     void quiz_withoutAFolder_keepsTheStartPage()
     {
-        const QuizExchange::ImportResult probe =
-            QuizExchange::importQuiz("::Q1:: Frage? {=a ~b}\n", QuizExchange::Format::Gift, false);
-        if (!probe.ok)
-            QSKIP(qPrintable(QStringLiteral("the quiz import of this build reads no GIFT yet: ") + probe.error));
         TestHome home;
         ProgramFolder program;
-        const QString quiz = home.filePath(QStringLiteral("Kurz.gift"));
-        QFile file(quiz);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("::Q1:: Frage? {=a ~b}\n");
-        file.close();
+        const QString quiz = writeQuiz(home, QStringLiteral("Kurz.gift"), "::Q1:: Frage? {=a ~b}\n");
+        QVERIFY(!quiz.isEmpty());
         ScriptedDialogs dialogs;
         TeacherApp app(program.environment());
         app.mainWindow()->showAtStart();
