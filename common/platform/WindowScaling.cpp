@@ -2,6 +2,7 @@
 #include "WindowScaling.h"
 
 #include <QAbstractButton>
+#include <QEvent>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFontMetricsF>
@@ -190,4 +191,38 @@ void fitTextBoxFont(QPlainTextEdit *box)
         font.setPixelSize(pixels);
         box->setFont(font);
     }
+}
+
+namespace {
+
+// Fits its box's font on the box's first show, then goes.
+class FitWhenShown : public QObject
+{
+public:
+    explicit FitWhenShown(QPlainTextEdit *box)
+        : QObject(box)
+    {
+        box->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show) {
+            auto *box = static_cast<QPlainTextEdit *>(watched);
+            box->removeEventFilter(this);
+            fitTextBoxFont(box);
+            deleteLater();
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void fitTextBoxFontWhenShown(QPlainTextEdit *box)
+{
+    if (box->isVisible())
+        fitTextBoxFont(box);
+    else
+        new FitWhenShown(box);
 }

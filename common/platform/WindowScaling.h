@@ -30,3 +30,6 @@ int largestFittingPixelSize(const QFont &font, const QStringList &lines, const Q
 // Lowers the font of a multi-line text box until each of its lines shows whole and unbroken,
 // all of them at once, without scrolling.
 void fitTextBoxFont(QPlainTextEdit *box);
+// The same, done when the box is first shown (at once when it shows already): measuring a font
+// at several sizes costs a start more than it does a click.
+void fitTextBoxFontWhenShown(QPlainTextEdit *box);

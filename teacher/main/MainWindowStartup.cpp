@@ -75,8 +75,8 @@ void MainWindow::adaptToScreen()
     statusBar->setGeometry(0, height() - statusBar->height(), width(), statusBar->height());
     // The start picture is drawn for its scaled place, so it fills it, centred in its panel.
     m_startPage->startPicture->setPixmap(StartPictures::startPicture(m_startPage->startPicture->size()));
-    // The choice-model note shows all its lines whole with this desktop's font.
-    fitTextBoxFont(m_editorView->choiceModelNote);
+    // The choice-model note shows all its lines whole with this desktop's font, from its first showing.
+    fitTextBoxFontWhenShown(m_editorView->choiceModelNote);
 
     TeacherState &state = m_app.state;
     state.blockRow = 1;

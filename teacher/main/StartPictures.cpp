@@ -3,11 +3,84 @@
 
 #include "PictureMemory.h"
 
+#include <QIconEngine>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 
 #include <algorithm>
+
+namespace {
+
+// An icon drawn the first time it is painted or asked for a picture, not when it is made: the
+// letter i needs a font of its own, which a start that shows no such button need not load.
+class DrawnOnFirstUse : public QIconEngine
+{
+public:
+    DrawnOnFirstUse(QPixmap (*draw)(), QSize size)
+        : m_draw(draw)
+        , m_size(size)
+    {
+    }
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override { return icon().pixmap(size, mode, state); }
+
+    QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state, qreal scale) override
+    {
+        return icon().pixmap(size, scale, mode, state);
+    }
+
+    // As a picture of m_size answers, without drawing it: no larger than asked, in proportion.
+    QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override
+    {
+        QSize actual = m_size;
+        if (actual.width() > size.width() || actual.height() > size.height())
+            actual.scale(size, Qt::KeepAspectRatio);
+        return actual;
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return {m_size}; }
+    QString key() const override { return QStringLiteral("DrawnOnFirstUse"); }
+    QIconEngine *clone() const override { return new DrawnOnFirstUse(*this); }
+
+private:
+    const QIcon &icon()
+    {
+        if (m_icon.isNull())
+            m_icon = QIcon(m_draw());
+        return m_icon;
+    }
+
+    QPixmap (*m_draw)();
+    QSize m_size;
+    QIcon m_icon;
+};
+
+QPixmap drawInfoIcon()
+{
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(QColor(0x1E, 0x5A, 0xC8));
+    painter.setPen(Qt::NoPen);
+    painter.drawEllipse(QRectF(1, 1, 30, 30));
+    QFont font;
+    font.setPixelSize(24);
+    font.setBold(true);
+    font.setFamily(QStringLiteral("serif"));
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(pixmap.rect(), Qt::AlignCenter, QStringLiteral("i"));
+    return pixmap;
+}
+
+} // namespace
 
 namespace StartPictures {
 
@@ -93,21 +166,7 @@ QPixmap startPicture(QSize scaledSize)
 
 QIcon infoIcon()
 {
-    QPixmap pixmap(32, 32);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(QColor(0x1E, 0x5A, 0xC8));
-    painter.setPen(Qt::NoPen);
-    painter.drawEllipse(QRectF(1, 1, 30, 30));
-    QFont font;
-    font.setPixelSize(24);
-    font.setBold(true);
-    font.setFamily(QStringLiteral("serif"));
-    painter.setFont(font);
-    painter.setPen(Qt::white);
-    painter.drawText(pixmap.rect(), Qt::AlignCenter, QStringLiteral("i"));
-    return QIcon(pixmap);
+    return QIcon(new DrawnOnFirstUse(&drawInfoIcon, QSize(32, 32)));
 }
 
 QIcon forwardIcon()

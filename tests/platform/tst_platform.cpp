@@ -7,6 +7,8 @@
 #include "Recorder.h"
 #include "ScriptedDialogs.h"
 #include "SingleLineFields.h"
+#include "DesignLayout.h"
+#include "WindowScaling.h"
 
 #include <QApplication>
 #include <QDir>
@@ -18,6 +20,9 @@
 #include <QLocale>
 #include <QPainter>
 #include <QPixmap>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
@@ -28,6 +33,38 @@ class TestPlatform : public QObject
     Q_OBJECT
 
 private slots:
+    // A text box whose lines are too wide for it shows every line whole once it shows, whether it
+    // was hidden when its fitting was asked for (it is then fitted on its first showing) or not.
+    void textBoxFont_fitsWhenShown_data()
+    {
+        QTest::addColumn<bool>("shownFirst");
+        QTest::newRow("hidden, shown later") << false;
+        QTest::newRow("shown already") << true;
+    }
+
+    void textBoxFont_fitsWhenShown()
+    {
+        QFETCH(bool, shownFirst);
+        QWidget window;
+        window.resize(400, 200);
+        auto *box = new QPlainTextEdit(&window);
+        box->setGeometry(0, 0, 240, 120);
+        box->setFont(pixelFont(16));
+        box->setPlainText(QStringLiteral("Eine Zeile, die bei sechzehn Pixeln zu breit ist\nund eine zweite"));
+        box->setVisible(shownFirst);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        fitTextBoxFontWhenShown(box);
+        box->show();
+        QCoreApplication::processEvents();
+
+        QVERIFY(box->font().pixelSize() < 16);
+        const QFontMetricsF metrics(box->font());
+        const qreal margins = 2 * box->document()->documentMargin();
+        for (QTextBlock block = box->document()->firstBlock(); block.isValid(); block = block.next())
+            QVERIFY2(metrics.horizontalAdvance(block.text()) + margins <= box->contentsRect().width(), qPrintable(block.text()));
+    }
+
     void initTestCase()
     {
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
