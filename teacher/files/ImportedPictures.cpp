@@ -4,7 +4,7 @@
 #include "AttachmentName.h"
 #include "RegularFile.h"
 #include "SafePath.h"
-#include "SaveFile.h"
+#include "SaveBatch.h"
 #include "TestLayout.h"
 
 #include <QDir>
@@ -57,22 +57,18 @@ QString freeName(const QString &folder, const QString &name, const QByteArray &b
 
 bool place(const QList<QuizExchange::Picture> &pictures, Grid &grid, const QString &folder, QString *error)
 {
-    QStringList written;
+    // One batch: it never replaces a file (not even one made in the meantime), and until it is
+    // kept its destructor takes back every picture it wrote.
+    SaveBatch batch;
     QHash<QString, QString> renamed;
-    const auto undo = [&written] {
-        for (const QString &path : written)
-            QFile::remove(path);
-    };
     for (const QuizExchange::Picture &picture : pictures) {
         const QString problem = AttachmentName::problem(picture.fileName);
         if (!problem.isEmpty()) {
-            undo();
             *error = problem;
             return false;
         }
         const QString name = freeName(folder, picture.fileName, picture.data);
         if (name.isEmpty()) {
-            undo();
             *error = QStringLiteral("Für das Bild „%1“ ist im Projektordner „%2“ kein freier Name zu finden.")
                          .arg(picture.fileName, QDir::toNativeSeparators(folder));
             return false;
@@ -80,17 +76,22 @@ bool place(const QList<QuizExchange::Picture> &pictures, Grid &grid, const QStri
         const QString path = SafePath::join(folder, name);
         if (!taken(path)) {
             QString cause;
-            if (!SaveFile::write(path, picture.data, &cause)) {
-                undo();
+            if (!batch.write(path, picture.data, &cause)) {
                 *error = QStringLiteral("Das Bild „%1“ konnte nicht gespeichert werden.\r%2")
                              .arg(QDir::toNativeSeparators(path), cause);
                 return false;
             }
-            written << path;
         }
         if (name != picture.fileName)
             renamed.insert(picture.fileName, name);
     }
+    QString cause;
+    if (!batch.commit(&cause)) {
+        *error = QStringLiteral("Die Bilder konnten nicht im Projektordner „%1“ gespeichert werden.\r%2")
+                     .arg(QDir::toNativeSeparators(folder), cause);
+        return false;
+    }
+    batch.keep();
     if (!renamed.isEmpty()) {
         for (int row = 1; row < grid.rowCount(); row += RowsPerBlock) {
             const auto found = renamed.constFind(grid.cell(PictureColumn, row));
