@@ -178,10 +178,19 @@ bool TeacherCopies::store(const QString &savedPath, const QByteArray &bytes, QSt
     return true;
 }
 
-QList<TeacherCopies::Copy> TeacherCopies::copies() const
+QList<TeacherCopies::Copy> TeacherCopies::copies(QString *problem) const
 {
     QList<Copy> copies;
-    const ListRead list = readList(SafePath::join(m_folder, listName()));
+    const QString listPath = SafePath::join(m_folder, listName());
+    const ListRead list = readList(listPath);
+    if (!list.ok) {
+        if (problem) {
+            *problem = QStringLiteral("Die Liste deiner Testkopien „%1“ ist beschädigt. Verglichen wurde mit den Kopien, "
+                                      "die sich im Ordner „%2“ noch finden.")
+                           .arg(native(listPath), native(m_folder));
+        }
+        return copiesInFolder();
+    }
     for (const QJsonValue &value : list.entries) {
         const QJsonObject entry = value.toObject();
         const QString relative = entry.value(QStringLiteral("path")).toString();
@@ -198,6 +207,33 @@ QList<TeacherCopies::Copy> TeacherCopies::copies() const
         copies << copy;
     }
     std::reverse(copies.begin(), copies.end());
+    std::stable_sort(copies.begin(), copies.end(), [](const Copy &a, const Copy &b) { return a.time > b.time; });
+    return copies;
+}
+
+QList<TeacherCopies::Copy> TeacherCopies::copiesInFolder() const
+{
+    QList<Copy> copies;
+    const QFileInfoList folders = QDir(m_folder).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+    for (const QFileInfo &folder : folders) {
+        const QFileInfoList files = QDir(folder.filePath()).entryInfoList({QStringLiteral("*.test")}, QDir::Files | QDir::NoSymLinks);
+        for (const QFileInfo &file : files) {
+            Copy copy;
+            copy.path = file.filePath();
+            // "2026-12-17 14-03-05 Mathe.test" or "2026-12-17 14-03-05 (2) Mathe.test"
+            const QString name = file.fileName();
+            QDateTime time = QDateTime::fromString(name.left(19), QStringLiteral("yyyy-MM-dd HH-mm-ss"));
+            QString rest = name.mid(20);
+            if (rest.startsWith(QLatin1Char('('))) {
+                const qsizetype close = rest.indexOf(QStringLiteral(") "));
+                if (close > 0)
+                    rest = rest.mid(close + 2);
+            }
+            copy.fileName = time.isValid() ? rest : name;
+            copy.time = time.isValid() ? time.toUTC() : file.lastModified().toUTC();
+            copies << copy;
+        }
+    }
     std::stable_sort(copies.begin(), copies.end(), [](const Copy &a, const Copy &b) { return a.time > b.time; });
     return copies;
 }

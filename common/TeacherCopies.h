@@ -43,13 +43,16 @@ public:
     bool store(const QString &savedPath, const QByteArray &bytes, QString *error = nullptr,
                const QDateTime &time = QDateTime::currentDateTimeUtc());
 
-    // Every copy in the list, newest first. A list that cannot be read gives none; a copy whose file
-    // has gone is left out.
-    QList<Copy> copies() const;
+    // Every copy in the list, newest first; a copy whose file has gone is left out. When the list
+    // cannot be read (cut short by a full disk, say), the copies are taken from the folder itself, as
+    // far as their names tell (no project folder, the time from the name), and problem says so in German.
+    QList<Copy> copies(QString *problem = nullptr) const;
 
     // True when path lies inside the folder of the copies (a test opened from there).
     bool contains(const QString &path) const;
 
 private:
+    QList<Copy> copiesInFolder() const;
+
     QString m_folder;
 };

@@ -1,13 +1,19 @@
-// Checks each answer file of a class against the tests the teacher saved, and mends a rewritten key.
+// Checks each answer file of a class against the tests the teacher saved and against its class, and
+// mends a rewritten key.
 #include "AnswerCheck.h"
 
 #include "AnswerSheet.h"
+#include "Cp1252.h"
 #include "Scoring.h"
+#include "QuestionTexts.h"
 #include "TestLayout.h"
 
 #include <QHash>
+#include <QSet>
+#include <QRandomGenerator>
 
 #include <algorithm>
+#include <optional>
 
 namespace Evaluation {
 
@@ -16,6 +22,8 @@ using namespace TestLayout;
 namespace {
 
 constexpr int AnswerRows = RowsPerBlock - 1;
+// The single-choice marker is weighed as one more question with one answer row.
+constexpr quint64 SingleChoiceItem = 0;
 
 struct Words
 {
@@ -41,24 +49,177 @@ int questionsOf(const AnswerSheet &sheet)
     return endRow < 0 ? 0 : endRow / RowsPerBlock;
 }
 
-bool isFreeText(const AnswerSheet &sheet, int question)
+// A key as its cells hold it: bit i of right ("wahr") and wrong ("falsch") for answer row i + 1, only
+// for rows that show an answer.
+struct Key
 {
-    return sheet.cell(PictureColumn, textMarkerRow(blockRow(question))) == words().text;
+    quint8 right = 0;
+    quint8 wrong = 0;
+    friend bool operator==(Key a, Key b) { return a.right == b.right && a.wrong == b.wrong; }
+    friend bool operator!=(Key a, Key b) { return !(a == b); }
+    // The rows this key says anything about.
+    quint8 set() const { return right | wrong; }
+};
+
+// True when key says on every row that the teacher's key sets what the teacher's key says.
+bool agrees(Key key, Key teachers)
+{
+    const quint8 mask = teachers.set();
+    return ((key.right ^ teachers.right) & mask) == 0 && ((key.wrong ^ teachers.wrong) & mask) == 0;
 }
 
-quint64 textsHash(const std::vector<int> &sorted)
+struct Question
 {
-    quint64 hash = 1469598103934665603ull;
-    for (const int id : sorted) {
-        hash ^= static_cast<quint64>(static_cast<quint32>(id));
-        hash *= 1099511628211ull;
+    quint64 id = 0; // what makes it this question
+    Key key;
+    bool freeText = false;
+};
+
+// The questions of a test or answer file by their place, and their key.
+struct Sheet
+{
+    std::vector<Question> questions;
+    Key single; // the single-choice marker: right when set, wrong when not
+    quint64 signature = 0; // the questions whatever their order
+    quint64 order = 0;     // the questions in their order
+    // item → place (from 0). A question that occurs once is its own item; questions that are alike
+    // in everything but their key (twins) are items by their turn among the twins, which only files
+    // of the same order share.
+    QHash<quint64, int> places;
+    std::vector<quint64> items;      // the questions that occur once, in their order
+    std::vector<quint64> twinItems;  // the twins, in their order
+
+    std::optional<Key> keyOf(quint64 item) const
+    {
+        if (item == SingleChoiceItem)
+            return single;
+        const auto place = places.constFind(item);
+        if (place == places.constEnd())
+            return std::nullopt;
+        return questions[static_cast<size_t>(place.value())].key;
     }
-    return hash;
+};
+
+quint64 seed()
+{
+    // Drawn per run, so a pupil cannot make two questions look alike to the check.
+    static const quint64 value = QRandomGenerator::system()->generate64();
+    return value;
 }
 
-void appendInt(QByteArray &bytes, int value)
+quint64 mix(quint64 hash, QByteArrayView field)
 {
-    bytes.append(reinterpret_cast<const char *>(&value), sizeof value);
+    hash ^= static_cast<quint64>(field.size()) * 0x9E3779B97F4A7C15ull;
+    return static_cast<quint64>(qHashBits(field.data(), static_cast<size_t>(field.size()), static_cast<size_t>(hash))) * 0xff51afd7ed558ccdull
+        ^ hash;
+}
+
+quint64 questionId(const AnswerSheet &sheet, int question, bool freeText)
+{
+    const int block = blockRow(question);
+    quint64 hash = seed();
+    hash = mix(hash, QuestionTexts::stemOf(sheet.cell(TextColumn, block)));
+    hash = mix(hash, sheet.cell(PictureColumn, block));
+    hash = mix(hash, sheet.cell(MediaColumn, block));
+    hash = mix(hash, freeText ? QByteArrayView("T") : QByteArrayView("M"));
+    // What a pupil types into a free-text question is no part of it.
+    if (!freeText) {
+        for (int i = 1; i <= AnswerRows; ++i)
+            hash = mix(hash, sheet.cell(TextColumn, answerRow(block, i)));
+    }
+    return hash == SingleChoiceItem ? 1 : hash;
+}
+
+Key keyOf(const AnswerSheet &sheet, int question)
+{
+    const int block = blockRow(question);
+    Key key;
+    for (int i = 0; i < AnswerRows; ++i) {
+        const int row = answerRow(block, i + 1);
+        if (!shownAnswer(sheet.cell(TextColumn, row)))
+            continue;
+        const QByteArrayView cell = sheet.cell(KeyColumn, row);
+        if (cell == words().right)
+            key.right |= quint8(1u << i);
+        else if (cell == words().wrong)
+            key.wrong |= quint8(1u << i);
+    }
+    return key;
+}
+
+void read(const AnswerSheet &sheet, Sheet &into)
+{
+    const int questions = questionsOf(sheet);
+    into.questions.clear();
+    into.questions.reserve(static_cast<size_t>(questions));
+    for (int question = 1; question <= questions; ++question) {
+        Question entry;
+        entry.freeText = sheet.cell(PictureColumn, textMarkerRow(blockRow(question))) == words().text;
+        entry.id = questionId(sheet, question, entry.freeText);
+        if (!entry.freeText)
+            entry.key = keyOf(sheet, question);
+        into.questions.push_back(entry);
+    }
+    into.single = sheet.singleChoice() ? Key{1, 0} : Key{0, 1};
+    std::vector<quint64> ids;
+    ids.reserve(into.questions.size());
+    for (const Question &question : into.questions)
+        ids.push_back(question.id);
+    quint64 order = 1469598103934665603ull;
+    for (const quint64 id : ids) {
+        order ^= id;
+        order *= 1099511628211ull;
+    }
+    into.order = order ^ static_cast<quint64>(ids.size());
+    std::sort(ids.begin(), ids.end());
+    quint64 signature = 1469598103934665603ull;
+    for (const quint64 id : ids) {
+        signature ^= id;
+        signature *= 1099511628211ull;
+    }
+    into.signature = signature ^ static_cast<quint64>(ids.size());
+    into.places.clear();
+    into.items.clear();
+    into.twinItems.clear();
+    QHash<quint64, int> turns;
+    for (size_t i = 0; i < into.questions.size(); ++i) {
+        const Question &question = into.questions[i];
+        if (question.freeText)
+            continue;
+        const auto range = std::equal_range(ids.begin(), ids.end(), question.id);
+        if (range.second - range.first == 1) {
+            into.places.insert(question.id, static_cast<int>(i));
+            into.items.push_back(question.id);
+        } else {
+            const int turn = turns[question.id]++;
+            const quint64 item = (question.id ^ (0x9E3779B97F4A7C15ull * static_cast<quint64>(turn + 1))) | 1;
+            into.places.insert(item, static_cast<int>(i));
+            into.twinItems.push_back(item);
+        }
+    }
+}
+
+QString germanTime(const QDateTime &time)
+{
+    const QDateTime local = time.toLocalTime();
+    return QStringLiteral("am %1 um %2 Uhr").arg(local.toString(QStringLiteral("dd.MM.yyyy")), local.toString(QStringLiteral("HH:mm")));
+}
+
+int rank(Finding finding)
+{
+    switch (finding) {
+    case Finding::InOrder:
+        return 0;
+    case Finding::NotChecked:
+        return 1;
+    case Finding::DiffersFromClass:
+        return 2;
+    case Finding::NoTest:
+        return 3;
+    case Finding::KeyChanged:
+        return 4;
+    }
+    return 0;
 }
 
 } // namespace
@@ -90,230 +251,429 @@ bool isSuspicious(Finding finding)
     return finding == Finding::KeyChanged || finding == Finding::NoTest || finding == Finding::DiffersFromClass;
 }
 
-void AnswerCheck::addReference(const AnswerSheet &test, Trust trust)
+struct AnswerCheck::Data
 {
-    const int questions = questionsOf(test);
-    if (questions == 0)
-        return; // nothing an answer file could be matched by
-    Reference reference;
-    reference.trust = trust;
-    reference.singleChoice = test.singleChoice();
-    reference.questions.reserve(static_cast<size_t>(questions));
-    m_sorted.clear();
-    for (int question = 1; question <= questions; ++question) {
-        ReferenceQuestion entry;
-        const int block = blockRow(question);
-        entry.stem = m_texts.internStem(QuestionTexts::stemOf(test.cell(TextColumn, block)));
-        if (!isFreeText(test, question)) {
-            entry.answers = m_texts.findAnswers(test, question, true);
-            for (int i = 0; i < AnswerRows; ++i) {
-                const QByteArrayView key = test.cell(KeyColumn, answerRow(block, i + 1));
-                if (key == words().right)
-                    entry.keyTrue |= quint8(1u << i);
-                else if (key == words().wrong)
-                    entry.keyFalse |= quint8(1u << i);
-            }
-        }
-        reference.questions.push_back(entry);
-        m_sorted.push_back(entry.stem);
-    }
-    std::sort(m_sorted.begin(), m_sorted.end());
-    m_byTexts.insert(textsHash(m_sorted), static_cast<int>(m_references.size()));
-    m_references.push_back(std::move(reference));
-}
-
-bool AnswerCheck::matches(const AnswerSheet &sheet, const Reference &reference)
-{
-    const size_t questions = m_stems.size();
-    if (reference.questions.size() != questions)
-        return false;
-    m_mapping.assign(questions, -1);
-    m_used.assign(questions, 0);
-    const auto fits = [&](size_t k, size_t j) {
-        const ReferenceQuestion &candidate = reference.questions[j];
-        if (m_used[j] || candidate.stem != m_stems[k])
-            return false;
-        if (candidate.answers == FreeText)
-            return true;
-        if (m_answers[k] == NotLookedUp)
-            m_answers[k] = m_texts.findAnswers(sheet, static_cast<int>(k) + 1, false);
-        return m_answers[k] == candidate.answers;
+    struct TestEntry
+    {
+        Test about;
+        Sheet sheet;
+        QList<QByteArray> stems; // by place, for the notes
+        int order = 0;
     };
-    for (size_t k = 0; k < questions; ++k) {
-        // The same place first: a test's files hold its questions in its order.
-        size_t found = questions;
-        if (fits(k, k)) {
-            found = k;
-        } else {
-            for (size_t j = 0; j < questions && found == questions; ++j) {
-                if (fits(k, j))
-                    found = j;
+    // A key cell to set in a file as it is scored.
+    struct Mend
+    {
+        int place = 0; // from 0; -1 for the single-choice marker
+        quint64 id = 0;
+        Key key; // the teacher's key; only its set rows are written
+    };
+    struct File
+    {
+        Sheet sheet;
+        Finding finding = Finding::InOrder;
+        std::vector<Mend> mends;
+    };
+
+    std::vector<TestEntry> tests;
+    std::vector<File> files;
+    QList<TestFinding> testFindings;
+    QStringList notes;
+    QSet<QPair<quint64, quint64>> changedElsewhere; // (group, item) whose key was changed on another computer
+    bool settled = false;
+
+    // The teacher's versions of a test, the one the class is scored by first.
+    std::vector<const TestEntry *> trustedOf(quint64 signature) const;
+    void settleGroup(quint64 signature, const std::vector<int> &members, bool anyTestMatched,
+                     QHash<QPair<quint64, quint64>, Key> &majorities);
+    // Weighs items of the files members against the teacher's versions and the tests beside them;
+    // the class's keys are kept in majorities under the group's key.
+    void settleItems(quint64 group, const std::vector<quint64> &items, const std::vector<int> &members,
+                     const std::vector<const TestEntry *> &trusted, const std::vector<const TestEntry *> &beside,
+                     bool markUnchecked, QHash<QPair<quint64, quint64>, Key> &majorities);
+    void settleBesideTests(const QHash<quint64, std::vector<int>> &groups, const QHash<QPair<quint64, quint64>, Key> &majorities);
+    void raise(File &file, Finding finding)
+    {
+        if (rank(finding) > rank(file.finding))
+            file.finding = finding;
+    }
+    static QString label(const TestEntry &test, quint64 item);
+};
+
+AnswerCheck::AnswerCheck()
+    : d(std::make_unique<Data>())
+{
+}
+
+AnswerCheck::~AnswerCheck() = default;
+AnswerCheck::AnswerCheck(AnswerCheck &&) noexcept = default;
+AnswerCheck &AnswerCheck::operator=(AnswerCheck &&) noexcept = default;
+
+void AnswerCheck::addTest(const AnswerSheet &test, const Test &about)
+{
+    Data::TestEntry entry;
+    read(test, entry.sheet);
+    if (entry.sheet.questions.empty())
+        return; // nothing an answer file could be matched by
+    entry.about = about;
+    entry.order = static_cast<int>(d->tests.size());
+    for (int question = 1; question <= static_cast<int>(entry.sheet.questions.size()); ++question)
+        entry.stems << QuestionTexts::stemOf(test.cell(TextColumn, blockRow(question))).toByteArray();
+    d->tests.push_back(std::move(entry));
+}
+
+int AnswerCheck::testCount() const
+{
+    return static_cast<int>(d->tests.size());
+}
+
+void AnswerCheck::addAnswerFile(const AnswerSheet &sheet)
+{
+    Data::File file;
+    read(sheet, file.sheet);
+    d->files.push_back(std::move(file));
+    d->settled = false;
+}
+
+std::vector<const AnswerCheck::Data::TestEntry *> AnswerCheck::Data::trustedOf(quint64 signature) const
+{
+    std::vector<const TestEntry *> trusted;
+    for (const TestEntry &test : tests) {
+        if (test.about.source != Source::Beside && test.sheet.signature == signature)
+            trusted.push_back(&test);
+    }
+    // Named tests first, in the order given; then the copies, newest first.
+    std::stable_sort(trusted.begin(), trusted.end(), [](const TestEntry *a, const TestEntry *b) {
+        const bool aNamed = a->about.source == Source::Named;
+        const bool bNamed = b->about.source == Source::Named;
+        if (aNamed != bNamed)
+            return aNamed;
+        if (aNamed)
+            return a->order < b->order;
+        return a->about.saved > b->about.saved;
+    });
+    return trusted;
+}
+
+QString AnswerCheck::Data::label(const TestEntry &test, quint64 item)
+{
+    if (item == SingleChoiceItem)
+        return QStringLiteral("Die Einstellung „Single Choice“");
+    const int place = test.sheet.places.value(item, -1);
+    if (place < 0)
+        return {};
+    QString stem = Cp1252::decode(test.stems.at(place));
+    stem.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    if (stem.size() > 60)
+        stem = stem.left(59).trimmed() + QStringLiteral("…");
+    return QStringLiteral("Aufgabe %1 („%2“)").arg(place + 1).arg(stem);
+}
+
+void AnswerCheck::Data::settleGroup(quint64 signature, const std::vector<int> &members, bool anyTestMatched,
+                                    QHash<QPair<quint64, quint64>, Key> &majorities)
+{
+    const std::vector<const TestEntry *> trusted = trustedOf(signature);
+    std::vector<const TestEntry *> beside;
+    for (const TestEntry &test : tests) {
+        if (test.about.source == Source::Beside && test.sheet.signature == signature)
+            beside.push_back(&test);
+    }
+    if (trusted.empty() && beside.empty() && members.size() == 1) {
+        // A file alone with its questions: another test's, or texts changed so no test matches.
+        files[static_cast<size_t>(members.front())].finding = anyTestMatched ? Finding::NoTest : Finding::NotChecked;
+        return;
+    }
+
+    const Sheet &first = files[static_cast<size_t>(members.front())].sheet;
+    std::vector<quint64> items{SingleChoiceItem};
+    items.insert(items.end(), first.items.begin(), first.items.end());
+    settleItems(signature, items, members, trusted, beside, true, majorities);
+
+    // Twins are told apart by their place only among files and tests of one order.
+    QHash<quint64, std::vector<int>> byOrder;
+    QList<quint64> orders;
+    for (const int member : members) {
+        const quint64 order = files[static_cast<size_t>(member)].sheet.order;
+        if (!byOrder.contains(order))
+            orders << order;
+        byOrder[order].push_back(member);
+    }
+    for (const quint64 order : std::as_const(orders)) {
+        const std::vector<int> &sameOrder = byOrder[order];
+        const Sheet &sample = files[static_cast<size_t>(sameOrder.front())].sheet;
+        if (sample.twinItems.empty())
+            continue;
+        std::vector<const TestEntry *> trustedInOrder;
+        std::vector<const TestEntry *> besideInOrder;
+        for (const TestEntry *test : trusted) {
+            if (test->sheet.order == order)
+                trustedInOrder.push_back(test);
+        }
+        for (const TestEntry *test : beside) {
+            if (test->sheet.order == order)
+                besideInOrder.push_back(test);
+        }
+        settleItems(order, sample.twinItems, sameOrder, trustedInOrder, besideInOrder, false, majorities);
+    }
+}
+
+void AnswerCheck::Data::settleItems(quint64 group, const std::vector<quint64> &items, const std::vector<int> &members,
+                                    const std::vector<const TestEntry *> &trusted, const std::vector<const TestEntry *> &beside,
+                                    bool markUnchecked, QHash<QPair<quint64, quint64>, Key> &majorities)
+{
+    const int n = static_cast<int>(members.size());
+    std::vector<Key> keys(members.size());
+    for (const quint64 item : items) {
+        for (int m = 0; m < n; ++m)
+            keys[static_cast<size_t>(m)] = files[static_cast<size_t>(members[static_cast<size_t>(m)])].sheet.keyOf(item).value_or(Key{});
+        // The class's key: the one more than half of the files carry.
+        std::optional<Key> majority;
+        if (n >= 2) {
+            std::vector<std::pair<Key, int>> counts;
+            for (const Key key : keys) {
+                auto found = std::find_if(counts.begin(), counts.end(), [key](const auto &c) { return c.first == key; });
+                if (found == counts.end())
+                    counts.emplace_back(key, 1);
+                else
+                    ++found->second;
+            }
+            for (const auto &count : counts) {
+                if (2 * count.second > n)
+                    majority = count.first;
             }
         }
-        if (found == questions)
-            return false;
-        m_used[found] = 1;
-        m_mapping[k] = static_cast<int>(found);
-    }
-    return true;
-}
+        if (majority)
+            majorities.insert({group, item}, *majority);
 
-bool AnswerCheck::sameKey(const AnswerSheet &sheet, const Reference &reference) const
-{
-    if (sheet.singleChoice() != reference.singleChoice)
-        return false;
-    for (size_t k = 0; k < m_mapping.size(); ++k) {
-        const ReferenceQuestion &question = reference.questions[static_cast<size_t>(m_mapping[k])];
-        if (question.answers == FreeText)
+        if (trusted.empty()) {
+            for (int m = 0; m < n; ++m) {
+                File &file = files[static_cast<size_t>(members[static_cast<size_t>(m)])];
+                if (!majority) {
+                    if (markUnchecked)
+                        raise(file, Finding::NotChecked);
+                } else if (keys[static_cast<size_t>(m)] != *majority) {
+                    raise(file, Finding::DiffersFromClass);
+                }
+            }
             continue;
-        const int block = blockRow(static_cast<int>(k) + 1);
-        for (int i = 0; i < AnswerRows; ++i) {
-            const int row = answerRow(block, i + 1);
-            if (!shownAnswer(sheet.cell(TextColumn, row)))
+        }
+
+        std::vector<Key> teachers;
+        for (const TestEntry *test : trusted)
+            teachers.push_back(test->sheet.keyOf(item).value_or(Key{}));
+        const auto anyTeachers = [&](Key key) {
+            return std::any_of(teachers.begin(), teachers.end(), [key](Key t) { return agrees(key, t); });
+        };
+
+        const bool someFileHasTeachersKey = std::any_of(keys.begin(), keys.end(), anyTeachers);
+        if (majority && !anyTeachers(*majority) && !someFileHasTeachersKey) {
+            // Most files carry a key the teacher never saved here, and none carries one the teacher
+            // did: the test was changed on another computer. The files keep their key; a file that
+            // disagrees with the class as well is named, but there is no key to trust that could mend it.
+            changedElsewhere.insert({group, item});
+            for (int m = 0; m < n; ++m) {
+                const Key key = keys[static_cast<size_t>(m)];
+                if (key != *majority && !anyTeachers(key))
+                    raise(files[static_cast<size_t>(members[static_cast<size_t>(m)])], Finding::DiffersFromClass);
+            }
+            const TestEntry *confirming = nullptr;
+            for (const TestEntry *test : beside) {
+                if (test->sheet.keyOf(item).value_or(Key{}) == *majority) {
+                    confirming = test;
+                    break;
+                }
+            }
+            const QString what = label(confirming ? *confirming : *trusted.front(), item);
+            const QString text = confirming
+                ? QStringLiteral("%1: Die Testdatei „%2“ und die Antwortdateien tragen eine andere Lösung als deine Kopie "
+                                 "auf diesem Computer. Der Test wurde wohl an einem anderen Computer geändert; bewertet ist "
+                                 "mit der Lösung der Antwortdateien.")
+                      .arg(what, confirming->about.path)
+                : QStringLiteral("%1: Die Antwortdateien tragen übereinstimmend eine andere Lösung als deine Kopie auf "
+                                 "diesem Computer. Der Test wurde wohl an einem anderen Computer geändert; bewertet ist mit "
+                                 "der Lösung der Antwortdateien.")
+                      .arg(what);
+            if (!notes.contains(text))
+                notes << text;
+            continue;
+        }
+
+        // The class is scored by the teacher's newest key.
+        const TestEntry &newest = *trusted.front();
+        const Key newestKey = teachers.front();
+        bool corrected = false;
+        for (int m = 0; m < n; ++m) {
+            const Key key = keys[static_cast<size_t>(m)];
+            if (agrees(key, newestKey))
                 continue;
-            if ((question.keyTrue >> i & 1) && sheet.cell(KeyColumn, row) != words().right)
-                return false;
-            if ((question.keyFalse >> i & 1) && sheet.cell(KeyColumn, row) != words().wrong)
-                return false;
+            File &file = files[static_cast<size_t>(members[static_cast<size_t>(m)])];
+            Mend mend;
+            mend.key = newestKey;
+            mend.place = item == SingleChoiceItem ? -1 : file.sheet.places.value(item);
+            if (mend.place >= 0)
+                mend.id = file.sheet.questions[static_cast<size_t>(mend.place)].id;
+            file.mends.push_back(mend);
+            if (anyTeachers(key))
+                corrected = true; // a key the teacher gave, and changed since
+            else
+                raise(file, Finding::KeyChanged);
+        }
+        if (corrected) {
+            // When: the oldest of the newest versions that carry the key the class is scored by.
+            QDateTime since = newest.about.saved;
+            for (size_t v = 1; v < trusted.size() && newest.about.source != Source::Named; ++v) {
+                if (teachers[v] != newestKey)
+                    break;
+                since = trusted[v]->about.saved;
+            }
+            QString text = QStringLiteral("%1: Lösung %2 korrigiert").arg(label(newest, item), germanTime(since));
+            if (newest.about.source == Source::Named)
+                text += QStringLiteral(" (Testdatei „%1“)").arg(newest.about.path);
+            text += QStringLiteral("; die Klasse ist mit der korrigierten Lösung bewertet.");
+            if (!notes.contains(text))
+                notes << text;
         }
     }
-    return true;
 }
 
-void AnswerCheck::mend(AnswerSheet &sheet, const Reference &reference) const
+void AnswerCheck::Data::settleBesideTests(const QHash<quint64, std::vector<int>> &groups,
+                                          const QHash<QPair<quint64, quint64>, Key> &majorities)
 {
-    sheet.setSingleChoice(reference.singleChoice);
-    for (size_t k = 0; k < m_mapping.size(); ++k) {
-        const ReferenceQuestion &question = reference.questions[static_cast<size_t>(m_mapping[k])];
-        if (question.answers == FreeText)
+    for (const TestEntry &test : tests) {
+        if (test.about.source != Source::Beside)
             continue;
-        const int block = blockRow(static_cast<int>(k) + 1);
+        // The teacher's copies of this test: saved under its name into its folder, or with its questions.
+        bool anyCopy = false;
+        bool sameBytes = false;
+        bool sameQuestions = false;
+        for (const TestEntry &copy : tests) {
+            if (copy.about.source != Source::TeacherCopy)
+                continue;
+            const bool sameFile = !copy.about.projectFolder.isEmpty() && copy.about.projectFolder == test.about.projectFolder
+                && copy.about.fileName.compare(test.about.fileName, Qt::CaseInsensitive) == 0;
+            if (!sameFile && copy.sheet.signature != test.sheet.signature)
+                continue;
+            anyCopy = true;
+            sameBytes = sameBytes || (!copy.about.sha256.isEmpty() && copy.about.sha256 == test.about.sha256);
+            sameQuestions = sameQuestions || copy.sheet.signature == test.sheet.signature;
+        }
+        if (sameBytes)
+            continue;
+        const bool taken = groups.contains(test.sheet.signature);
+        if (anyCopy && !sameQuestions) {
+            // Questions the teacher never saved here: a test the class did not take is a changed one.
+            if (!taken)
+                testFindings << TestFinding{test.about.path, changedTestFileText()};
+            continue;
+        }
+        const std::vector<const TestEntry *> trusted = trustedOf(test.sheet.signature);
+        std::vector<std::pair<quint64, bool>> items{{SingleChoiceItem, false}}; // item, twin
+        for (const quint64 item : test.sheet.items)
+            items.emplace_back(item, false);
+        for (const quint64 item : test.sheet.twinItems)
+            items.emplace_back(item, true);
+        bool differsFromTeacher = false;
+        bool differsFromClass = false;
+        for (const auto &[item, twin] : items) {
+            const Key key = test.sheet.keyOf(item).value_or(Key{});
+            const auto majority = majorities.constFind({twin ? test.sheet.order : test.sheet.signature, item});
+            const bool classAgrees = majority != majorities.constEnd() && majority.value() == key;
+            const bool changedBeforeTheLesson = changedElsewhere.contains({twin ? test.sheet.order : test.sheet.signature, item});
+            bool anyTeacher = false;
+            bool teacherAgrees = false;
+            for (const TestEntry *t : trusted) {
+                if (twin && t->sheet.order != test.sheet.order)
+                    continue;
+                anyTeacher = true;
+                teacherAgrees = teacherAgrees || agrees(key, t->sheet.keyOf(item).value_or(Key{}));
+            }
+            if (anyTeacher && !teacherAgrees && !(classAgrees && changedBeforeTheLesson))
+                differsFromTeacher = true;
+            if (!anyTeacher && majority != majorities.constEnd() && !classAgrees)
+                differsFromClass = true;
+        }
+        if (differsFromTeacher)
+            testFindings << TestFinding{test.about.path, anyCopy ? changedTestFileText() : findingText(Finding::DiffersFromClass)};
+        else if (differsFromClass)
+            testFindings << TestFinding{test.about.path, findingText(Finding::DiffersFromClass)};
+    }
+}
+
+void AnswerCheck::settle()
+{
+    d->notes.clear();
+    d->testFindings.clear();
+    d->changedElsewhere.clear();
+    QHash<quint64, std::vector<int>> groups;
+    QList<quint64> order; // the groups in the order of their first file
+    for (int i = 0; i < static_cast<int>(d->files.size()); ++i) {
+        Data::File &file = d->files[static_cast<size_t>(i)];
+        file.finding = Finding::InOrder;
+        file.mends.clear();
+        if (file.sheet.questions.empty()) {
+            file.finding = Finding::NotChecked;
+            continue;
+        }
+        auto &members = groups[file.sheet.signature];
+        if (members.empty())
+            order << file.sheet.signature;
+        members.push_back(i);
+    }
+    bool anyTestMatched = false;
+    for (const Data::TestEntry &test : d->tests)
+        anyTestMatched = anyTestMatched || groups.contains(test.sheet.signature);
+    QHash<QPair<quint64, quint64>, Key> majorities;
+    for (const quint64 signature : std::as_const(order))
+        d->settleGroup(signature, groups.value(signature), anyTestMatched, majorities);
+    d->settleBesideTests(groups, majorities);
+    d->settled = true;
+}
+
+void AnswerCheck::applyKey(int index, AnswerSheet &sheet) const
+{
+    if (index < 0 || static_cast<size_t>(index) >= d->files.size())
+        return;
+    const Data::File &file = d->files[static_cast<size_t>(index)];
+    const int questions = questionsOf(sheet);
+    for (const Data::Mend &mend : file.mends) {
+        if (mend.place < 0) {
+            sheet.setSingleChoice(mend.key.right != 0);
+            continue;
+        }
+        // The file is read anew for scoring: a question that is no longer the one weighed stays as it is.
+        const int question = mend.place + 1;
+        if (question > questions || sheet.cell(PictureColumn, textMarkerRow(blockRow(question))) == words().text
+            || questionId(sheet, question, false) != mend.id)
+            continue;
+        const int block = blockRow(question);
         for (int i = 0; i < AnswerRows; ++i) {
             const int row = answerRow(block, i + 1);
             if (!shownAnswer(sheet.cell(TextColumn, row)))
                 continue;
-            if (question.keyTrue >> i & 1)
+            if (mend.key.right >> i & 1)
                 sheet.setKeyCell(row, words().right);
-            else if (question.keyFalse >> i & 1)
+            else if (mend.key.wrong >> i & 1)
                 sheet.setKeyCell(row, words().wrong);
         }
     }
 }
 
-Finding AnswerCheck::check(AnswerSheet &sheet)
-{
-    const int questions = questionsOf(sheet);
-    m_stems.assign(static_cast<size_t>(questions), QuestionTexts::Unknown);
-    m_answers.assign(static_cast<size_t>(questions), NotLookedUp);
-    bool known = questions > 0 && !m_references.empty();
-    for (int question = 1; question <= questions && known; ++question) {
-        m_stems[static_cast<size_t>(question - 1)] = m_texts.findStem(sheet, question);
-        known = m_stems[static_cast<size_t>(question - 1)] >= 0;
-    }
-    if (known) {
-        m_sorted.assign(m_stems.begin(), m_stems.end());
-        std::sort(m_sorted.begin(), m_sorted.end());
-        QList<int> candidates = m_byTexts.values(textsHash(m_sorted));
-        std::sort(candidates.begin(), candidates.end()); // in the order they were given
-        for (const Trust trust : {Trust::TeacherCopy, Trust::Other}) {
-            int first = -1;
-            std::vector<int> firstMapping;
-            for (const int index : std::as_const(candidates)) {
-                const Reference &reference = m_references[static_cast<size_t>(index)];
-                if (reference.trust != trust || !matches(sheet, reference))
-                    continue;
-                if (sameKey(sheet, reference)) {
-                    m_anyMatched = true;
-                    m_findings << Finding::InOrder;
-                    return Finding::InOrder;
-                }
-                if (first < 0) {
-                    first = index;
-                    firstMapping = m_mapping;
-                }
-            }
-            if (first >= 0) {
-                m_mapping = firstMapping;
-                mend(sheet, m_references[static_cast<size_t>(first)]);
-                m_anyMatched = true;
-                m_findings << Finding::KeyChanged;
-                return Finding::KeyChanged;
-            }
-        }
-    }
-    recordUnmatched(sheet, questions);
-    m_findings << Finding::NotChecked;
-    return Finding::NotChecked;
-}
-
-void AnswerCheck::recordUnmatched(const AnswerSheet &sheet, int questions)
-{
-    struct Question
-    {
-        int stem;
-        int answers;
-        int question;
-    };
-    std::vector<Question> list;
-    list.reserve(static_cast<size_t>(questions));
-    for (int question = 1; question <= questions; ++question) {
-        int stem = m_texts.findStem(sheet, question);
-        if (stem < 0)
-            stem = m_texts.internStem(QuestionTexts::stemOf(sheet.cell(TextColumn, blockRow(question))));
-        const int answers = isFreeText(sheet, question) ? FreeText : m_texts.findAnswers(sheet, question, true);
-        list.push_back({stem, answers, question});
-    }
-    std::sort(list.begin(), list.end(), [](const Question &a, const Question &b) {
-        return a.stem != b.stem ? a.stem < b.stem : a.answers < b.answers;
-    });
-    Unmatched unmatched;
-    unmatched.file = static_cast<int>(m_findings.size());
-    unmatched.key.append(sheet.singleChoice() ? '1' : '0');
-    for (const Question &question : list) {
-        appendInt(unmatched.test, question.stem);
-        appendInt(unmatched.test, question.answers);
-        if (question.answers == FreeText)
-            continue;
-        const int block = blockRow(question.question);
-        for (int i = 1; i <= AnswerRows; ++i) {
-            const QByteArrayView key = sheet.cell(KeyColumn, answerRow(block, i));
-            unmatched.key.append(key == words().right ? '1' : key == words().wrong ? '0' : '-');
-        }
-    }
-    m_unmatched.push_back(std::move(unmatched));
-}
-
 QList<Finding> AnswerCheck::findings() const
 {
-    QList<Finding> findings = m_findings;
-    if (m_anyMatched) {
-        // The class's test is known: a file that matches none of the tests was changed, or is another test's.
-        for (const Unmatched &file : m_unmatched)
-            findings[file.file] = Finding::NoTest;
-        return findings;
-    }
-    QHash<QByteArray, QList<const Unmatched *>> byTest;
-    for (const Unmatched &file : m_unmatched)
-        byTest[file.test] << &file;
-    for (const QList<const Unmatched *> &files : std::as_const(byTest)) {
-        QHash<QByteArray, int> keys;
-        const QByteArray *most = nullptr;
-        int mostFiles = 0;
-        for (const Unmatched *file : files) {
-            const int count = ++keys[file->key];
-            if (count > mostFiles) {
-                mostFiles = count;
-                most = &file->key;
-            }
-        }
-        const bool majority = files.size() > 1 && 2 * mostFiles > files.size();
-        for (const Unmatched *file : files) {
-            findings[file->file] = !majority          ? Finding::NotChecked
-                                 : file->key == *most ? Finding::InOrder
-                                                      : Finding::DiffersFromClass;
-        }
-    }
+    QList<Finding> findings;
+    findings.reserve(static_cast<qsizetype>(d->files.size()));
+    for (const Data::File &file : d->files)
+        findings << (d->settled ? file.finding : Finding::NotChecked);
     return findings;
+}
+
+QList<AnswerCheck::TestFinding> AnswerCheck::testFindings() const
+{
+    return d->testFindings;
+}
+
+QStringList AnswerCheck::notes() const
+{
+    return d->notes;
 }
 
 } // namespace Evaluation

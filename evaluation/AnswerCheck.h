@@ -1,13 +1,14 @@
-// Checks each answer file of a class against the tests the teacher saved, and mends a rewritten key.
+// Checks each answer file of a class against the tests the teacher saved and against its class, and
+// mends a rewritten key.
 #pragma once
 
-#include "QuestionTexts.h"
-
 #include <QByteArray>
+#include <QDateTime>
 #include <QList>
-#include <QMultiHash>
 #include <QString>
+#include <QStringList>
 
+#include <memory>
 #include <vector>
 
 namespace Evaluation {
@@ -16,11 +17,11 @@ class AnswerSheet;
 
 // What the check found in one answer file.
 enum class Finding {
-    InOrder,          // its key is the key of a test it matches (or of most of its class)
-    KeyChanged,       // "Lösung verändert": key cells differ from the matching test's; scored by that test's key
+    InOrder,          // its key is one the teacher gave, or the one its class carries
+    KeyChanged,       // "Lösung verändert": its key is none the teacher saved, nor its class's; scored by the teacher's key
     NoTest,           // "passt zu keinem Test": its texts are those of no test, while its class's are
-    DiffersFromClass, // "Lösung weicht von der Klasse ab": no test known; its key is not the one most files carry
-    NotChecked,       // "nicht geprüft": no test known, and no key most files of its test carry
+    DiffersFromClass, // "Lösung weicht von der Klasse ab": its key is not the one most files of its test carry
+    NotChecked,       // "nicht geprüft": nothing trustworthy to compare it with
 };
 
 // The text of a finding; "in Ordnung" for InOrder.
@@ -31,80 +32,82 @@ QString changedTestFileText();
 // that nothing could be compared).
 bool isSuspicious(Finding finding);
 
-// An answer file carries the key of its test, and a pupil can rewrite it. The check finds the test an
-// answer file was taken from by its question texts and multiple-choice answer texts (a test and its
-// variant alike, whatever the order of the questions), among the references it was given: the teacher's
-// copies first; only when none of them matches, the other tests (those beside the answer files, or
-// named by the teacher). Where one matches with the file's key, the file is in order (any version the
-// teacher saved is a key the teacher gave). Where every match has another key, the file is mended: the
-// key cells of its shown answer rows where the reference holds "wahr" or "falsch", and the single-choice
-// marker, are taken from the first match (the newest copy), so the file scores by the teacher's key.
-// Left alone are the answer rows of free-text questions (the review writes its marks there, and what a
-// pupil typed there matches no test) and key cells the reference leaves empty (the examinee program
-// fills those either way).
+// An answer file carries the key of its test, and a pupil can rewrite it, in the answer file and in
+// the test beside it. The check weighs three witnesses, question by question:
+// - the teacher's tests: every saved version in the teacher's own copies, and tests the teacher names
+//   (they go before the copies). They are trusted, and they alone may change a file's score;
+// - the class: the key more than half of the answer files of a test carry;
+// - the tests beside the answer files, which pupils can write: believed only where the class agrees.
+// A question is known by everything that makes it one (its text without the prefix, its answers,
+// picture and sound), so a test and its variant match whatever their order, and two questions that
+// differ only in their picture are told apart. Two questions of a test that are truly alike are
+// neither compared nor mended.
 //
-// When no file of the class matches any reference (a test made on another computer), the files are
-// compared with each other: the files of one test (by their texts, as above) carry one key, and a file
-// whose key is not the one more than half of them carry is marked. Nothing is mended then: the class's
-// majority is not the teacher's key. A test with one file, or without such a majority, is not checked.
+// Per question of a test the teacher saved:
+// - the class is scored by the teacher's newest key (a correction after the lesson regrades every
+//   file, and a note says so, naming the question and when it was corrected);
+// - a file whose key is none the teacher saved is "Lösung verändert" (and scored by the newest key);
+// - when most files carry a key none of the teacher's versions has, the test was changed on another
+//   computer: the files keep their key, a note says so, and only a file that disagrees with the
+//   class as well is named ("Lösung weicht von der Klasse ab", not mended: there is no key to trust).
+// Per question of a test the teacher did not save here: a file that disagrees with the class is
+// named, nothing is mended. Free-text questions are never compared (the review writes its marks
+// there), nor are key cells the teacher's test leaves empty (the examinee program fills those).
+//
+// The check takes the answer files in two passes: addAnswerFile() for every file, settle(), then
+// applyKey() on each file as it is scored.
 class AnswerCheck
 {
 public:
-    enum class Trust { TeacherCopy, Other };
+    enum class Source {
+        Named,       // a test the teacher named for this evaluation
+        TeacherCopy, // a version from the teacher's own copies
+        Beside,      // a test lying beside the answer files
+    };
 
-    // A test to compare the files with: the teacher's copies newest first, then the others.
-    void addReference(const AnswerSheet &test, Trust trust);
-    int referenceCount() const { return static_cast<int>(m_references.size()); }
+    struct Test
+    {
+        Source source = Source::TeacherCopy;
+        QDateTime saved;      // when the teacher saved it (a copy), or when the file was last written
+        QString path;         // the file, for notes
+        QString projectFolder; // a copy: the folder it was saved into; a test beside: its folder
+        QString fileName;     // the name it was saved under, or its name
+        QByteArray sha256;    // hex, of the file's bytes
+    };
 
-    // Checks the next answer file and mends its key where a reference says so. Returns InOrder or
-    // KeyChanged for a file a reference matched, NotChecked for the others until findings() settles them.
-    Finding check(AnswerSheet &sheet);
+    AnswerCheck();
+    ~AnswerCheck();
+    AnswerCheck(AnswerCheck &&) noexcept;
+    AnswerCheck &operator=(AnswerCheck &&) noexcept;
 
-    // The finding of every file checked, in the order they were checked.
+    void addTest(const AnswerSheet &test, const Test &about);
+    int testCount() const;
+
+    // The first pass: every answer file of the class, in the order of the run.
+    void addAnswerFile(const AnswerSheet &sheet);
+    // Weighs the witnesses once every file was added.
+    void settle();
+
+    // The second pass: the answer file at index, read again, gets the key it is to be scored by.
+    void applyKey(int index, AnswerSheet &sheet) const;
+
+    // The finding of every file, in the order they were added.
     QList<Finding> findings() const;
+    // Tests beside the answer files that are not what the teacher saved, or whose key the class does
+    // not carry, with the finding's text.
+    struct TestFinding
+    {
+        QString path;
+        QString finding;
+    };
+    QList<TestFinding> testFindings() const;
+    // What the teacher should know about the key the class was scored by: corrected questions,
+    // questions changed on another computer. German sentences.
+    QStringList notes() const;
 
 private:
-    struct ReferenceQuestion
-    {
-        int stem = 0;
-        int answers = FreeText;
-        quint8 keyTrue = 0;  // bit i: answer row i + 1 holds "wahr"
-        quint8 keyFalse = 0; // bit i: answer row i + 1 holds "falsch"
-    };
-    struct Reference
-    {
-        Trust trust = Trust::TeacherCopy;
-        bool singleChoice = false;
-        std::vector<ReferenceQuestion> questions;
-    };
-    // A file no reference matched: its test (texts) and its key, compared with the class at the end.
-    struct Unmatched
-    {
-        int file = 0;
-        QByteArray test;
-        QByteArray key;
-    };
-    static constexpr int FreeText = -1;
-    static constexpr int NotLookedUp = -3;
-
-    // Maps the file's questions onto the reference's (into m_mapping); false when they are not its questions.
-    bool matches(const AnswerSheet &sheet, const Reference &reference);
-    bool sameKey(const AnswerSheet &sheet, const Reference &reference) const;
-    void mend(AnswerSheet &sheet, const Reference &reference) const;
-    void recordUnmatched(const AnswerSheet &sheet, int questions);
-
-    QuestionTexts m_texts;
-    std::vector<Reference> m_references;
-    QMultiHash<quint64, int> m_byTexts; // references by the sorted numbers of their question texts
-    QList<Finding> m_findings;
-    std::vector<Unmatched> m_unmatched;
-    bool m_anyMatched = false;
-    // Scratch for one file.
-    std::vector<int> m_stems;
-    std::vector<int> m_answers;
-    std::vector<int> m_sorted;
-    std::vector<int> m_mapping; // file question → reference question
-    std::vector<char> m_used;
+    struct Data;
+    std::unique_ptr<Data> d;
 };
 
 } // namespace Evaluation

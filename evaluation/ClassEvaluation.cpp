@@ -59,20 +59,36 @@ bool readTestBytes(const QString &path, QByteArray &bytes, QString *cause)
     return true;
 }
 
-// Gives check the tests the answer files may have been taken from, the teacher's copies first.
-bool readReferences(const ClassEvaluation::Options &options, const QStringList &files, AnswerCheck &check,
-                    QStringList &changedTests, QString *error)
+QString sha256Hex(const QByteArray &bytes)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+}
+
+// Gives check the tests the answer files may have been taken from: the teacher's copies, the tests
+// the teacher named, and the tests beside the answer files. What cannot be read of the copies is said
+// in notes; the check goes on with the rest.
+bool addTests(const ClassEvaluation::Options &options, const QStringList &files, AnswerCheck &check, QStringList &notes,
+              QString *error)
 {
     AnswerSheet test;
     QByteArray bytes;
     QString cause;
-    // name (case-folded) → the SHA-256 of every kept version of it
-    QHash<QString, QSet<QByteArray>> copiesByName;
     if (!options.teacherCopies.isEmpty()) {
-        for (const TeacherCopies::Copy &copy : TeacherCopies(options.teacherCopies).copies()) {
-            copiesByName[copy.fileName.toCaseFolded()].insert(copy.sha256);
-            if (readTestBytes(copy.path, bytes, &cause) && test.parse(bytes))
-                check.addReference(test, AnswerCheck::Trust::TeacherCopy);
+        QString problem;
+        const QList<TeacherCopies::Copy> copies = TeacherCopies(options.teacherCopies).copies(&problem);
+        if (!problem.isEmpty())
+            notes << problem;
+        for (const TeacherCopies::Copy &copy : copies) {
+            if (!readTestBytes(copy.path, bytes, &cause) || !test.parse(bytes))
+                continue;
+            AnswerCheck::Test about;
+            about.source = AnswerCheck::Source::TeacherCopy;
+            about.saved = copy.time;
+            about.path = native(copy.path);
+            about.projectFolder = copy.projectFolder;
+            about.fileName = copy.fileName;
+            about.sha256 = sha256Hex(bytes).toLatin1();
+            check.addTest(test, about);
         }
     }
     for (const QString &path : options.tests) {
@@ -86,10 +102,17 @@ bool readReferences(const ClassEvaluation::Options &options, const QStringList &
                 *error = QStringLiteral("Die Datei „%1“ ist keine lesbare Testdatei. %2").arg(native(path), cause);
             return false;
         }
-        check.addReference(test, AnswerCheck::Trust::Other);
+        AnswerCheck::Test about;
+        about.source = AnswerCheck::Source::Named;
+        about.saved = QFileInfo(path).lastModified().toUTC();
+        about.path = native(QFileInfo(path).absoluteFilePath());
+        about.fileName = QFileInfo(path).fileName();
+        about.projectFolder = native(QFileInfo(path).absolutePath());
+        about.sha256 = sha256Hex(bytes).toLatin1();
+        check.addTest(test, about);
     }
-    // The tests beside the answer files: pupils can write there, so one that is not what the teacher
-    // saved is reported, and is no reference.
+    // The tests beside the answer files: pupils can write there, so they are believed only where the
+    // class agrees, and one that is not what the teacher saved is reported.
     QSet<QString> folders;
     for (const QString &path : files) {
         const QString folder = QFileInfo(path).absolutePath();
@@ -99,16 +122,16 @@ bool readReferences(const ClassEvaluation::Options &options, const QStringList &
         const QFileInfoList tests = QDir(folder).entryInfoList({QStringLiteral("*.test")}, QDir::Files | QDir::Hidden,
                                                                QDir::Name | QDir::IgnoreCase);
         for (const QFileInfo &info : tests) {
-            if (!readTestBytes(info.filePath(), bytes, &cause))
+            if (!readTestBytes(info.filePath(), bytes, &cause) || !test.parse(bytes))
                 continue;
-            const auto kept = copiesByName.constFind(info.fileName().toCaseFolded());
-            if (kept != copiesByName.constEnd()
-                && !kept->contains(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex())) {
-                changedTests << info.filePath();
-                continue;
-            }
-            if (test.parse(bytes))
-                check.addReference(test, AnswerCheck::Trust::Other);
+            AnswerCheck::Test about;
+            about.source = AnswerCheck::Source::Beside;
+            about.saved = info.lastModified().toUTC();
+            about.path = native(info.absoluteFilePath());
+            about.projectFolder = native(info.absolutePath());
+            about.fileName = info.fileName();
+            about.sha256 = sha256Hex(bytes).toLatin1();
+            check.addTest(test, about);
         }
     }
     return true;
@@ -248,37 +271,34 @@ bool ClassEvaluation::readSheet(int index, QString *error)
     return true;
 }
 
-bool ClassEvaluation::readReferences(QString *error)
+bool ClassEvaluation::compareAnswerFiles(QString *error)
 {
     m_check = AnswerCheck();
-    m_changedTests.clear();
-    m_referencesRead = true;
-    if (!Evaluation::readReferences(m_options, m_files, m_check, m_changedTests, error)) {
+    m_notes.clear();
+    m_compared = true;
+    if (!addTests(m_options, m_files, m_check, m_notes, error)) {
         if (error)
             *error += QLatin1Char(' ') + nothingDoneText();
         return false;
     }
-    return true;
-}
-
-bool ClassEvaluation::inspect(QList<CheckLine> &suspicious, QString *error)
-{
-    AnswerCheck check;
-    QStringList changedTests;
-    if (!Evaluation::readReferences(m_options, m_files, check, changedTests, error)) {
-        if (error)
-            *error += QLatin1Char(' ') + nothingDoneText();
-        return false;
-    }
+    // Every file is read once before any is scored: what the class carries decides how each is scored.
     for (int i = 0; i < m_files.size(); ++i) {
         if (!readSheet(i, error)) {
             if (error)
                 *error += QLatin1Char(' ') + nothingDoneText();
             return false;
         }
-        check.check(m_sheet);
+        m_check.addAnswerFile(m_sheet);
     }
-    suspicious = suspiciousOf(m_files, check.findings(), changedTests);
+    m_check.settle();
+    return true;
+}
+
+bool ClassEvaluation::inspect(QList<CheckLine> &suspicious, QString *error)
+{
+    if (!compareAnswerFiles(error))
+        return false;
+    suspicious = this->suspicious();
     return true;
 }
 
@@ -289,27 +309,29 @@ QString ClassEvaluation::CheckLine::text() const
 
 QList<ClassEvaluation::CheckLine> ClassEvaluation::suspicious() const
 {
-    return suspiciousOf(m_files, m_check.findings(), m_changedTests);
+    QList<CheckLine> lines;
+    if (!m_compared)
+        return lines;
+    const QList<Finding> findings = m_check.findings();
+    for (int i = 0; i < findings.size() && i < m_files.size(); ++i) {
+        if (isSuspicious(findings.at(i)))
+            lines << CheckLine{QFileInfo(m_files.at(i)).completeBaseName(), findingText(findings.at(i))};
+    }
+    for (const AnswerCheck::TestFinding &test : m_check.testFindings())
+        lines << CheckLine{test.path, test.finding, true};
+    return lines;
 }
 
-QList<ClassEvaluation::CheckLine> ClassEvaluation::suspiciousOf(const QStringList &files, const QList<Finding> &findings,
-                                                                 const QStringList &changedTests)
+QStringList ClassEvaluation::checkNotes() const
 {
-    QList<CheckLine> lines;
-    for (int i = 0; i < findings.size() && i < files.size(); ++i) {
-        if (isSuspicious(findings.at(i)))
-            lines << CheckLine{QFileInfo(files.at(i)).completeBaseName(), findingText(findings.at(i))};
-    }
-    for (const QString &test : changedTests)
-        lines << CheckLine{native(test), changedTestFileText(), true};
-    return lines;
+    return m_compared ? m_notes + m_check.notes() : QStringList();
 }
 
 bool ClassEvaluation::evaluate(int index, const GradeLadder &ladder, const QLocale &locale, FileResult &result, QString *error)
 {
     const QFileInfo info(m_files.at(index));
     QString problem;
-    if (m_options.checkAnswers && !m_referencesRead && !readReferences(&problem)) {
+    if (m_options.checkAnswers && !m_compared && !compareAnswerFiles(&problem)) {
         if (error)
             *error = abandon(problem);
         return false;
@@ -320,7 +342,7 @@ bool ClassEvaluation::evaluate(int index, const GradeLadder &ladder, const QLoca
         return false;
     }
     if (m_options.checkAnswers)
-        m_check.check(m_sheet);
+        m_check.applyKey(index, m_sheet);
 
     result = evaluateAnswers(m_sheet, info.completeBaseName(), ladder, locale);
     if (m_options.overview)
@@ -369,6 +391,7 @@ bool ClassEvaluation::writeOverview(const GradeKey &key, const QLocale &locale, 
             summary.lines[i].check = findingText(findings.at(i));
         for (const CheckLine &line : suspicious())
             summary.suspicious << CheckNote{line.name, line.finding};
+        summary.checkNotes = checkNotes();
     }
     QStringList problems;
     QString writeError;

@@ -62,20 +62,23 @@ public:
     // (the folder has room for one); a file whose folder does not let it be moved out.
     bool check(QString *error) const;
 
-    // Reads the tests the answer files are checked against (evaluate() does it when it was not done).
-    // Refuses, naming the file, a test named in the options that cannot be read; a test beside the
-    // answer files that cannot be read is only left out. Creates nothing.
-    bool readReferences(QString *error);
+    // Reads the tests the answer files are checked against and every answer file once, and weighs
+    // them (evaluate() does it when it was not done). Refuses, naming the file, a test named in the
+    // options that cannot be read, and an answer file that cannot be read; a test beside the answer
+    // files that cannot be read is only left out. Creates nothing.
+    bool compareAnswerFiles(QString *error);
 
-    // Reads every answer file and checks it, writing and moving nothing: what a run would find.
-    // False with the German error when a file cannot be read (the run would refuse it as well).
+    // compareAnswerFiles(), and what a run would find.
     bool inspect(QList<CheckLine> &suspicious, QString *error);
 
-    // After every file was evaluated: the check's finding of each file, in the order of files().
+    // The check's finding of each file, in the order of files().
     QList<Finding> findings() const { return m_check.findings(); }
     // The suspicious ones: every answer file with a finding but "nicht geprüft", then every test file
     // beside the answer files that is not the one the teacher saved.
     QList<CheckLine> suspicious() const;
+    // What the teacher should know about the key the class is scored by (corrected questions, a test
+    // changed on another computer, copies that could not be read): German sentences.
+    QStringList checkNotes() const;
 
     // Creates "Auswertung N vom " + date in parent with the first number not taken yet.
     bool createFolder(const QString &parent, const QString &dateText, QString *error);
@@ -115,7 +118,6 @@ private:
     QString targetOf(int index) const;
     // Reads the answer file at index into m_sheet; false with the German problem otherwise.
     bool readSheet(int index, QString *problem);
-    static QList<CheckLine> suspiciousOf(const QStringList &files, const QList<Finding> &findings, const QStringList &changedTests);
 
     QStringList m_files;
     Options m_options;
@@ -129,8 +131,8 @@ private:
     QByteArray m_page;
     QList<bool> m_copied; // per file: copied in with the pages (another file system)
     AnswerCheck m_check;
-    bool m_referencesRead = false;
-    QStringList m_changedTests; // tests beside the answer files that differ from the teacher's copies
+    bool m_compared = false;
+    QStringList m_notes; // of the copies that could not be read
 };
 
 } // namespace Evaluation

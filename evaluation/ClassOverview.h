@@ -83,6 +83,7 @@ struct ClassSummary
     QList<QuestionTally> questions; // in the order of their numbers
     QList<PupilLine> lines;        // in the order the files were evaluated
     QList<CheckNote> suspicious;   // the files the check found suspicious, in the order evaluated
+    QStringList checkNotes;        // what the check says of the key the class was scored by
 };
 
 // The number in a grade name: its first run of digits ("Ü 3" → 3, "12 Pkt." → 12); none without digits.

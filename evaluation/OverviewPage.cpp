@@ -152,6 +152,13 @@ QByteArray overviewPageBytes(const ClassSummary &summary, const QLocale &locale,
                                "Tests bewertet.</p>\n");
     }
 
+    if (!summary.checkNotes.isEmpty()) {
+        html += QStringLiteral("<h2>Hinweise zur Lösung</h2>\n<ul class=\"notes\">\n");
+        for (const QString &note : summary.checkNotes)
+            html += QStringLiteral("<li>%1</li>\n").arg(escapeMarkup(note));
+        html += QStringLiteral("</ul>\n");
+    }
+
     // Grade distribution.
     html += QStringLiteral("<h2>Notenverteilung</h2>\n<table class=\"grades\">\n<tr><th>Note</th>");
     for (const GradeCount &grade : summary.grades)

@@ -166,7 +166,7 @@ int runEvaluate(const QStringList &arguments, CommandStreams streams)
             return 1;
         }
     }
-    if (!run.readReferences(&error)) {
+    if (!options.strict && !run.compareAnswerFiles(&error)) {
         streams.err << "ankrix: " << error << '\n';
         return 1;
     }
@@ -231,6 +231,8 @@ int runEvaluate(const QStringList &arguments, CommandStreams streams)
     // What the check found does not make the evaluation fail: it stands, scored by the teacher's key.
     for (const Evaluation::ClassEvaluation::CheckLine &line : run.suspicious())
         streams.err << "ankrix: " << line.text() << '\n';
+    for (const QString &note : run.checkNotes())
+        streams.err << "ankrix: " << note << '\n';
     int exitCode = 0;
     if (!run.leftovers().isEmpty()) {
         streams.err << "ankrix: " << run.leftovers() << '\n';

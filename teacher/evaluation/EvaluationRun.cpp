@@ -30,6 +30,7 @@ const QString DoneQuestionText = QStringLiteral("Auswertung erfolgt! Soll ich de
 const QString SuspiciousText = QStringLiteral(
     "Beim Vergleich der Antwortdateien mit deinen gespeicherten Tests ist aufgefallen:\r%1\r"
     "Eine Datei mit veränderter Lösung ist mit der Lösung deines Tests bewertet.");
+const QString NotesText = QStringLiteral("Beim Vergleich der Antwortdateien mit deinen gespeicherten Tests:\r%1");
 const QString FinishedCaption = QStringLiteral("            fertig!");
 
 } // namespace
@@ -78,7 +79,7 @@ EvaluationRun::Outcome EvaluationRun::run(const Evaluation::GradeKey &key)
     options.teacherCopies = m_teacherCopiesFolder;
     testDocument->waitForTeacherCopies(); // the test saved a moment ago is among them
     Evaluation::ClassEvaluation evaluation(files, options);
-    if (!evaluation.check(&error) || !evaluation.readReferences(&error)) {
+    if (!evaluation.check(&error) || !evaluation.compareAnswerFiles(&error)) {
         dialogs.message(error);
         return Outcome::Ran;
     }
@@ -166,8 +167,15 @@ EvaluationRun::Outcome EvaluationRun::run(const Evaluation::GradeKey &key)
     QStringList suspicious;
     for (const Evaluation::ClassEvaluation::CheckLine &line : evaluation.suspicious())
         suspicious << line.text();
-    if (!suspicious.isEmpty())
-        dialogs.message(SuspiciousText.arg(suspicious.join(QLatin1Char('\r'))));
+    const QStringList notes = evaluation.checkNotes();
+    if (!suspicious.isEmpty()) {
+        QString text = SuspiciousText.arg(suspicious.join(QLatin1Char('\r')));
+        if (!notes.isEmpty())
+            text += QStringLiteral("\r\r") + notes.join(QLatin1Char('\r'));
+        dialogs.message(text);
+    } else if (!notes.isEmpty()) {
+        dialogs.message(NotesText.arg(notes.join(QLatin1Char('\r'))));
+    }
     finish();
     return Outcome::Ran;
 }

@@ -82,10 +82,35 @@ AnswerSheet savedTest(bool variant, bool handMade = false)
     return AnswerFiles::answerSheet(grid);
 }
 
-void addTests(AnswerCheck &check, AnswerCheck::Trust trust = AnswerCheck::Trust::TeacherCopy, bool handMade = false)
+const QDateTime Lesson(QDate(2026, 11, 3), QTime(8, 0), Qt::UTC);
+
+AnswerCheck::Test about(AnswerCheck::Source source, const QDateTime &saved = Lesson, const QString &path = QString())
 {
-    check.addReference(savedTest(false, handMade), trust);
-    check.addReference(savedTest(true, handMade), trust);
+    AnswerCheck::Test test;
+    test.source = source;
+    test.saved = saved;
+    test.path = path.isEmpty() ? QStringLiteral("/Projekt/Test.test") : path;
+    test.projectFolder = QStringLiteral("/Projekt");
+    test.fileName = QStringLiteral("Test.test");
+    return test;
+}
+
+void addTests(AnswerCheck &check, AnswerCheck::Source source = AnswerCheck::Source::TeacherCopy, bool handMade = false)
+{
+    check.addTest(savedTest(false, handMade), about(source));
+    check.addTest(savedTest(true, handMade), about(source, Lesson, QStringLiteral("/Projekt/Test_rot.test")));
+}
+
+// Both passes over a class: every file added, the check settled, then each file given its key as the
+// run scores it.
+QList<Finding> settle(AnswerCheck &check, QList<AnswerSheet> &sheets)
+{
+    for (const AnswerSheet &sheet : std::as_const(sheets))
+        check.addAnswerFile(sheet);
+    check.settle();
+    for (int i = 0; i < sheets.size(); ++i)
+        check.applyKey(i, sheets[i]);
+    return check.findings();
 }
 
 GradeLadder designLadder()
@@ -93,7 +118,61 @@ GradeLadder designLadder()
     return *GradeLadder::fromKey(designGradeKey(), German, nullptr);
 }
 
+// "Mathe": four sums of three answers each, 3 points a question (a wrong tick on question 2 leaves 0). Question 2 ("2 + 2") is the one the
+// scenarios below are about: its answers are "3", "4" and "5", and key and tick name one of them.
+Grid mathe(int key2, int tick2)
+{
+    QList<AnswerFiles::Question> questions;
+    for (int k = 1; k <= 4; ++k) {
+        AnswerFiles::Question q{QStringLiteral("Wie viel ist %1 + %1?").arg(k), {}};
+        for (int i = 0; i < 3; ++i) {
+            const int value = 2 * k - 1 + i;
+            const bool key = k == 2 ? i == key2 : i == 1;
+            const bool tick = k == 2 ? i == tick2 : i == 1;
+            q.answers << AnswerFiles::AnswerRow{QString::number(value), tick, key};
+        }
+        questions << q;
+    }
+    return AnswerFiles::answerGrid(questions);
+}
+
+QDateTime savedOnDay(int day)
+{
+    return QDateTime(QDate(2026, 11, day), QTime(9, 0), Qt::LocalTime);
+}
+
+// Two questions alike in text and answers; alike in their picture as well when truly alike. The
+// variant holds the questions in the order 3, 2, 1.
+Grid twins(bool variant, bool trulyAlike, const QList<int> &ticks, const QList<int> &keys = {0b01, 0b10, 0b01})
+{
+    QList<AnswerFiles::Question> questions;
+    QStringList pictures{QStringLiteral("a.png"), trulyAlike ? QStringLiteral("a.png") : QStringLiteral("b.png"), QString()};
+    QList<int> order = variant ? QList<int>{2, 1, 0} : QList<int>{0, 1, 2};
+    for (const int k : order) {
+        AnswerFiles::Question q{k < 2 ? QStringLiteral("Was zeigt das Bild?") : QStringLiteral("Was bellt?"), {}};
+        const QStringList answers = k < 2 ? QStringList{"Hund", "Katze"} : QStringList{"Hund", "Fisch"};
+        for (int i = 0; i < 2; ++i)
+            q.answers << AnswerFiles::AnswerRow{answers.at(i), (ticks.at(k) >> i & 1) != 0, (keys.at(k) >> i & 1) != 0};
+        questions << q;
+    }
+    Grid grid = AnswerFiles::answerGrid(questions);
+    for (int place = 0; place < 3; ++place)
+        grid.setCell(PictureColumn, blockRow(place + 1), pictures.at(order.at(place)));
+    if (variant)
+        grid.setCell(VariantColumn, VariantRow, variantRed());
+    return grid;
+}
+
+struct Pupil
+{
+    QString name;
+    int tick2;
+    int key2;
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(QList<Pupil>)
 
 class TestAnswerCheck : public QObject
 {
@@ -139,21 +218,20 @@ private slots:
         QFETCH(int, points);
         QFETCH(int, maximum);
         AnswerCheck check;
-        addTests(check, AnswerCheck::Trust::TeacherCopy, handMade);
-        AnswerSheet honest = sheetOf(QStringLiteral("Anna"));
-        QCOMPARE(check.check(honest), Finding::InOrder);
-
-        AnswerSheet sheet = sheetOf(name, Change(change));
-        check.check(sheet);
-        QCOMPARE(check.findings().size(), 2);
-        QCOMPARE(check.findings().last(), finding);
-        const FileResult result = evaluateAnswers(sheet, name, designLadder(), German);
+        addTests(check, AnswerCheck::Source::TeacherCopy, handMade);
+        QList<AnswerSheet> sheets{sheetOf(QStringLiteral("Anna")), sheetOf(name, Change(change))};
+        const QList<Finding> findings = settle(check, sheets);
+        QCOMPARE(findings.size(), 2);
+        QCOMPARE(findings.first(), Finding::InOrder);
+        QCOMPARE(findings.last(), finding);
+        const FileResult result = evaluateAnswers(sheets.last(), name, designLadder(), German);
         QCOMPARE(result.score.points, points);
         QCOMPARE(result.score.maximum, maximum);
         QVERIFY(!result.score.singleChoice);
+        QCOMPARE(check.notes(), QStringList());
     }
 
-    // No test of the class is known: the files are compared with each other.
+    // No test of the class is known: the files are compared with each other, question by question.
     void classFallback_data()
     {
         QTest::addColumn<QStringList>("names");
@@ -162,6 +240,7 @@ private slots:
         const int none = int(Change::None);
         const int keys = int(Change::KeysToTicks);
         const auto ok = Finding::InOrder;
+        const auto unchecked = Finding::NotChecked;
         QTest::newRow("honest class with its variant and the review's marks")
             << QStringList{"Ben", "Anna", "Cem", "Dana", "Emil"} << QList<int>{none, none, none, none, none}
             << QList<Finding>{ok, ok, ok, ok, ok};
@@ -169,14 +248,16 @@ private slots:
             << QStringList{"Ben", "Anna", "Cem", "Dana", "Emil"} << QList<int>{none, keys, none, none, none}
             << QList<Finding>{ok, Finding::DiffersFromClass, ok, ok, ok};
         QTest::newRow("two files, two keys: no majority")
-            << QStringList{"Anna", "Cem"} << QList<int>{none, keys} << QList<Finding>{Finding::NotChecked, Finding::NotChecked};
-        QTest::newRow("half of four: no majority")
+            << QStringList{"Anna", "Cem"} << QList<int>{none, keys} << QList<Finding>{unchecked, unchecked};
+        // Questions 1 and 2 split two to two; on questions 3 and 4 Ben's ticks were the key, and three
+        // files outvote Emil's rewritten key.
+        QTest::newRow("half of four: named only where three agree")
             << QStringList{"Anna", "Cem", "Ben", "Emil"} << QList<int>{none, none, keys, keys}
-            << QList<Finding>(4, Finding::NotChecked);
-        QTest::newRow("class of one") << QStringList{"Anna"} << QList<int>{keys} << QList<Finding>{Finding::NotChecked};
+            << QList<Finding>{unchecked, unchecked, unchecked, Finding::DiffersFromClass};
+        QTest::newRow("class of one") << QStringList{"Anna"} << QList<int>{keys} << QList<Finding>{unchecked};
         QTest::newRow("a changed text makes a test of its own")
             << QStringList{"Anna", "Cem", "Dana"} << QList<int>{none, int(Change::QuestionText), none}
-            << QList<Finding>{ok, Finding::NotChecked, ok};
+            << QList<Finding>{ok, unchecked, ok};
     }
 
     void classFallback()
@@ -187,54 +268,238 @@ private slots:
         AnswerCheck check;
         // A test of another class: no file here matches it.
         Grid other = AnswerFiles::answerGrid({AnswerFiles::question(0b011, 0)});
-        check.addReference(AnswerFiles::answerSheet(other), AnswerCheck::Trust::TeacherCopy);
+        check.addTest(AnswerFiles::answerSheet(other), about(AnswerCheck::Source::TeacherCopy));
+        QList<AnswerSheet> sheets;
+        for (int i = 0; i < names.size(); ++i)
+            sheets << sheetOf(names.at(i), Change(changes.at(i)));
+        QCOMPARE(settle(check, sheets), findings);
+        // Nothing is mended by the class: the file scores as it says.
         for (int i = 0; i < names.size(); ++i) {
-            AnswerSheet sheet = sheetOf(names.at(i), Change(changes.at(i)));
-            QCOMPARE(check.check(sheet), Finding::NotChecked);
-            // Nothing is mended by the class: the file scores as it says.
-            QCOMPARE(evaluateAnswers(sheet, names.at(i), designLadder(), German).score.points,
-                     evaluateAnswers(AnswerFiles::answerSheet(changed(VariantClass::answerGrid(pupil(names.at(i))), Change(changes.at(i)))),
-                                     names.at(i), designLadder(), German)
-                         .score.points);
+            QCOMPARE(evaluateAnswers(sheets.at(i), names.at(i), designLadder(), German).score.points,
+                     evaluateAnswers(sheetOf(names.at(i), Change(changes.at(i))), names.at(i), designLadder(), German).score.points);
         }
-        QCOMPARE(check.findings(), findings);
     }
 
-    // The teacher corrected the key after the lesson and saved again: a file with the key of the
-    // version the class took is in order; a rewritten one is scored by the newest version.
-    void olderVersionOfTheTest_isTheTeachersToo()
+    // The teacher corrected the key after the lesson and saved again: the class is scored by the
+    // newest version, nobody is named for carrying the key the class took, and a note says which
+    // question was corrected and when. A rewritten key is named and scored by the newest version.
+    void correctedOnThisComputer_regradesTheClass()
     {
         Grid corrected = VariantClass::answerGrid({QString(), false, {0, 0, 0, 0, 0}, {}});
         corrected.setCell(KeyColumn, blockRow(1) + 2, trueWord()); // "Lyon" right as well
         AnswerCheck check;
-        check.addReference(AnswerFiles::answerSheet(corrected), AnswerCheck::Trust::TeacherCopy); // newest first
         addTests(check);
-        AnswerSheet anna = sheetOf(QStringLiteral("Anna"));
-        QCOMPARE(check.check(anna), Finding::InOrder);
-        QCOMPARE(evaluateAnswers(anna, QString(), designLadder(), German).score.points, 15);
-        AnswerSheet rewritten = sheetOf(QStringLiteral("Anna"), Change::KeysToTicks);
-        QCOMPARE(check.check(rewritten), Finding::KeyChanged);
-        // Anna ticked Paris alone: by the newest key Lyon is an error, 2 points of 3 in question 1.
-        QCOMPARE(evaluateAnswers(rewritten, QString(), designLadder(), German).score.points, 14);
+        check.addTest(AnswerFiles::answerSheet(corrected),
+                      about(AnswerCheck::Source::TeacherCopy, QDateTime(QDate(2026, 11, 4), QTime(17, 30), Qt::LocalTime)));
+        QList<AnswerSheet> sheets{sheetOf(QStringLiteral("Anna")), sheetOf(QStringLiteral("Anna"), Change::KeysToTicks),
+                                  sheetOf(QStringLiteral("Dana"))};
+        QCOMPARE(settle(check, sheets), (QList<Finding>{Finding::InOrder, Finding::KeyChanged, Finding::InOrder}));
+        // Anna ticked Paris alone: by the corrected key Lyon is an error, 2 points of 3 in question 1.
+        QCOMPARE(evaluateAnswers(sheets.at(0), QString(), designLadder(), German).score.points, 14);
+        QCOMPARE(evaluateAnswers(sheets.at(1), QString(), designLadder(), German).score.points, 14);
+        // Dana (the variant) ticked Paris alone as well: 15 of 16.
+        QCOMPARE(evaluateAnswers(sheets.at(2), QString(), designLadder(), German).score.points, 15);
+        QCOMPARE(check.notes(), QStringList{QStringLiteral("Aufgabe 1 („Hauptstadt von Frankreich?“): Lösung am 04.11.2026 um "
+                                                           "17:30 Uhr korrigiert; die Klasse ist mit der korrigierten Lösung "
+                                                           "bewertet.")});
     }
 
-    // A test beside the answer files that a pupil edited to the file's key does not vouch for it
-    // when the teacher's copy matches; it serves only where no copy does.
-    void teachersCopy_goesBeforeOtherTests()
+    // A test beside the answer files is written where pupils can write: it never lowers an honest
+    // pupil's score and never mends a file, with or without the class.
+    void besideTest_neverRescores()
+    {
+        // A beside test edited to Anna's rewritten key, and the teacher's copies.
+        const AnswerSheet forgedTest = AnswerFiles::answerSheet(
+            changed(VariantClass::answerGrid({QString(), false, {0b001, 0b00101, 0b0011, 0, 0}, {}}), Change::KeysToTicks));
+        {
+            AnswerCheck check;
+            check.addTest(forgedTest, about(AnswerCheck::Source::Beside));
+            addTests(check);
+            QList<AnswerSheet> sheets{sheetOf(QStringLiteral("Anna"), Change::KeysToTicks)};
+            QCOMPARE(settle(check, sheets), QList<Finding>{Finding::KeyChanged});
+            QCOMPARE(evaluateAnswers(sheets.at(0), QString(), designLadder(), German).score.points, 15);
+            QCOMPARE(check.testFindings().size(), 1);
+            QCOMPARE(check.testFindings().at(0).finding, changedTestFileText());
+        }
+        {
+            // The forged test and the forged file alone: nothing to trust, nothing mended.
+            AnswerCheck check;
+            check.addTest(forgedTest, about(AnswerCheck::Source::Beside));
+            QList<AnswerSheet> sheets{sheetOf(QStringLiteral("Anna"), Change::KeysToTicks)};
+            QCOMPARE(settle(check, sheets), QList<Finding>{Finding::NotChecked});
+            QCOMPARE(evaluateAnswers(sheets.at(0), QString(), designLadder(), German).score.points, 17);
+        }
+        {
+            // With the class: the forger is named, the honest keep their scores, the test is named too.
+            AnswerCheck check;
+            check.addTest(forgedTest, about(AnswerCheck::Source::Beside));
+            QList<AnswerSheet> sheets{sheetOf(QStringLiteral("Anna"), Change::KeysToTicks), sheetOf(QStringLiteral("Ben")),
+                                      sheetOf(QStringLiteral("Cem")), sheetOf(QStringLiteral("Dana"))};
+            QCOMPARE(settle(check, sheets),
+                     (QList<Finding>{Finding::DiffersFromClass, Finding::InOrder, Finding::InOrder, Finding::InOrder}));
+            QCOMPARE(evaluateAnswers(sheets.at(1), QString(), designLadder(), German).score.points, 11);
+            QCOMPARE(evaluateAnswers(sheets.at(2), QString(), designLadder(), German).score.points, 9);
+            QCOMPARE(evaluateAnswers(sheets.at(3), QString(), designLadder(), German).score.points, 16);
+            QCOMPARE(check.testFindings().size(), 1);
+            QCOMPARE(check.testFindings().at(0).finding, findingText(Finding::DiffersFromClass));
+        }
+    }
+
+    // A class of one test, and what the check is given: versions in the teacher's copies (by the
+    // index of the right answer of question 2, oldest first), tests the teacher names, a test beside
+    // the answer files. Each pupil's tick and the key the file carries for question 2.
+    void mathClass_data()
+    {
+        QTest::addColumn<QList<int>>("copies");
+        QTest::addColumn<QList<int>>("named");
+        QTest::addColumn<int>("beside"); // -1: none
+        QTest::addColumn<QList<Pupil>>("pupils");
+        QTest::addColumn<QList<Finding>>("findings");
+        QTest::addColumn<QList<int>>("points");
+        QTest::addColumn<QStringList>("notes");
+        QTest::addColumn<QStringList>("testFindings");
+        const auto ok = Finding::InOrder;
+        const QList<Pupil> forgedClass{{"Anna", 1, 1}, {"Ben", 1, 1}, {"Cem", 1, 1}, {"Max", 0, 0}};
+        const QString elsewhere = QStringLiteral(
+            "Aufgabe 2 („Wie viel ist 2 + 2?“): Die Testdatei „/Projekt/Mathe.test“ und die Antwortdateien tragen eine andere "
+            "Lösung als deine Kopie auf diesem Computer. Der Test wurde wohl an einem anderen Computer geändert; bewertet ist mit "
+            "der Lösung der Antwortdateien.");
+        // Max answered "3" and rewrote the key to "3", in his file and in the test beside it.
+        QTest::newRow("forged test beside, no copy")
+            << QList<int>{} << QList<int>{} << 0 << forgedClass << QList<Finding>{ok, ok, ok, Finding::DiffersFromClass}
+            << QList<int>{12, 12, 12, 12} << QStringList{} << QStringList{findingText(Finding::DiffersFromClass)};
+        QTest::newRow("forged test beside, the teacher's copy")
+            << QList<int>{1} << QList<int>{} << 0 << forgedClass << QList<Finding>{ok, ok, ok, Finding::KeyChanged}
+            << QList<int>{12, 12, 12, 9} << QStringList{} << QStringList{changedTestFileText()};
+        QTest::newRow("forged test beside, the test named")
+            << QList<int>{} << QList<int>{1} << 0 << forgedClass << QList<Finding>{ok, ok, ok, Finding::KeyChanged}
+            << QList<int>{12, 12, 12, 9} << QStringList{} << QStringList{findingText(Finding::DiffersFromClass)};
+        // The class took "5" as the key; the teacher corrected it to "4" and saved again.
+        QTest::newRow("key corrected on this computer")
+            << QList<int>{2, 1} << QList<int>{} << -1 << QList<Pupil>{{"Anna", 1, 2}, {"Ben", 2, 2}, {"Cem", 1, 2}}
+            << QList<Finding>{ok, ok, ok} << QList<int>{12, 9, 12}
+            << QStringList{QStringLiteral("Aufgabe 2 („Wie viel ist 2 + 2?“): Lösung am 04.11.2026 um 09:00 Uhr korrigiert; "
+                                          "die Klasse ist mit der korrigierten Lösung bewertet.")}
+            << QStringList{};
+        // Named, the version the class took keeps the key as taken.
+        QTest::newRow("key as taken, that version named")
+            << QList<int>{2, 1} << QList<int>{2} << -1 << QList<Pupil>{{"Anna", 1, 2}, {"Ben", 2, 2}}
+            << QList<Finding>{ok, ok} << QList<int>{9, 12} << QStringList{} << QStringList{};
+        // Corrected at home: this computer has the old copy; the test in the folder and the files the new key.
+        QTest::newRow("corrected elsewhere, test in the folder")
+            << QList<int>{2} << QList<int>{} << 1 << QList<Pupil>{{"Anna", 1, 1}, {"Ben", 2, 1}, {"Cem", 1, 1}}
+            << QList<Finding>{ok, ok, ok} << QList<int>{12, 9, 12} << QStringList{elsewhere} << QStringList{};
+        QTest::newRow("corrected elsewhere, the corrected test named")
+            << QList<int>{2} << QList<int>{1} << 1 << QList<Pupil>{{"Anna", 1, 1}, {"Ben", 2, 1}, {"Cem", 1, 1}}
+            << QList<Finding>{ok, ok, ok} << QList<int>{12, 9, 12} << QStringList{} << QStringList{};
+        QTest::newRow("corrected elsewhere, no test in the folder")
+            << QList<int>{2} << QList<int>{} << -1 << QList<Pupil>{{"Anna", 1, 1}, {"Ben", 2, 1}, {"Cem", 1, 1}}
+            << QList<Finding>{ok, ok, ok} << QList<int>{12, 9, 12}
+            << QStringList{QStringLiteral("Aufgabe 2 („Wie viel ist 2 + 2?“): Die Antwortdateien tragen übereinstimmend eine "
+                                          "andere Lösung als deine Kopie auf diesem Computer. Der Test wurde wohl an einem "
+                                          "anderen Computer geändert; bewertet ist mit der Lösung der Antwortdateien.")}
+            << QStringList{};
+        QTest::newRow("corrected elsewhere, and a forger")
+            << QList<int>{2} << QList<int>{} << 1 << forgedClass << QList<Finding>{ok, ok, ok, Finding::DiffersFromClass}
+            << QList<int>{12, 12, 12, 12} << QStringList{elsewhere} << QStringList{};
+    }
+
+    void mathClass()
+    {
+        QFETCH(QList<int>, copies);
+        QFETCH(QList<int>, named);
+        QFETCH(int, beside);
+        QFETCH(QList<Pupil>, pupils);
+        QFETCH(QList<Finding>, findings);
+        QFETCH(QList<int>, points);
+        QFETCH(QStringList, notes);
+        QFETCH(QStringList, testFindings);
+        AnswerCheck check;
+        if (beside >= 0) {
+            AnswerCheck::Test test = about(AnswerCheck::Source::Beside, savedOnDay(20), QStringLiteral("/Projekt/Mathe.test"));
+            test.fileName = QStringLiteral("Mathe.test");
+            check.addTest(AnswerFiles::answerSheet(mathe(beside, -1)), test);
+        }
+        for (int i = 0; i < copies.size(); ++i) {
+            AnswerCheck::Test test = about(AnswerCheck::Source::TeacherCopy, savedOnDay(3 + i));
+            test.fileName = QStringLiteral("Mathe.test");
+            test.sha256 = QByteArray::number(i);
+            check.addTest(AnswerFiles::answerSheet(mathe(copies.at(i), -1)), test);
+        }
+        for (const int key : named)
+            check.addTest(AnswerFiles::answerSheet(mathe(key, -1)), about(AnswerCheck::Source::Named, savedOnDay(1)));
+        QList<AnswerSheet> sheets;
+        for (const Pupil &pupil : pupils)
+            sheets << AnswerFiles::answerSheet(mathe(pupil.key2, pupil.tick2));
+        QCOMPARE(settle(check, sheets), findings);
+        QList<int> scored;
+        for (const AnswerSheet &sheet : std::as_const(sheets))
+            scored << evaluateAnswers(sheet, QString(), designLadder(), German).score.points;
+        QCOMPARE(scored, points);
+        QCOMPARE(check.notes(), notes);
+        QStringList tests;
+        for (const AnswerCheck::TestFinding &finding : check.testFindings())
+            tests << finding.finding;
+        QCOMPARE(tests, testFindings);
+    }
+
+    // Two questions that differ only in their picture and key are two questions; the variant holds
+    // them in another order. Honest pupils of both orders keep every point, with the original alone
+    // as the reference or with none.
+    void twinsToldApartByTheirPicture_data()
+    {
+        QTest::addColumn<bool>("withCopy");
+        QTest::newRow("the original's copy") << true;
+        QTest::newRow("no test known") << false;
+    }
+
+    void twinsToldApartByTheirPicture()
+    {
+        QFETCH(bool, withCopy);
+        const QList<int> honest{0b01, 0b10, 0b01};
+        AnswerCheck check;
+        if (withCopy)
+            check.addTest(AnswerFiles::answerSheet(twins(false, false, {0, 0, 0})), about(AnswerCheck::Source::TeacherCopy));
+        QList<AnswerSheet> sheets{AnswerFiles::answerSheet(twins(true, false, honest)), AnswerFiles::answerSheet(twins(false, false, honest)),
+                                  AnswerFiles::answerSheet(twins(true, false, honest))};
+        QCOMPARE(settle(check, sheets), QList<Finding>(3, Finding::InOrder));
+        for (const AnswerSheet &sheet : std::as_const(sheets))
+            QCOMPARE(evaluateAnswers(sheet, QString(), designLadder(), German).score.points, 6);
+        QCOMPARE(check.notes(), QStringList());
+    }
+
+    // Truly alike questions are told apart only by their place, among files of one order: a rewritten
+    // key is found in a file of the original's order, while the variant's files are neither named
+    // nor mended by the original.
+    void trulyAlikeQuestions_comparedOnlyInTheirOrder()
+    {
+        const QList<int> honest{0b01, 0b10, 0b01};
+        AnswerCheck check;
+        check.addTest(AnswerFiles::answerSheet(twins(false, true, {0, 0, 0})), about(AnswerCheck::Source::TeacherCopy));
+        // Ticked "Hund" in both and set the second one's key to it.
+        const Grid forged = twins(false, true, {0b01, 0b01, 0b01}, {0b01, 0b01, 0b01});
+        QList<AnswerSheet> sheets{AnswerFiles::answerSheet(twins(false, true, honest)), AnswerFiles::answerSheet(forged),
+                                  AnswerFiles::answerSheet(twins(true, true, honest))};
+        QCOMPARE(settle(check, sheets), (QList<Finding>{Finding::InOrder, Finding::KeyChanged, Finding::InOrder}));
+        QList<int> scored;
+        for (const AnswerSheet &sheet : std::as_const(sheets))
+            scored << evaluateAnswers(sheet, QString(), designLadder(), German).score.points;
+        QCOMPARE(scored, (QList<int>{6, 4, 6}));
+    }
+
+    // A file read again for scoring that is no longer the file weighed keeps its cells.
+    void fileChangedBetweenThePasses_isNotMendedBlindly()
     {
         AnswerCheck check;
-        check.addReference(AnswerFiles::answerSheet(changed(VariantClass::answerGrid({QString(), false, {0b001, 0b00101, 0b0011, 0, 0}, {}}),
-                                                            Change::KeysToTicks)),
-                           AnswerCheck::Trust::Other);
-        addTests(check);
-        AnswerSheet rewritten = sheetOf(QStringLiteral("Anna"), Change::KeysToTicks);
-        QCOMPARE(check.check(rewritten), Finding::KeyChanged);
-
-        AnswerCheck besideOnly;
-        addTests(besideOnly, AnswerCheck::Trust::Other);
-        AnswerSheet again = sheetOf(QStringLiteral("Anna"), Change::KeysToTicks);
-        QCOMPARE(besideOnly.check(again), Finding::KeyChanged);
-        QCOMPARE(evaluateAnswers(again, QString(), designLadder(), German).score.points, 15);
+        check.addTest(AnswerFiles::answerSheet(mathe(1, -1)), about(AnswerCheck::Source::TeacherCopy));
+        check.addAnswerFile(AnswerFiles::answerSheet(mathe(0, 0)));
+        check.settle();
+        QCOMPARE(check.findings(), QList<Finding>{Finding::KeyChanged});
+        Grid other = mathe(0, 0);
+        other.setCell(TextColumn, blockRow(2), QStringLiteral("Aufgabe 2: Wie viel ist 2 + 3?"));
+        AnswerSheet swapped = AnswerFiles::answerSheet(other);
+        check.applyKey(0, swapped);
+        QCOMPARE(evaluateAnswers(swapped, QString(), designLadder(), German).score.points, 12);
     }
 
     void findingTexts()
