@@ -67,9 +67,24 @@ EvaluationRun::Outcome EvaluationRun::run(const Evaluation::GradeKey &key)
     request.initialFolder = state.currentFolder;
     request.fileName = testDocument->openDialogFileName;
     request.defaultExtension = QStringLiteral(".done");
-    request.filter = QStringLiteral(".done| *.done");
+    // The second filter lets the teacher choose the test the class took with the answer files: its
+    // key is then the one the class is scored by (see ClassEvaluation::Options::tests).
+    request.filter = QStringLiteral(".done| *.done|Antwortdateien und Test| *.done;*.test");
     request.multiSelect = true;
-    const QStringList files = dialogs.openFiles(request);
+    // A test chosen alone (the shared dialog proposes the last test opened) is refused as no answer file.
+    QStringList files = dialogs.openFiles(request);
+    QStringList chosenTests;
+    QStringList answerFiles;
+    for (const QString &file : std::as_const(files)) {
+        if (QFileInfo(file).suffix().compare(QLatin1String("test"), Qt::CaseInsensitive) == 0)
+            chosenTests << file;
+        else
+            answerFiles << file;
+    }
+    if (!answerFiles.isEmpty())
+        files = answerFiles;
+    else
+        chosenTests.clear();
 
     // Only answer files are scored and moved: a test file proposed by the shared dialog and opened
     // by mistake is refused before anything happens.
@@ -77,6 +92,7 @@ EvaluationRun::Outcome EvaluationRun::run(const Evaluation::GradeKey &key)
     options.feedbackPages = mainWindow->evaluationView()->feedbackBox->isChecked();
     options.refuseUnreadable = false; // scored as a file without questions, and moved
     options.teacherCopies = m_teacherCopiesFolder;
+    options.tests = chosenTests;
     testDocument->waitForTeacherCopies(); // the test saved a moment ago is among them
     Evaluation::ClassEvaluation evaluation(files, options);
     if (!evaluation.check(&error) || !evaluation.compareAnswerFiles(&error)) {

@@ -145,6 +145,45 @@ private slots:
         QVERIFY(TeacherCopies(dir.filePath(QStringLiteral("Kopien"))).copies().isEmpty());
     }
 
+    // A list cut short: the copies still in the folder are found by their names (the time they were
+    // saved, the name saved under), newest first, and the problem is said. A link placed among them
+    // is not followed.
+    void copies_listCutShort_takenFromTheFolder()
+    {
+        QTemporaryDir dir;
+        TeacherCopies copies(dir.filePath(QStringLiteral("Kopien")));
+        QVERIFY(copies.store(dir.filePath(QStringLiteral("7a/Mathe.test")), "eins", nullptr, at(1)));
+        QVERIFY(copies.store(dir.filePath(QStringLiteral("7a/Mathe.test")), "zwei", nullptr, at(2)));
+        QVERIFY(copies.store(dir.filePath(QStringLiteral("8b/Bio.test")), "drei", nullptr, at(3)));
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("Kopien")), dir.filePath(QStringLiteral("Kopien/Mathe (7a)/link.test"))));
+        const QString list = dir.filePath(QStringLiteral("Kopien/Kopien.json"));
+        QFile file(list);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.resize(file.size() - 40));
+        file.close();
+
+        QString problem;
+        const QList<TeacherCopies::Copy> found = copies.copies(&problem);
+        QCOMPARE(problem, QStringLiteral("Die Liste deiner Testkopien „%1“ ist beschädigt. Verglichen wurde mit den Kopien, "
+                                         "die sich im Ordner „%2“ noch finden.")
+                              .arg(QDir::toNativeSeparators(list), QDir::toNativeSeparators(copies.folder())));
+        QCOMPARE(found.size(), 3);
+        QStringList contents;
+        for (const TeacherCopies::Copy &copy : found) {
+            contents << QString::fromLatin1(readAll(copy.path));
+            QCOMPARE(copy.fileName, copy.path.endsWith(QLatin1String("Bio.test")) ? QStringLiteral("Bio.test") : QStringLiteral("Mathe.test"));
+        }
+        QCOMPARE(contents, (QStringList{"drei", "zwei", "eins"}));
+        QCOMPARE(found.first().time, at(3));
+
+        // A list that reads says nothing.
+        QString none;
+        TeacherCopies fresh(dir.filePath(QStringLiteral("Neu")));
+        QVERIFY(fresh.store(dir.filePath(QStringLiteral("7a/Mathe.test")), "eins", nullptr, at(1)));
+        QCOMPARE(fresh.copies(&none).size(), 1);
+        QCOMPARE(none, QString());
+    }
+
     // The teacher program's data folder, whichever program asks.
     void standardFolder_isTheTeacherProgramsDataFolder()
     {

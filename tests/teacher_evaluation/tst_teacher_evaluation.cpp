@@ -370,7 +370,7 @@ private slots:
 
         const auto &request = dialogs.shown().first().request;
         QCOMPARE(request.title, QStringLiteral("Wähle alle Testdateien auf einmal!"));
-        QCOMPARE(request.filter, QStringLiteral(".done| *.done"));
+        QCOMPARE(request.filter, QStringLiteral(".done| *.done|Antwortdateien und Test| *.done;*.test"));
         QCOMPARE(request.defaultExtension, QStringLiteral(".done"));
         QVERIFY(request.multiSelect);
         QCOMPARE(dialogs.confirmations(), QStringList{DoneQuestion});
@@ -447,6 +447,58 @@ private slots:
         const QString page = QString::fromUtf8(AnswerFiles::readAll(folder + "/Notenspiegel.html"));
         QVERIFY(page.indexOf(QStringLiteral("<h2>Auffällige Antwortdateien</h2>")) < page.indexOf(QStringLiteral("<h2>Notenverteilung</h2>")));
         QVERIFY(page.contains(QStringLiteral("<li><b>Mueller</b>: Lösung verändert</li>")));
+    }
+
+    // The teacher corrected question 1's key after the lesson: the class is regraded by the newest
+    // copy and the message at the end says so. Chosen with the answer files, the version the class
+    // took keeps the key as taken, and nothing needs saying.
+    void run_correctedKey_regradesUnlessTheTakenTestIsChosen_data()
+    {
+        QTest::addColumn<bool>("chooseTakenTest");
+        QTest::newRow("newest copy") << false;
+        QTest::newRow("the test as taken chosen with the files") << true;
+    }
+
+    void run_correctedKey_regradesUnlessTheTakenTestIsChosen()
+    {
+        QFETCH(bool, chooseTakenTest);
+        TestHome home;
+        ScriptedDialogs dialogs;
+        RecordingShell shell;
+        Teacher teacher(home.path());
+        const QList<AnswerFiles::Pupil> pupils = AnswerFiles::sampleClass();
+        QStringList files;
+        for (int i : {0, 1}) {
+            files << teacher.project + QLatin1Char('/') + pupils.at(i).name + QStringLiteral(".done");
+            QVERIFY(AnswerFiles::writeAnswerFile(pupils.at(i).grid, files.last()));
+        }
+        TeacherCopies copies(teacher.app->environment.teacherCopiesFolder);
+        const QString testPath = teacher.project + QStringLiteral("/Test.test");
+        const QDateTime lesson(QDate(2026, 11, 3), QTime(8, 0), Qt::LocalTime);
+        QVERIFY(copies.store(testPath, AnswerFiles::answerFileBytes(pupils.at(0).grid), nullptr, lesson.toUTC()));
+        Grid corrected = pupils.at(0).grid;
+        corrected.setCell(TestLayout::KeyColumn, TestLayout::answerRow(TestLayout::blockRow(1), 3), TestLayout::trueWord());
+        QVERIFY(copies.store(testPath, AnswerFiles::answerFileBytes(corrected), nullptr, lesson.addDays(1).toUTC()));
+        const QString taken = home.path() + QStringLiteral("/Test wie geschrieben.test");
+        QVERIFY(AnswerFiles::writeAnswerFile(pupils.at(0).grid, taken));
+        dialogs.queueOpenFiles(chooseTakenTest ? files + QStringList{taken} : files);
+        dialogs.queueConfirm(false);
+        teacher.evaluate();
+
+        const QString list = QString::fromLatin1(AnswerFiles::readAll(teacher.folder(1) + "/Ergebnisliste.html"));
+        if (chooseTakenTest) {
+            QCOMPARE(dialogs.messages(), QStringList());
+            QVERIFY(list.contains(QStringLiteral("15 von 15 Pkt.")));
+            QVERIFY(QFileInfo(taken).isFile()); // a chosen test is read, never moved
+            return;
+        }
+        QCOMPARE(dialogs.messages(),
+                 QStringList{QStringLiteral("Beim Vergleich der Antwortdateien mit deinen gespeicherten Tests:\r"
+                                            "Aufgabe 1 („Frage“): Lösung am 04.11.2026 um 08:00 Uhr korrigiert; die Klasse ist "
+                                            "mit der korrigierten Lösung bewertet.")});
+        QVERIFY(!list.contains(QStringLiteral("15 von 15 Pkt.")));
+        QVERIFY(QString::fromUtf8(AnswerFiles::readAll(teacher.folder(1) + "/Notenspiegel.html"))
+                    .contains(QStringLiteral("<h2>Hinweise zur Lösung</h2>")));
     }
 
     void run_printsOpensAndShowsTheFolder()

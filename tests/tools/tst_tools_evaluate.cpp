@@ -418,20 +418,30 @@ private slots:
 
     // Where the test to check against comes from: the teacher's copies, the test beside the answer
     // files, or --test. Anna's and Ben's files are honest; Mueller set every key cell to the ticks.
+    // Only the teacher's tests mend his key; the test beside the files, which a pupil could have
+    // written, names him with the class but leaves his score.
     void evaluate_checksAgainstTheTest_data()
     {
         QTest::addColumn<QString>("source");
         QTest::addColumn<bool>("withMueller");
-        QTest::newRow("teacher's copy") << "copy" << true;
-        QTest::newRow("test beside the answer files") << "beside" << true;
-        QTest::newRow("--test") << "option" << true;
-        QTest::newRow("honest class, teacher's copy") << "copy" << false;
+        QTest::addColumn<QString>("finding");
+        QTest::addColumn<QStringList>("muellerRow");
+        const QString changed = QStringLiteral("Lösung verändert");
+        const QStringList mended{"Mueller", "8", "15", "53,33", "Ü 5", changed};
+        QTest::newRow("teacher's copy") << "copy" << true << changed << mended;
+        QTest::newRow("test beside the answer files")
+            << "beside" << true << QStringLiteral("Lösung weicht von der Klasse ab")
+            << QStringList{"Mueller", "15", "15", "100,00", "Ü  1", "Lösung weicht von der Klasse ab"};
+        QTest::newRow("--test") << "option" << true << changed << mended;
+        QTest::newRow("honest class, teacher's copy") << "copy" << false << QString() << QStringList();
     }
 
     void evaluate_checksAgainstTheTest()
     {
         QFETCH(QString, source);
         QFETCH(bool, withMueller);
+        QFETCH(QString, finding);
+        QFETCH(QStringList, muellerRow);
         TestHome home;
         QTemporaryDir dir;
         const QString project = dir.filePath(QStringLiteral("Klasse 7a"));
@@ -472,12 +482,11 @@ private slots:
             QVERIFY(!page.contains(QStringLiteral("Auffällige Antwortdateien")));
             return;
         }
-        QCOMPARE(result.err, QStringLiteral("ankrix: „Mueller“: Lösung verändert\n"));
+        QCOMPARE(result.err, QStringLiteral("ankrix: „Mueller“: %1\n").arg(finding));
         // 4 + 4 + 0 of 15 by the test's key; the file claims 15 of 15.
-        QCOMPARE(lines.at(2), QStringLiteral("Mueller\t8 von 15 Pkt.  => 53,33%\t  Ü 5"));
-        QCOMPARE(table.at(3).mid(0, 6), QStringList({"Mueller", "8", "15", "53,33", "Ü 5", "Lösung verändert"}));
+        QCOMPARE(table.at(3).mid(0, 6), muellerRow);
         QVERIFY(page.contains(QStringLiteral("<h2>Auffällige Antwortdateien</h2>")));
-        QVERIFY(page.contains(QStringLiteral("<li><b>Mueller</b>: Lösung verändert</li>")));
+        QVERIFY(page.contains(QStringLiteral("<li><b>Mueller</b>: %1</li>").arg(finding)));
     }
 
     // --strict: a finding refuses the whole run before anything is created or moved; an honest
@@ -502,7 +511,8 @@ private slots:
         const Result refused = ankrix(QStringList{"--strict"} + withMueller);
         QCOMPARE(refused.exitCode, 1);
         QCOMPARE(refused.out, QString());
-        QVERIFY2(refused.err.startsWith(QStringLiteral("ankrix: „Mueller“: Lösung verändert\nankrix: Mit --strict")), qPrintable(refused.err));
+        QVERIFY2(refused.err.startsWith(QStringLiteral("ankrix: „Mueller“: Lösung weicht von der Klasse ab\nankrix: Mit --strict")),
+                 qPrintable(refused.err));
         QCOMPARE(entries(dir.path()), before);
         QCOMPARE(AnswerFiles::readAll(withMueller.last()), mueller);
 
@@ -533,6 +543,92 @@ private slots:
         QCOMPARE(result.err, QStringLiteral("ankrix: „Mueller“: Lösung verändert\nankrix: „Schulz“: Lösung verändert\n"
                                             "ankrix: Testdatei „%1“: Testdatei nach dem Speichern verändert\n")
                                  .arg(QDir::toNativeSeparators(testPath)));
+    }
+
+    // A test of the same name in another class's folder is another test: the teacher's copy of
+    // "klasse7/Mathe.test" says nothing about "klasse8/Mathe.test", and --strict takes the class.
+    void evaluate_sameNameInAnotherFolder_isAnotherTest()
+    {
+        TestHome home;
+        QTemporaryDir dir;
+        const QList<AnswerFiles::Pupil> pupils = AnswerFiles::sampleClass();
+        QVERIFY(TeacherCopies(TeacherCopies::standardFolder())
+                    .store(dir.filePath(QStringLiteral("klasse7/Mathe.test")), AnswerFiles::answerFileBytes(pupils.at(3).grid)));
+        const QString project = dir.filePath(QStringLiteral("klasse8"));
+        QDir().mkpath(project);
+        QVERIFY(AnswerFiles::writeAnswerFile(pupils.at(0).grid, project + QStringLiteral("/Mathe.test")));
+        QStringList files;
+        for (int i : {0, 1}) {
+            files << project + QLatin1Char('/') + pupils.at(i).name + QStringLiteral(".done");
+            QVERIFY(AnswerFiles::writeAnswerFile(pupils.at(i).grid, files.last()));
+        }
+        const Result result = ankrix(QStringList{"--strict", "--no-feedback"} + files);
+        QCOMPARE(result.err, QString());
+        QCOMPARE(result.exitCode, 0);
+    }
+
+    // The list of the teacher's copies cut short (a full disk): said once, and the copies in the
+    // folder still mend a rewritten key.
+    void evaluate_truncatedCopiesList_saidOnceAndStillChecked()
+    {
+        TestHome home;
+        QTemporaryDir dir;
+        const QList<AnswerFiles::Pupil> pupils = AnswerFiles::sampleClass();
+        const QString copiesFolder = TeacherCopies::standardFolder();
+        QVERIFY(TeacherCopies(copiesFolder).store(dir.filePath(QStringLiteral("Test.test")), AnswerFiles::answerFileBytes(pupils.at(0).grid)));
+        QVERIFY(TeacherCopies(copiesFolder).store(dir.filePath(QStringLiteral("Kurz.test")), AnswerFiles::answerFileBytes(pupils.at(2).grid)));
+        const QString list = copiesFolder + QStringLiteral("/Kopien.json");
+        QFile file(list);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.resize(file.size() / 2));
+        file.close();
+        QStringList files;
+        for (int i : {0, 1}) {
+            files << dir.filePath(pupils.at(i).name + QStringLiteral(".done"));
+            QVERIFY(AnswerFiles::writeAnswerFile(pupils.at(i).grid, files.last()));
+        }
+        files << dir.filePath(QStringLiteral("Mueller.done"));
+        QVERIFY(AnswerFiles::writeAnswerFile(AnswerFiles::answerGrid(QList<AnswerFiles::Question>(3, AnswerFiles::question(0b00001, 0b00001))),
+                                             files.last()));
+        const Result result = ankrix(QStringList{"--no-feedback"} + files);
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(result.err, QStringLiteral("ankrix: „Mueller“: Lösung verändert\n"
+                                            "ankrix: Die Liste deiner Testkopien „%1“ ist beschädigt. Verglichen wurde mit den "
+                                            "Kopien, die sich im Ordner „%2“ noch finden.\n")
+                                 .arg(QDir::toNativeSeparators(list), QDir::toNativeSeparators(copiesFolder)));
+        QVERIFY2(result.out.contains(QStringLiteral("Mueller\t8 von 15 Pkt.")), qPrintable(result.out));
+    }
+
+    // The teacher corrected a key after the lesson and saved the test again: the class is regraded by
+    // the newest version, and the run says which question and when, on standard error and in the
+    // class overview.
+    void evaluate_correctedKey_regradesAndSaysSo()
+    {
+        TestHome home;
+        QTemporaryDir dir;
+        const QList<AnswerFiles::Pupil> pupils = AnswerFiles::sampleClass();
+        const QString testPath = dir.filePath(QStringLiteral("Test.test"));
+        TeacherCopies copies(TeacherCopies::standardFolder());
+        const QDateTime lesson(QDate(2026, 11, 3), QTime(8, 0), Qt::LocalTime);
+        QVERIFY(copies.store(testPath, AnswerFiles::answerFileBytes(pupils.at(0).grid), nullptr, lesson.toUTC()));
+        Grid corrected = pupils.at(0).grid;
+        corrected.setCell(TestLayout::KeyColumn, TestLayout::answerRow(TestLayout::blockRow(1), 3), TestLayout::trueWord());
+        QVERIFY(copies.store(testPath, AnswerFiles::answerFileBytes(corrected), nullptr, lesson.addSecs(3600 * 30).toUTC()));
+        QStringList files;
+        for (int i : {0, 1}) {
+            files << dir.filePath(pupils.at(i).name + QStringLiteral(".done"));
+            QVERIFY(AnswerFiles::writeAnswerFile(pupils.at(i).grid, files.last()));
+        }
+        const Result result = ankrix(QStringList{"--no-feedback"} + files);
+        QCOMPARE(result.exitCode, 0);
+        const QString note = QStringLiteral("Aufgabe 1 („Frage“): Lösung am 04.11.2026 um 14:00 Uhr korrigiert; die Klasse ist "
+                                            "mit der korrigierten Lösung bewertet.");
+        QCOMPARE(result.err, QStringLiteral("ankrix: ") + note + QLatin1Char('\n'));
+        // Anna ticked answers 1 and 2 of question 1: by the corrected key answer 3 is missing.
+        QVERIFY2(!result.out.contains(QStringLiteral("Anna\t15 von 15")), qPrintable(result.out));
+        const QString page = QString::fromUtf8(AnswerFiles::readAll(todaysFolder(dir.path()) + QStringLiteral("/Notenspiegel.html")));
+        QVERIFY(page.contains(QStringLiteral("<h2>Hinweise zur Lösung</h2>\n<ul class=\"notes\">\n<li>") + note.toHtmlEscaped()));
+        QVERIFY(!page.contains(QStringLiteral("Auffällige Antwortdateien")));
     }
 
     // A crafted answer file once took gigabytes and crashed the run after it had moved files.
