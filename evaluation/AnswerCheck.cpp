@@ -525,7 +525,9 @@ void AnswerCheck::Data::settleItems(quint64 group, const std::vector<quint64> &i
                     break;
                 since = trusted[v]->about.saved;
             }
-            QString text = QStringLiteral("%1: Lösung %2 korrigiert").arg(label(newest, item), germanTime(since));
+            QString text = item == SingleChoiceItem
+                ? QStringLiteral("Die Einstellung „Single Choice“ wurde %1 geändert").arg(germanTime(since))
+                : QStringLiteral("%1: Lösung %2 korrigiert").arg(label(newest, item), germanTime(since));
             if (newest.about.source == Source::Named)
                 text += QStringLiteral(" (Testdatei „%1“)").arg(newest.about.path);
             text += QStringLiteral("; die Klasse ist mit der korrigierten Lösung bewertet.");
