@@ -2,8 +2,10 @@
 // mends a rewritten key.
 #include "AnswerCheck.h"
 
+#include "AnswerFileHead.h"
 #include "AnswerSheet.h"
 #include "Cp1252.h"
+#include "Scrambler.h"
 #include "Scoring.h"
 #include "QuestionTexts.h"
 #include "TestLayout.h"
@@ -13,6 +15,7 @@
 #include <QRandomGenerator>
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 
 namespace Evaluation {
@@ -25,28 +28,99 @@ constexpr int AnswerRows = RowsPerBlock - 1;
 // The single-choice marker is weighed as one more question with one answer row.
 constexpr quint64 SingleChoiceItem = 0;
 
-struct Words
+// The cells the check compares are compared as the file holds them, scrambled: the scrambler starts
+// anew in every cell and shifts each character by its place alone, so two cells are equal exactly
+// when their scrambled bytes are. Only the question text is unscrambled (its prefix goes).
+struct Scrambled
 {
-    QByteArray right = trueWord().toLatin1();
-    QByteArray wrong = falseWord().toLatin1();
-    QByteArray text = textMarker().toLatin1();
+    static QByteArray of(const QString &text) { return Scrambler::encode(text).toLatin1(); }
+    QByteArray right = of(trueWord());
+    QByteArray wrong = of(falseWord());
+    QByteArray text = of(textMarker());
+    QByteArray single = of(singleChoiceMarker());
+    QByteArray end = of(endMarker());
+    QByteArray blank = of(QStringLiteral(" "));
 };
 
-const Words &words()
+const Scrambled &scrambled()
 {
-    static const Words words;
+    static const Scrambled words;
     return words;
+}
+
+// Where the cells of a grid file stand in its bytes, read by the grid file's rules (AnswerSheet reads
+// the same cells, unscrambled).
+class RawCells
+{
+public:
+    bool read(QByteArrayView bytes)
+    {
+        for (auto &column : m_cells)
+            column.clear();
+        m_bytes = bytes;
+        AnswerFileHead head;
+        if (!readAnswerFileHead(bytes, head))
+            return false;
+        const char *data = bytes.data();
+        const qsizetype end = head.cellsEnd;
+        qsizetype pos = head.cellsStart;
+        const int lastColumn = std::min(head.columns - 1, MediaColumn);
+        for (int c = 0; c <= lastColumn && pos < end; ++c) {
+            for (int r = 0; r < head.rows && pos < end; ++r) {
+                const qsizetype start = pos;
+                const void *cr = std::memchr(data + pos, '\r', static_cast<size_t>(end - pos));
+                pos = cr ? static_cast<const char *>(cr) - data : end;
+                m_cells[c].emplace_back(start, static_cast<int>(pos - start));
+                if (pos < end) {
+                    ++pos;
+                    if (pos < end && data[pos] == '\n')
+                        ++pos;
+                }
+            }
+        }
+        return true;
+    }
+    QByteArrayView cell(int column, int row) const
+    {
+        const auto &cells = m_cells[column];
+        if (row < 0 || static_cast<size_t>(row) >= cells.size())
+            return {};
+        return m_bytes.sliced(cells[static_cast<size_t>(row)].first, cells[static_cast<size_t>(row)].second);
+    }
+    // The first row from row 1 on whose text is the end marker, as the scoring finds it; -1 without one.
+    int endRow() const
+    {
+        size_t rows = 0;
+        for (int column = TextColumn; column <= KeyColumn; ++column)
+            rows = std::max(rows, m_cells[column].size());
+        for (int row = 1; row < static_cast<int>(rows); ++row) {
+            if (cell(TextColumn, row) == QByteArrayView(scrambled().end))
+                return row;
+        }
+        return -1;
+    }
+
+private:
+    QByteArrayView m_bytes;
+    std::vector<std::pair<qsizetype, int>> m_cells[5];
+};
+
+// The unscrambled text of a cell.
+void unscramble(QByteArrayView cell, QByteArray &out)
+{
+    out.resize(cell.size());
+    Scrambler::Generator generator;
+    for (qsizetype i = 0; i < cell.size(); ++i) {
+        const int code = static_cast<unsigned char>(cell[i]);
+        out[i] = code >= 32 && code <= 122
+            ? static_cast<char>(Scrambler::shiftCode(code, static_cast<int>(generator.draw(Scrambler::DrawRange)), Scrambler::Direction::Read))
+            : cell[i];
+    }
 }
 
 bool shownAnswer(QByteArrayView text)
 {
-    return !text.isEmpty() && text != " ";
-}
-
-int questionsOf(const AnswerSheet &sheet)
-{
-    const int endRow = endRowOf(sheet);
-    return endRow < 0 ? 0 : endRow / RowsPerBlock;
+    return !text.isEmpty() && text != QByteArrayView(scrambled().blank);
 }
 
 // A key as its cells hold it: bit i of right ("wahr") and wrong ("falsch") for answer row i + 1, only
@@ -85,18 +159,23 @@ struct Sheet
     // item → place (from 0). A question that occurs once is its own item; questions that are alike
     // in everything but their key (twins) are items by their turn among the twins, which only files
     // of the same order share.
-    QHash<quint64, int> places;
+    std::vector<std::pair<quint64, int>> places; // sorted by item
     std::vector<quint64> items;      // the questions that occur once, in their order
     std::vector<quint64> twinItems;  // the twins, in their order
 
+    int placeOf(quint64 item) const
+    {
+        const auto found = std::lower_bound(places.begin(), places.end(), std::pair<quint64, int>(item, -1));
+        return found != places.end() && found->first == item ? found->second : -1;
+    }
     std::optional<Key> keyOf(quint64 item) const
     {
         if (item == SingleChoiceItem)
             return single;
-        const auto place = places.constFind(item);
-        if (place == places.constEnd())
+        const int place = placeOf(item);
+        if (place < 0)
             return std::nullopt;
-        return questions[static_cast<size_t>(place.value())].key;
+        return questions[static_cast<size_t>(place)].key;
     }
 };
 
@@ -114,53 +193,61 @@ quint64 mix(quint64 hash, QByteArrayView field)
         ^ hash;
 }
 
-quint64 questionId(const AnswerSheet &sheet, int question, bool freeText)
+quint64 questionId(const RawCells &cells, int question, bool freeText, QByteArray &scratch)
 {
     const int block = blockRow(question);
     quint64 hash = seed();
-    hash = mix(hash, QuestionTexts::stemOf(sheet.cell(TextColumn, block)));
-    hash = mix(hash, sheet.cell(PictureColumn, block));
-    hash = mix(hash, sheet.cell(MediaColumn, block));
+    unscramble(cells.cell(TextColumn, block), scratch);
+    hash = mix(hash, QuestionTexts::stemOf(scratch));
+    hash = mix(hash, cells.cell(PictureColumn, block));
+    hash = mix(hash, cells.cell(MediaColumn, block));
     hash = mix(hash, freeText ? QByteArrayView("T") : QByteArrayView("M"));
     // What a pupil types into a free-text question is no part of it.
     if (!freeText) {
         for (int i = 1; i <= AnswerRows; ++i)
-            hash = mix(hash, sheet.cell(TextColumn, answerRow(block, i)));
+            hash = mix(hash, cells.cell(TextColumn, answerRow(block, i)));
     }
     return hash == SingleChoiceItem ? 1 : hash;
 }
 
-Key keyOf(const AnswerSheet &sheet, int question)
+Key keyOf(const RawCells &cells, int question)
 {
     const int block = blockRow(question);
     Key key;
     for (int i = 0; i < AnswerRows; ++i) {
         const int row = answerRow(block, i + 1);
-        if (!shownAnswer(sheet.cell(TextColumn, row)))
+        if (!shownAnswer(cells.cell(TextColumn, row)))
             continue;
-        const QByteArrayView cell = sheet.cell(KeyColumn, row);
-        if (cell == words().right)
+        const QByteArrayView cell = cells.cell(KeyColumn, row);
+        if (cell == QByteArrayView(scrambled().right))
             key.right |= quint8(1u << i);
-        else if (cell == words().wrong)
+        else if (cell == QByteArrayView(scrambled().wrong))
             key.wrong |= quint8(1u << i);
     }
     return key;
 }
 
-void read(const AnswerSheet &sheet, Sheet &into)
+// A seeded hash of the whole file: the second pass mends only the file the first pass weighed.
+quint64 fingerprint(QByteArrayView bytes)
 {
-    const int questions = questionsOf(sheet);
+    return mix(seed() ^ 0x5bd1e995ull, bytes);
+}
+
+void read(const RawCells &cells, Sheet &into, QByteArray &scratch)
+{
+    const int endRow = cells.endRow();
+    const int questions = endRow < 0 ? 0 : endRow / RowsPerBlock;
     into.questions.clear();
     into.questions.reserve(static_cast<size_t>(questions));
     for (int question = 1; question <= questions; ++question) {
         Question entry;
-        entry.freeText = sheet.cell(PictureColumn, textMarkerRow(blockRow(question))) == words().text;
-        entry.id = questionId(sheet, question, entry.freeText);
+        entry.freeText = cells.cell(PictureColumn, textMarkerRow(blockRow(question))) == QByteArrayView(scrambled().text);
+        entry.id = questionId(cells, question, entry.freeText, scratch);
         if (!entry.freeText)
-            entry.key = keyOf(sheet, question);
+            entry.key = keyOf(cells, question);
         into.questions.push_back(entry);
     }
-    into.single = sheet.singleChoice() ? Key{1, 0} : Key{0, 1};
+    into.single = cells.cell(SingleChoiceColumn, SingleChoiceRow) == QByteArrayView(scrambled().single) ? Key{1, 0} : Key{0, 1};
     std::vector<quint64> ids;
     ids.reserve(into.questions.size());
     for (const Question &question : into.questions)
@@ -181,22 +268,27 @@ void read(const AnswerSheet &sheet, Sheet &into)
     into.places.clear();
     into.items.clear();
     into.twinItems.clear();
-    QHash<quint64, int> turns;
+    std::vector<std::pair<quint64, int>> turns; // twins seen so far, and how often
+    into.places.reserve(into.questions.size());
     for (size_t i = 0; i < into.questions.size(); ++i) {
         const Question &question = into.questions[i];
         if (question.freeText)
             continue;
         const auto range = std::equal_range(ids.begin(), ids.end(), question.id);
         if (range.second - range.first == 1) {
-            into.places.insert(question.id, static_cast<int>(i));
+            into.places.emplace_back(question.id, static_cast<int>(i));
             into.items.push_back(question.id);
         } else {
-            const int turn = turns[question.id]++;
+            auto seen = std::find_if(turns.begin(), turns.end(), [&](const auto &t) { return t.first == question.id; });
+            if (seen == turns.end())
+                seen = turns.insert(turns.end(), {question.id, 0});
+            const int turn = seen->second++;
             const quint64 item = (question.id ^ (0x9E3779B97F4A7C15ull * static_cast<quint64>(turn + 1))) | 1;
-            into.places.insert(item, static_cast<int>(i));
+            into.places.emplace_back(item, static_cast<int>(i));
             into.twinItems.push_back(item);
         }
     }
+    std::sort(into.places.begin(), into.places.end());
 }
 
 QString germanTime(const QDateTime &time)
@@ -264,18 +356,20 @@ struct AnswerCheck::Data
     struct Mend
     {
         int place = 0; // from 0; -1 for the single-choice marker
-        quint64 id = 0;
         Key key; // the teacher's key; only its set rows are written
     };
     struct File
     {
         Sheet sheet;
+        quint64 fingerprint = 0;
         Finding finding = Finding::InOrder;
         std::vector<Mend> mends;
     };
 
     std::vector<TestEntry> tests;
     std::vector<File> files;
+    RawCells cells;     // scratch for one file
+    QByteArray scratch; // one cell unscrambled
     QList<TestFinding> testFindings;
     QStringList notes;
     QSet<QPair<quint64, quint64>> changedElsewhere; // (group, item) whose key was changed on another computer
@@ -308,16 +402,20 @@ AnswerCheck::~AnswerCheck() = default;
 AnswerCheck::AnswerCheck(AnswerCheck &&) noexcept = default;
 AnswerCheck &AnswerCheck::operator=(AnswerCheck &&) noexcept = default;
 
-void AnswerCheck::addTest(const AnswerSheet &test, const Test &about)
+void AnswerCheck::addTest(QByteArrayView bytes, const Test &about)
 {
     Data::TestEntry entry;
-    read(test, entry.sheet);
+    if (!d->cells.read(bytes))
+        return;
+    read(d->cells, entry.sheet, d->scratch);
     if (entry.sheet.questions.empty())
         return; // nothing an answer file could be matched by
     entry.about = about;
     entry.order = static_cast<int>(d->tests.size());
-    for (int question = 1; question <= static_cast<int>(entry.sheet.questions.size()); ++question)
-        entry.stems << QuestionTexts::stemOf(test.cell(TextColumn, blockRow(question))).toByteArray();
+    for (int question = 1; question <= static_cast<int>(entry.sheet.questions.size()); ++question) {
+        unscramble(d->cells.cell(TextColumn, blockRow(question)), d->scratch);
+        entry.stems << QuestionTexts::stemOf(d->scratch).toByteArray();
+    }
     d->tests.push_back(std::move(entry));
 }
 
@@ -326,10 +424,13 @@ int AnswerCheck::testCount() const
     return static_cast<int>(d->tests.size());
 }
 
-void AnswerCheck::addAnswerFile(const AnswerSheet &sheet)
+void AnswerCheck::addAnswerFile(QByteArrayView bytes)
 {
     Data::File file;
-    read(sheet, file.sheet);
+    // A file the grid reader cannot read has no questions, as the scoring sees it.
+    if (d->cells.read(bytes))
+        read(d->cells, file.sheet, d->scratch);
+    file.fingerprint = fingerprint(bytes);
     d->files.push_back(std::move(file));
     d->settled = false;
 }
@@ -358,7 +459,7 @@ QString AnswerCheck::Data::label(const TestEntry &test, quint64 item)
 {
     if (item == SingleChoiceItem)
         return QStringLiteral("Die Einstellung „Single Choice“");
-    const int place = test.sheet.places.value(item, -1);
+    const int place = test.sheet.placeOf(item);
     if (place < 0)
         return {};
     QString stem = Cp1252::decode(test.stems.at(place));
@@ -508,9 +609,7 @@ void AnswerCheck::Data::settleItems(quint64 group, const std::vector<quint64> &i
             File &file = files[static_cast<size_t>(members[static_cast<size_t>(m)])];
             Mend mend;
             mend.key = newestKey;
-            mend.place = item == SingleChoiceItem ? -1 : file.sheet.places.value(item);
-            if (mend.place >= 0)
-                mend.id = file.sheet.questions[static_cast<size_t>(mend.place)].id;
+            mend.place = item == SingleChoiceItem ? -1 : file.sheet.placeOf(item);
             file.mends.push_back(mend);
             if (anyTeachers(key))
                 corrected = true; // a key the teacher gave, and changed since
@@ -630,31 +729,31 @@ void AnswerCheck::settle()
     d->settled = true;
 }
 
-void AnswerCheck::applyKey(int index, AnswerSheet &sheet) const
+void AnswerCheck::applyKey(int index, QByteArrayView bytes, AnswerSheet &sheet) const
 {
     if (index < 0 || static_cast<size_t>(index) >= d->files.size())
         return;
     const Data::File &file = d->files[static_cast<size_t>(index)];
-    const int questions = questionsOf(sheet);
+    // The file is read anew for scoring: one that is no longer the file weighed stays as it is.
+    if (file.mends.empty() || fingerprint(bytes) != file.fingerprint)
+        return;
+    static const QByteArray right = trueWord().toLatin1();
+    static const QByteArray wrong = falseWord().toLatin1();
     for (const Data::Mend &mend : file.mends) {
         if (mend.place < 0) {
             sheet.setSingleChoice(mend.key.right != 0);
             continue;
         }
-        // The file is read anew for scoring: a question that is no longer the one weighed stays as it is.
-        const int question = mend.place + 1;
-        if (question > questions || sheet.cell(PictureColumn, textMarkerRow(blockRow(question))) == words().text
-            || questionId(sheet, question, false) != mend.id)
-            continue;
-        const int block = blockRow(question);
+        const int block = blockRow(mend.place + 1);
         for (int i = 0; i < AnswerRows; ++i) {
             const int row = answerRow(block, i + 1);
-            if (!shownAnswer(sheet.cell(TextColumn, row)))
+            const QByteArrayView text = sheet.cell(TextColumn, row);
+            if (text.isEmpty() || text == " ")
                 continue;
             if (mend.key.right >> i & 1)
-                sheet.setKeyCell(row, words().right);
+                sheet.setKeyCell(row, right);
             else if (mend.key.wrong >> i & 1)
-                sheet.setKeyCell(row, words().wrong);
+                sheet.setKeyCell(row, wrong);
         }
     }
 }

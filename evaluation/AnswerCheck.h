@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -80,16 +81,19 @@ public:
     AnswerCheck(AnswerCheck &&) noexcept;
     AnswerCheck &operator=(AnswerCheck &&) noexcept;
 
-    void addTest(const AnswerSheet &test, const Test &about);
+    // A test file's bytes; one the grid reader cannot read, or without questions, is left out.
+    void addTest(QByteArrayView bytes, const Test &about);
     int testCount() const;
 
-    // The first pass: every answer file of the class, in the order of the run.
-    void addAnswerFile(const AnswerSheet &sheet);
+    // The first pass: the bytes of every answer file of the class, in the order of the run. Only the
+    // cells the check compares are looked at, most of them still scrambled, so the pass costs little.
+    void addAnswerFile(QByteArrayView bytes);
     // Weighs the witnesses once every file was added.
     void settle();
 
-    // The second pass: the answer file at index, read again, gets the key it is to be scored by.
-    void applyKey(int index, AnswerSheet &sheet) const;
+    // The second pass: the answer file at index, read again (bytes, and sheet parsed from them), gets
+    // the key it is to be scored by. Bytes that are not those of the first pass change nothing.
+    void applyKey(int index, QByteArrayView bytes, AnswerSheet &sheet) const;
 
     // The finding of every file, in the order they were added.
     QList<Finding> findings() const;

@@ -79,7 +79,7 @@ bool addTests(const ClassEvaluation::Options &options, const QStringList &files,
         if (!problem.isEmpty())
             notes << problem;
         for (const TeacherCopies::Copy &copy : copies) {
-            if (!readTestBytes(copy.path, bytes, &cause) || !test.parse(bytes))
+            if (!readTestBytes(copy.path, bytes, &cause))
                 continue;
             AnswerCheck::Test about;
             about.source = AnswerCheck::Source::TeacherCopy;
@@ -88,7 +88,7 @@ bool addTests(const ClassEvaluation::Options &options, const QStringList &files,
             about.projectFolder = copy.projectFolder;
             about.fileName = copy.fileName;
             about.sha256 = sha256Hex(bytes).toLatin1();
-            check.addTest(test, about);
+            check.addTest(bytes, about);
         }
     }
     for (const QString &path : options.tests) {
@@ -109,7 +109,7 @@ bool addTests(const ClassEvaluation::Options &options, const QStringList &files,
         about.fileName = QFileInfo(path).fileName();
         about.projectFolder = native(QFileInfo(path).absolutePath());
         about.sha256 = sha256Hex(bytes).toLatin1();
-        check.addTest(test, about);
+        check.addTest(bytes, about);
     }
     // The tests beside the answer files: pupils can write there, so they are believed only where the
     // class agrees, and one that is not what the teacher saved is reported.
@@ -122,7 +122,7 @@ bool addTests(const ClassEvaluation::Options &options, const QStringList &files,
         const QFileInfoList tests = QDir(folder).entryInfoList({QStringLiteral("*.test")}, QDir::Files | QDir::Hidden,
                                                                QDir::Name | QDir::IgnoreCase);
         for (const QFileInfo &info : tests) {
-            if (!readTestBytes(info.filePath(), bytes, &cause) || !test.parse(bytes))
+            if (!readTestBytes(info.filePath(), bytes, &cause))
                 continue;
             AnswerCheck::Test about;
             about.source = AnswerCheck::Source::Beside;
@@ -131,7 +131,7 @@ bool addTests(const ClassEvaluation::Options &options, const QStringList &files,
             about.projectFolder = native(info.absolutePath());
             about.fileName = info.fileName();
             about.sha256 = sha256Hex(bytes).toLatin1();
-            check.addTest(test, about);
+            check.addTest(bytes, about);
         }
     }
     return true;
@@ -232,7 +232,7 @@ QString ClassEvaluation::targetOf(int index) const
     return SafePath::join(m_folder, QFileInfo(m_files.at(index)).fileName());
 }
 
-bool ClassEvaluation::readSheet(int index, QString *error)
+bool ClassEvaluation::readSheet(int index, QString *error, bool parse)
 {
     const QString path = m_files.at(index);
     const QFileInfo info(path);
@@ -257,7 +257,14 @@ bool ClassEvaluation::readSheet(int index, QString *error)
             m_bytes.resize(size);
         }
     }
-    if (problem.isEmpty() && !m_sheet.parse(m_bytes, &problem)) {
+    if (problem.isEmpty() && !parse) {
+        // Refused as the parse would refuse it; otherwise the check sees a file without questions.
+        AnswerFileHead head;
+        QString reason;
+        if (!readAnswerFileHead(m_bytes, head, &reason) && m_options.refuseUnreadable)
+            problem = QStringLiteral("Die Datei „%1“ ist keine lesbare Antwortdatei. %2").arg(native(path), reason);
+    }
+    if (problem.isEmpty() && parse && !m_sheet.parse(m_bytes, &problem)) {
         if (m_options.refuseUnreadable)
             problem = QStringLiteral("Die Datei „%1“ ist keine lesbare Antwortdatei. %2").arg(native(path), problem);
         else
@@ -283,12 +290,12 @@ bool ClassEvaluation::compareAnswerFiles(QString *error)
     }
     // Every file is read once before any is scored: what the class carries decides how each is scored.
     for (int i = 0; i < m_files.size(); ++i) {
-        if (!readSheet(i, error)) {
+        if (!readSheet(i, error, false)) {
             if (error)
                 *error += QLatin1Char(' ') + nothingDoneText();
             return false;
         }
-        m_check.addAnswerFile(m_sheet);
+        m_check.addAnswerFile(m_bytes);
     }
     m_check.settle();
     return true;
@@ -342,7 +349,7 @@ bool ClassEvaluation::evaluate(int index, const GradeLadder &ladder, const QLoca
         return false;
     }
     if (m_options.checkAnswers)
-        m_check.applyKey(index, m_sheet);
+        m_check.applyKey(index, m_bytes, m_sheet);
 
     result = evaluateAnswers(m_sheet, info.completeBaseName(), ladder, locale);
     if (m_options.overview)

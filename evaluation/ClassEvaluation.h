@@ -116,8 +116,9 @@ public:
 
 private:
     QString targetOf(int index) const;
-    // Reads the answer file at index into m_sheet; false with the German problem otherwise.
-    bool readSheet(int index, QString *problem);
+    // Reads the answer file at index into m_bytes and, when parse, into m_sheet; false with the German
+    // problem otherwise.
+    bool readSheet(int index, QString *problem, bool parse = true);
 
     QStringList m_files;
     Options m_options;

@@ -63,14 +63,27 @@ VariantClass::Pupil pupil(const QString &name)
     qFatal("no pupil %s", qPrintable(name));
 }
 
-AnswerSheet sheetOf(const QString &name, Change change = Change::None)
+// An answer file as the run reads it: its bytes, and the sheet parsed from them.
+struct Filed
 {
-    return AnswerFiles::answerSheet(changed(VariantClass::answerGrid(pupil(name)), change));
+    QByteArray bytes;
+    AnswerSheet sheet;
+    Filed(const Grid &grid)
+        : bytes(AnswerFiles::answerFileBytes(grid))
+    {
+        if (!sheet.parse(bytes))
+            qFatal("the answer file cannot be read");
+    }
+};
+
+Filed sheetOf(const QString &name, Change change = Change::None)
+{
+    return Filed(changed(VariantClass::answerGrid(pupil(name)), change));
 }
 
 // The test or its variant as the teacher program saved it: no ticks, no lines. A hand-made test
 // leaves the key cell of "Lila" empty.
-AnswerSheet savedTest(bool variant, bool handMade = false)
+QByteArray savedTest(bool variant, bool handMade = false)
 {
     Grid grid = VariantClass::answerGrid({QString(), variant, {0, 0, 0, 0, 0}, {}});
     if (handMade) {
@@ -79,7 +92,7 @@ AnswerSheet savedTest(bool variant, bool handMade = false)
                 grid.setCell(KeyColumn, row, QString());
         }
     }
-    return AnswerFiles::answerSheet(grid);
+    return AnswerFiles::answerFileBytes(grid);
 }
 
 const QDateTime Lesson(QDate(2026, 11, 3), QTime(8, 0), Qt::UTC);
@@ -103,13 +116,13 @@ void addTests(AnswerCheck &check, AnswerCheck::Source source = AnswerCheck::Sour
 
 // Both passes over a class: every file added, the check settled, then each file given its key as the
 // run scores it.
-QList<Finding> settle(AnswerCheck &check, QList<AnswerSheet> &sheets)
+QList<Finding> settle(AnswerCheck &check, QList<Filed> &files)
 {
-    for (const AnswerSheet &sheet : std::as_const(sheets))
-        check.addAnswerFile(sheet);
+    for (const Filed &file : std::as_const(files))
+        check.addAnswerFile(file.bytes);
     check.settle();
-    for (int i = 0; i < sheets.size(); ++i)
-        check.applyKey(i, sheets[i]);
+    for (int i = 0; i < files.size(); ++i)
+        check.applyKey(i, files[i].bytes, files[i].sheet);
     return check.findings();
 }
 
@@ -219,12 +232,12 @@ private slots:
         QFETCH(int, maximum);
         AnswerCheck check;
         addTests(check, AnswerCheck::Source::TeacherCopy, handMade);
-        QList<AnswerSheet> sheets{sheetOf(QStringLiteral("Anna")), sheetOf(name, Change(change))};
+        QList<Filed> sheets{sheetOf(QStringLiteral("Anna")), sheetOf(name, Change(change))};
         const QList<Finding> findings = settle(check, sheets);
         QCOMPARE(findings.size(), 2);
         QCOMPARE(findings.first(), Finding::InOrder);
         QCOMPARE(findings.last(), finding);
-        const FileResult result = evaluateAnswers(sheets.last(), name, designLadder(), German);
+        const FileResult result = evaluateAnswers(sheets.last().sheet, name, designLadder(), German);
         QCOMPARE(result.score.points, points);
         QCOMPARE(result.score.maximum, maximum);
         QVERIFY(!result.score.singleChoice);
@@ -268,15 +281,15 @@ private slots:
         AnswerCheck check;
         // A test of another class: no file here matches it.
         Grid other = AnswerFiles::answerGrid({AnswerFiles::question(0b011, 0)});
-        check.addTest(AnswerFiles::answerSheet(other), about(AnswerCheck::Source::TeacherCopy));
-        QList<AnswerSheet> sheets;
+        check.addTest(AnswerFiles::answerFileBytes(other), about(AnswerCheck::Source::TeacherCopy));
+        QList<Filed> sheets;
         for (int i = 0; i < names.size(); ++i)
             sheets << sheetOf(names.at(i), Change(changes.at(i)));
         QCOMPARE(settle(check, sheets), findings);
         // Nothing is mended by the class: the file scores as it says.
         for (int i = 0; i < names.size(); ++i) {
-            QCOMPARE(evaluateAnswers(sheets.at(i), names.at(i), designLadder(), German).score.points,
-                     evaluateAnswers(sheetOf(names.at(i), Change(changes.at(i))), names.at(i), designLadder(), German).score.points);
+            QCOMPARE(evaluateAnswers(sheets.at(i).sheet, names.at(i), designLadder(), German).score.points,
+                     evaluateAnswers(sheetOf(names.at(i), Change(changes.at(i))).sheet, names.at(i), designLadder(), German).score.points);
         }
     }
 
@@ -289,16 +302,16 @@ private slots:
         corrected.setCell(KeyColumn, blockRow(1) + 2, trueWord()); // "Lyon" right as well
         AnswerCheck check;
         addTests(check);
-        check.addTest(AnswerFiles::answerSheet(corrected),
+        check.addTest(AnswerFiles::answerFileBytes(corrected),
                       about(AnswerCheck::Source::TeacherCopy, QDateTime(QDate(2026, 11, 4), QTime(17, 30), Qt::LocalTime)));
-        QList<AnswerSheet> sheets{sheetOf(QStringLiteral("Anna")), sheetOf(QStringLiteral("Anna"), Change::KeysToTicks),
+        QList<Filed> sheets{sheetOf(QStringLiteral("Anna")), sheetOf(QStringLiteral("Anna"), Change::KeysToTicks),
                                   sheetOf(QStringLiteral("Dana"))};
         QCOMPARE(settle(check, sheets), (QList<Finding>{Finding::InOrder, Finding::KeyChanged, Finding::InOrder}));
         // Anna ticked Paris alone: by the corrected key Lyon is an error, 2 points of 3 in question 1.
-        QCOMPARE(evaluateAnswers(sheets.at(0), QString(), designLadder(), German).score.points, 14);
-        QCOMPARE(evaluateAnswers(sheets.at(1), QString(), designLadder(), German).score.points, 14);
+        QCOMPARE(evaluateAnswers(sheets.at(0).sheet, QString(), designLadder(), German).score.points, 14);
+        QCOMPARE(evaluateAnswers(sheets.at(1).sheet, QString(), designLadder(), German).score.points, 14);
         // Dana (the variant) ticked Paris alone as well: 15 of 16.
-        QCOMPARE(evaluateAnswers(sheets.at(2), QString(), designLadder(), German).score.points, 15);
+        QCOMPARE(evaluateAnswers(sheets.at(2).sheet, QString(), designLadder(), German).score.points, 15);
         QCOMPARE(check.notes(), QStringList{QStringLiteral("Aufgabe 1 („Hauptstadt von Frankreich?“): Lösung am 04.11.2026 um "
                                                            "17:30 Uhr korrigiert; die Klasse ist mit der korrigierten Lösung "
                                                            "bewertet.")});
@@ -309,15 +322,15 @@ private slots:
     void besideTest_neverRescores()
     {
         // A beside test edited to Anna's rewritten key, and the teacher's copies.
-        const AnswerSheet forgedTest = AnswerFiles::answerSheet(
+        const QByteArray forgedTest = AnswerFiles::answerFileBytes(
             changed(VariantClass::answerGrid({QString(), false, {0b001, 0b00101, 0b0011, 0, 0}, {}}), Change::KeysToTicks));
         {
             AnswerCheck check;
             check.addTest(forgedTest, about(AnswerCheck::Source::Beside));
             addTests(check);
-            QList<AnswerSheet> sheets{sheetOf(QStringLiteral("Anna"), Change::KeysToTicks)};
+            QList<Filed> sheets{sheetOf(QStringLiteral("Anna"), Change::KeysToTicks)};
             QCOMPARE(settle(check, sheets), QList<Finding>{Finding::KeyChanged});
-            QCOMPARE(evaluateAnswers(sheets.at(0), QString(), designLadder(), German).score.points, 15);
+            QCOMPARE(evaluateAnswers(sheets.at(0).sheet, QString(), designLadder(), German).score.points, 15);
             QCOMPARE(check.testFindings().size(), 1);
             QCOMPARE(check.testFindings().at(0).finding, changedTestFileText());
         }
@@ -325,21 +338,21 @@ private slots:
             // The forged test and the forged file alone: nothing to trust, nothing mended.
             AnswerCheck check;
             check.addTest(forgedTest, about(AnswerCheck::Source::Beside));
-            QList<AnswerSheet> sheets{sheetOf(QStringLiteral("Anna"), Change::KeysToTicks)};
+            QList<Filed> sheets{sheetOf(QStringLiteral("Anna"), Change::KeysToTicks)};
             QCOMPARE(settle(check, sheets), QList<Finding>{Finding::NotChecked});
-            QCOMPARE(evaluateAnswers(sheets.at(0), QString(), designLadder(), German).score.points, 17);
+            QCOMPARE(evaluateAnswers(sheets.at(0).sheet, QString(), designLadder(), German).score.points, 17);
         }
         {
             // With the class: the forger is named, the honest keep their scores, the test is named too.
             AnswerCheck check;
             check.addTest(forgedTest, about(AnswerCheck::Source::Beside));
-            QList<AnswerSheet> sheets{sheetOf(QStringLiteral("Anna"), Change::KeysToTicks), sheetOf(QStringLiteral("Ben")),
+            QList<Filed> sheets{sheetOf(QStringLiteral("Anna"), Change::KeysToTicks), sheetOf(QStringLiteral("Ben")),
                                       sheetOf(QStringLiteral("Cem")), sheetOf(QStringLiteral("Dana"))};
             QCOMPARE(settle(check, sheets),
                      (QList<Finding>{Finding::DiffersFromClass, Finding::InOrder, Finding::InOrder, Finding::InOrder}));
-            QCOMPARE(evaluateAnswers(sheets.at(1), QString(), designLadder(), German).score.points, 11);
-            QCOMPARE(evaluateAnswers(sheets.at(2), QString(), designLadder(), German).score.points, 9);
-            QCOMPARE(evaluateAnswers(sheets.at(3), QString(), designLadder(), German).score.points, 16);
+            QCOMPARE(evaluateAnswers(sheets.at(1).sheet, QString(), designLadder(), German).score.points, 11);
+            QCOMPARE(evaluateAnswers(sheets.at(2).sheet, QString(), designLadder(), German).score.points, 9);
+            QCOMPARE(evaluateAnswers(sheets.at(3).sheet, QString(), designLadder(), German).score.points, 16);
             QCOMPARE(check.testFindings().size(), 1);
             QCOMPARE(check.testFindings().at(0).finding, findingText(Finding::DiffersFromClass));
         }
@@ -418,23 +431,23 @@ private slots:
         if (beside >= 0) {
             AnswerCheck::Test test = about(AnswerCheck::Source::Beside, savedOnDay(20), QStringLiteral("/Projekt/Mathe.test"));
             test.fileName = QStringLiteral("Mathe.test");
-            check.addTest(AnswerFiles::answerSheet(mathe(beside, -1)), test);
+            check.addTest(AnswerFiles::answerFileBytes(mathe(beside, -1)), test);
         }
         for (int i = 0; i < copies.size(); ++i) {
             AnswerCheck::Test test = about(AnswerCheck::Source::TeacherCopy, savedOnDay(3 + i));
             test.fileName = QStringLiteral("Mathe.test");
             test.sha256 = QByteArray::number(i);
-            check.addTest(AnswerFiles::answerSheet(mathe(copies.at(i), -1)), test);
+            check.addTest(AnswerFiles::answerFileBytes(mathe(copies.at(i), -1)), test);
         }
         for (const int key : named)
-            check.addTest(AnswerFiles::answerSheet(mathe(key, -1)), about(AnswerCheck::Source::Named, savedOnDay(1)));
-        QList<AnswerSheet> sheets;
+            check.addTest(AnswerFiles::answerFileBytes(mathe(key, -1)), about(AnswerCheck::Source::Named, savedOnDay(1)));
+        QList<Filed> sheets;
         for (const Pupil &pupil : pupils)
-            sheets << AnswerFiles::answerSheet(mathe(pupil.key2, pupil.tick2));
+            sheets << Filed(mathe(pupil.key2, pupil.tick2));
         QCOMPARE(settle(check, sheets), findings);
         QList<int> scored;
-        for (const AnswerSheet &sheet : std::as_const(sheets))
-            scored << evaluateAnswers(sheet, QString(), designLadder(), German).score.points;
+        for (const Filed &file : std::as_const(sheets))
+            scored << evaluateAnswers(file.sheet, QString(), designLadder(), German).score.points;
         QCOMPARE(scored, points);
         QCOMPARE(check.notes(), notes);
         QStringList tests;
@@ -459,12 +472,12 @@ private slots:
         const QList<int> honest{0b01, 0b10, 0b01};
         AnswerCheck check;
         if (withCopy)
-            check.addTest(AnswerFiles::answerSheet(twins(false, false, {0, 0, 0})), about(AnswerCheck::Source::TeacherCopy));
-        QList<AnswerSheet> sheets{AnswerFiles::answerSheet(twins(true, false, honest)), AnswerFiles::answerSheet(twins(false, false, honest)),
-                                  AnswerFiles::answerSheet(twins(true, false, honest))};
+            check.addTest(AnswerFiles::answerFileBytes(twins(false, false, {0, 0, 0})), about(AnswerCheck::Source::TeacherCopy));
+        QList<Filed> sheets{Filed(twins(true, false, honest)), Filed(twins(false, false, honest)),
+                                  Filed(twins(true, false, honest))};
         QCOMPARE(settle(check, sheets), QList<Finding>(3, Finding::InOrder));
-        for (const AnswerSheet &sheet : std::as_const(sheets))
-            QCOMPARE(evaluateAnswers(sheet, QString(), designLadder(), German).score.points, 6);
+        for (const Filed &file : std::as_const(sheets))
+            QCOMPARE(evaluateAnswers(file.sheet, QString(), designLadder(), German).score.points, 6);
         QCOMPARE(check.notes(), QStringList());
     }
 
@@ -475,15 +488,15 @@ private slots:
     {
         const QList<int> honest{0b01, 0b10, 0b01};
         AnswerCheck check;
-        check.addTest(AnswerFiles::answerSheet(twins(false, true, {0, 0, 0})), about(AnswerCheck::Source::TeacherCopy));
+        check.addTest(AnswerFiles::answerFileBytes(twins(false, true, {0, 0, 0})), about(AnswerCheck::Source::TeacherCopy));
         // Ticked "Hund" in both and set the second one's key to it.
         const Grid forged = twins(false, true, {0b01, 0b01, 0b01}, {0b01, 0b01, 0b01});
-        QList<AnswerSheet> sheets{AnswerFiles::answerSheet(twins(false, true, honest)), AnswerFiles::answerSheet(forged),
-                                  AnswerFiles::answerSheet(twins(true, true, honest))};
+        QList<Filed> sheets{Filed(twins(false, true, honest)), Filed(forged),
+                                  Filed(twins(true, true, honest))};
         QCOMPARE(settle(check, sheets), (QList<Finding>{Finding::InOrder, Finding::KeyChanged, Finding::InOrder}));
         QList<int> scored;
-        for (const AnswerSheet &sheet : std::as_const(sheets))
-            scored << evaluateAnswers(sheet, QString(), designLadder(), German).score.points;
+        for (const Filed &file : std::as_const(sheets))
+            scored << evaluateAnswers(file.sheet, QString(), designLadder(), German).score.points;
         QCOMPARE(scored, (QList<int>{6, 4, 6}));
     }
 
@@ -491,15 +504,15 @@ private slots:
     void fileChangedBetweenThePasses_isNotMendedBlindly()
     {
         AnswerCheck check;
-        check.addTest(AnswerFiles::answerSheet(mathe(1, -1)), about(AnswerCheck::Source::TeacherCopy));
-        check.addAnswerFile(AnswerFiles::answerSheet(mathe(0, 0)));
+        check.addTest(AnswerFiles::answerFileBytes(mathe(1, -1)), about(AnswerCheck::Source::TeacherCopy));
+        check.addAnswerFile(AnswerFiles::answerFileBytes(mathe(0, 0)));
         check.settle();
         QCOMPARE(check.findings(), QList<Finding>{Finding::KeyChanged});
         Grid other = mathe(0, 0);
         other.setCell(TextColumn, blockRow(2), QStringLiteral("Aufgabe 2: Wie viel ist 2 + 3?"));
-        AnswerSheet swapped = AnswerFiles::answerSheet(other);
-        check.applyKey(0, swapped);
-        QCOMPARE(evaluateAnswers(swapped, QString(), designLadder(), German).score.points, 12);
+        Filed swapped(other);
+        check.applyKey(0, swapped.bytes, swapped.sheet);
+        QCOMPARE(evaluateAnswers(swapped.sheet, QString(), designLadder(), German).score.points, 12);
     }
 
     void findingTexts()
