@@ -76,13 +76,13 @@ TextFormat takeFormatMark(QString &text, TextFormat fallback)
 // them. Escaped line breaks ("\n") are no line ends of the file and stay.
 QString joinedLines(const QString &text)
 {
-    if (!text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
+    if (!text.contains(QLatin1Char('\n')))
         return text;
     QString out;
     out.reserve(text.size());
-    const QStringList lines = text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
-    for (const QString &line : lines) {
-        const QString trimmed = line.trimmed();
+    // readGift() has put '\n' between the lines, whatever line ends the file has.
+    for (const QStringView line : QStringView(text).split(QLatin1Char('\n'))) {
+        const QStringView trimmed = line.trimmed();
         if (trimmed.isEmpty())
             continue;
         if (!out.isEmpty())
