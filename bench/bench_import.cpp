@@ -1,4 +1,6 @@
-// Importing a full quiz of 199 questions, in both formats; each must take well under 100 ms.
+// Importing a full quiz of 199 questions, in both formats; each must take well under 100 ms. And a
+// question whose text is one long run of what the text cleaning looks at twice (a '&' that starts no
+// entity, a '<' that starts no tag): its time must grow with the text, not with its square.
 #include "QuizExchange.h"
 
 #include <QByteArray>
@@ -79,9 +81,61 @@ void BM_ImportMoodleXml(benchmark::State &state)
     importQuiz(state, QuizExchange::Format::MoodleXml);
 }
 
+// 800 KB of one character the cleaning must look at, in the question text of a GIFT [html] question or
+// of a Moodle XML question (there written as an entity). The text is far too long for a cell, so the
+// quiz is refused; what counts is how long the reader takes to find out.
+constexpr int LongTextCharacters = 800 * 1000;
+
+QByteArray longTextQuiz(QuizExchange::Format format, const QByteArray &character, int count)
+{
+    QByteArray text;
+    text.reserve(count * character.size());
+    for (int i = 0; i < count; ++i)
+        text += character;
+    if (format == QuizExchange::Format::Gift)
+        return "::Lang::[html]" + text + " {=a ~b}\n";
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<quiz><question type=\"multichoice\"><questiontext format=\"html\">"
+           "<text>" + text + "</text></questiontext><answer fraction=\"100\"><text>a</text></answer></question></quiz>\n";
+}
+
+void importLongText(benchmark::State &state, QuizExchange::Format format, const QByteArray &character)
+{
+    const int count = static_cast<int>(state.range(0));
+    const QByteArray quiz = longTextQuiz(format, character, count);
+    for (auto _ : state) {
+        const QuizExchange::ImportResult result = QuizExchange::importQuiz(quiz, format, false);
+        if (result.ok) {
+            state.SkipWithError("a text longer than a cell was taken");
+            return;
+        }
+        benchmark::DoNotOptimize(result.error);
+    }
+    state.SetComplexityN(count);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * quiz.size());
+}
+
+void BM_ImportGiftHtmlAmpersands(benchmark::State &state)
+{
+    importLongText(state, QuizExchange::Format::Gift, "&");
+}
+
+void BM_ImportGiftHtmlLessThans(benchmark::State &state)
+{
+    importLongText(state, QuizExchange::Format::Gift, "<");
+}
+
+void BM_ImportMoodleXmlAmpersands(benchmark::State &state)
+{
+    importLongText(state, QuizExchange::Format::MoodleXml, "&amp;");
+}
+
 } // namespace
 
 BENCHMARK(BM_ImportGift)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportMoodleXml)->Unit(benchmark::kMillisecond);
+// From a tenth of the text to all of it: linear time keeps the tenfold text at about tenfold time.
+BENCHMARK(BM_ImportGiftHtmlAmpersands)->Arg(LongTextCharacters / 10)->Arg(LongTextCharacters)->Complexity()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportGiftHtmlLessThans)->Arg(LongTextCharacters / 10)->Arg(LongTextCharacters)->Complexity()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportMoodleXmlAmpersands)->Arg(LongTextCharacters / 10)->Arg(LongTextCharacters)->Complexity()->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -55,10 +55,52 @@ QString restoreEscapes(const QString &text, TextFormat format)
     return out;
 }
 
-// A text of the question in its format, as plain text; pictures are collected.
-QString plainText(const QString &raw, TextFormat format, QStringList *images)
+// The format a mark "[html]", "[markdown]", "[plain]" or "[moodle]" at the start of text names; the
+// mark is taken off text. Without a mark text stays and the format is fallback.
+TextFormat takeFormatMark(QString &text, TextFormat fallback)
 {
-    const QString text = restoreEscapes(raw.trimmed(), format);
+    static const QRegularExpression formatMark(QStringLiteral("^\\s*\\[(html|markdown|plain|moodle)\\]"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = formatMark.match(text);
+    if (!match.hasMatch())
+        return fallback;
+    const QString word = match.captured(1).toLower();
+    text = text.mid(match.capturedEnd());
+    return word == QLatin1String("html")       ? TextFormat::Html
+         : word == QLatin1String("markdown")   ? TextFormat::Markdown
+         : word == QLatin1String("plain")      ? TextFormat::Plain
+                                               : TextFormat::Moodle;
+}
+
+// The lines of a question wrapped over several lines of the file, joined by one blank as Moodle joins
+// them. Escaped line breaks ("\n") are no line ends of the file and stay.
+QString joinedLines(const QString &text)
+{
+    if (!text.contains(QLatin1Char('\n')))
+        return text;
+    QString out;
+    out.reserve(text.size());
+    // readGift() has put '\n' between the lines, whatever line ends the file has.
+    for (const QStringView line : QStringView(text).split(QLatin1Char('\n'))) {
+        const QStringView trimmed = line.trimmed();
+        if (trimmed.isEmpty())
+            continue;
+        if (!out.isEmpty())
+            out += QLatin1Char(' ');
+        out += trimmed;
+    }
+    return out;
+}
+
+enum class LineEnds { Join, Keep };
+
+// A text of the question in its format, as plain text; pictures are collected. A text in Moodle's own
+// or the plain format keeps the line ends of the file unless they are joined (HTML and Markdown take a
+// single line end for a blank anyway).
+QString plainText(const QString &raw, TextFormat format, QStringList *images, LineEnds lineEnds = LineEnds::Keep)
+{
+    const bool join = lineEnds == LineEnds::Join && (format == TextFormat::Moodle || format == TextFormat::Plain);
+    const QString text = restoreEscapes(join ? joinedLines(raw.trimmed()) : raw.trimmed(), format);
     switch (format) {
     case TextFormat::Html:
         return PlainText::fromHtml(text, images);
@@ -150,17 +192,7 @@ QuizQuestion readQuestion(const QString &source, const PictureSource &pictures)
             rest = rest.mid(end + 2).trimmed();
         }
     }
-    TextFormat format = TextFormat::Moodle;
-    static const QRegularExpression formatMark(QStringLiteral("^\\[(html|markdown|plain|moodle)\\]"),
-                                               QRegularExpression::CaseInsensitiveOption);
-    if (const QRegularExpressionMatch match = formatMark.match(rest); match.hasMatch()) {
-        const QString word = match.captured(1).toLower();
-        format = word == QLatin1String("html")       ? TextFormat::Html
-               : word == QLatin1String("markdown")   ? TextFormat::Markdown
-               : word == QLatin1String("plain")      ? TextFormat::Plain
-                                                     : TextFormat::Moodle;
-        rest = rest.mid(match.capturedEnd());
-    }
+    const TextFormat format = takeFormatMark(rest, TextFormat::Moodle);
     const int open = rest.indexOf(QLatin1Char('{'));
     const int close = open < 0 ? -1 : rest.indexOf(QLatin1Char('}'), open + 1);
     QString textSource = open < 0 ? rest : rest.left(open);
@@ -168,7 +200,8 @@ QuizQuestion readQuestion(const QString &source, const PictureSource &pictures)
     if (!after.trimmed().isEmpty())
         textSource = textSource.trimmed() + QLatin1String(" _____ ") + after.trimmed();
     QStringList images;
-    question.text = plainText(textSource, format, &images);
+    // A question may be wrapped over several lines of the file; its answers may not.
+    question.text = plainText(textSource, format, &images, LineEnds::Join);
     question.label = name.isEmpty() ? shortLabel(question.text) : name;
     if (open < 0) {
         question.unsupported = QStringLiteral("Sie hat keinen Antwortblock „{…}“ (ein reiner Beschreibungstext).");
@@ -215,13 +248,16 @@ QuizQuestion readQuestion(const QString &source, const PictureSource &pictures)
         question.unsupported = QStringLiteral("Ihr Antwortblock ist nicht zu verstehen: Jede Antwort beginnt mit „=“ oder „~“.");
         return question;
     }
+    // As Moodle tells them apart: a block with a "~" answer is a choice whatever its texts hold; one
+    // of "=" answers only is a matching question when an answer pairs with "->".
     bool onlyRight = true;
+    for (const RawAnswer &answer : raw)
+        onlyRight = onlyRight && answer.mark == QLatin1Char('=');
     for (const RawAnswer &answer : raw) {
-        if (answer.text.contains(QLatin1String("->"))) {
+        if (onlyRight && answer.text.contains(QLatin1String("->"))) {
             question.unsupported = QStringLiteral("Eine Zuordnungsfrage (matching) hat in einem Test keinen Platz.");
             return question;
         }
-        onlyRight = onlyRight && answer.mark == QLatin1Char('=');
     }
     if (onlyRight) {
         // Short answer: the examinee types; the accepted answers would show in the answer lines.
@@ -230,8 +266,11 @@ QuizQuestion readQuestion(const QString &source, const PictureSource &pictures)
     }
     question.kind = QuizQuestion::Kind::Choice;
     for (const RawAnswer &answer : raw) {
+        // Each answer may name a format of its own after its weight, as the question text does.
+        QString answerSource = answer.text;
+        const TextFormat answerFormat = takeFormatMark(answerSource, format);
         QStringList answerImages;
-        QuizAnswer converted{plainText(answer.text, format, &answerImages), answer.weight > 0};
+        QuizAnswer converted{plainText(answerSource, answerFormat, &answerImages), answer.weight > 0};
         if (!answerImages.isEmpty()) {
             question.unsupported = QStringLiteral("Eine Antwort zeigt ein Bild; Antworten sind in einem Test nur Text.");
             return question;

@@ -87,7 +87,7 @@ private:
         result.format = m_xml.attributes().value(QLatin1String("format")).toString();
         while (m_xml.readNextStartElement()) {
             if (m_xml.name() == QLatin1String("text")) {
-                result.text = m_xml.readElementText(QXmlStreamReader::IncludeChildElements);
+                result.text = readTextContent();
             } else if (m_xml.name() == QLatin1String("file")) {
                 readFile(result);
             } else {
@@ -97,17 +97,50 @@ private:
         return result;
     }
 
+    // The characters of the current element and of all elements inside it, in order; the inner
+    // elements' tags are left out. Read in one loop, not element by element (QXmlStreamReader's
+    // readElementText does that by calling itself), so that any depth of nesting costs no stack.
+    QString readTextContent()
+    {
+        QString content;
+        qint64 depth = 1;
+        while (depth > 0 && !m_xml.atEnd()) {
+            switch (m_xml.readNext()) {
+            case QXmlStreamReader::Characters:
+            case QXmlStreamReader::EntityReference:
+                content += m_xml.text();
+                break;
+            case QXmlStreamReader::StartElement:
+                ++depth;
+                break;
+            case QXmlStreamReader::EndElement:
+                --depth;
+                break;
+            default:
+                break;
+            }
+        }
+        return content;
+    }
+
     void readFile(Text &text)
     {
         const QString name = m_xml.attributes().value(QLatin1String("name")).toString();
         const QString encoding = m_xml.attributes().value(QLatin1String("encoding")).toString();
         const QString content = m_xml.readElementText(QXmlStreamReader::SkipChildElements);
-        if (!text.fileProblem.isEmpty())
-            return;
         if (encoding.compare(QLatin1String("base64"), Qt::CaseInsensitive) != 0) {
-            text.fileProblem = QStringLiteral("Die Datei „%1“ ist nicht base64-kodiert.").arg(name);
+            if (text.fileProblem.isEmpty())
+                text.fileProblem = QStringLiteral("Die Datei „%1“ ist nicht base64-kodiert.").arg(name);
             return;
         }
+        addPicture(text, name, content);
+    }
+
+    // A picture given as base64 (a <file> element, or Moodle 1.9's <image_base64>), added to text's files.
+    static void addPicture(Text &text, const QString &name, const QString &content)
+    {
+        if (!text.fileProblem.isEmpty())
+            return;
         if (content.size() / 4 * 3 > MaxPictureBytes + 3) {
             text.fileProblem = QStringLiteral("Das Bild „%1“ ist größer als %2 MB.").arg(name).arg(MaxPictureBytes / (1024 * 1024));
             return;
@@ -137,6 +170,10 @@ private:
         QList<XmlAnswer> answers;
         bool answerPicture = false;
         bool subquestions = false;
+        // Moodle 1.9 gave a question one picture of its own: its name in <image>, its bytes in <image_base64>.
+        QString oldPictureName;
+        QString oldPictureData;
+        bool oldPictureCarried = false;
         while (m_xml.readNextStartElement()) {
             const auto element = m_xml.name();
             if (element == QLatin1String("name")) {
@@ -152,6 +189,11 @@ private:
             } else if (element == QLatin1String("responsetemplate")) {
                 template_ = readText();
                 haveTemplate = true;
+            } else if (element == QLatin1String("image")) {
+                oldPictureName = m_xml.readElementText(QXmlStreamReader::SkipChildElements).trimmed();
+            } else if (element == QLatin1String("image_base64")) {
+                oldPictureData = m_xml.readElementText(QXmlStreamReader::SkipChildElements);
+                oldPictureCarried = true;
             } else if (element == QLatin1String("subquestion")) {
                 subquestions = true;
                 m_xml.skipCurrentElement();
@@ -161,6 +203,15 @@ private:
         }
         if (m_xml.hasError())
             return question;
+        if (!oldPictureName.isEmpty()) {
+            // The name was a path among the course's files; the picture lies in the project folder by its
+            // name alone.
+            const QString name = oldPictureName.mid(oldPictureName.lastIndexOf(QLatin1Char('/')) + 1);
+            if (oldPictureCarried)
+                addPicture(questionText, name, oldPictureData);
+            else if (questionText.fileProblem.isEmpty())
+                questionText.fileProblem = QStringLiteral("Das Bild „%1“ liegt nicht in der Quizdatei.").arg(oldPictureName);
+        }
         QStringList images;
         question.text = plainOf(questionText.text, questionText.format, &images);
         question.label = name.isEmpty() ? shortLabel(question.text) : name;

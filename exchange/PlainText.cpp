@@ -39,8 +39,17 @@ const QHash<QString, char16_t> &namedEntities()
 // after it, or appends '&' and returns at + 1 when it is no entity.
 int appendEntity(const QString &text, int at, QString &out)
 {
-    const int semicolon = text.indexOf(QLatin1Char(';'), at + 1);
-    if (semicolon > at + 1 && semicolon - at <= 12) {
+    // The longest entity name is short: the ';' is looked for only that far, so that a text of
+    // countless '&' costs no search through all the rest of it for each.
+    constexpr int LongestEntity = 12;
+    int semicolon = -1;
+    for (int i = at + 1; i < text.size() && i - at <= LongestEntity; ++i) {
+        if (text.at(i) == QLatin1Char(';')) {
+            semicolon = i;
+            break;
+        }
+    }
+    if (semicolon > at + 1) {
         const QString name = text.mid(at + 1, semicolon - at - 1);
         if (name.startsWith(QLatin1Char('#'))) {
             bool ok = false;
@@ -129,10 +138,11 @@ bool breaksLine(const QString &tag)
     return tags.contains(tag);
 }
 
-QString attribute(const QString &tag, const QString &name)
+// The src attribute of an <img> tag's inside.
+QString sourceAttribute(const QString &tag)
 {
-    const QRegularExpression pattern(QStringLiteral("\\b%1\\s*=\\s*(\"([^\"]*)\"|'([^']*)'|([^\\s>]+))").arg(name),
-                                     QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression pattern(QStringLiteral("\\bsrc\\s*=\\s*(\"([^\"]*)\"|'([^']*)'|([^\\s>]+))"),
+                                            QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch match = pattern.match(tag);
     if (!match.hasMatch())
         return QString();
@@ -161,27 +171,39 @@ QString fromHtml(const QString &html, QStringList *images)
 {
     Collector collector;
     const int size = html.size();
+    // The next '>' at or after a position, found once and kept: a text of countless '<' that close
+    // no tag is searched through once, not once for each of them.
+    int nextClose = -1;
+    auto closeAfter = [&](int from) {
+        if (nextClose != size && nextClose < from) {
+            nextClose = html.indexOf(QLatin1Char('>'), from);
+            if (nextClose < 0)
+                nextClose = size;
+        }
+        return nextClose == size ? -1 : nextClose;
+    };
     int i = 0;
     while (i < size) {
         const QChar c = html.at(i);
         if (c == QLatin1Char('<')) {
-            if (html.mid(i, 4) == QLatin1String("<!--")) {
+            if (QStringView(html).mid(i, 4) == QLatin1String("<!--")) {
                 const int end = html.indexOf(QLatin1String("-->"), i + 4);
                 i = end < 0 ? size : end + 3;
                 continue;
             }
-            const int end = html.indexOf(QLatin1Char('>'), i + 1);
+            const int end = closeAfter(i + 1);
             if (end < 0) { // a lone '<' is text
                 collector.addText(c);
                 ++i;
                 continue;
             }
-            const QString tag = html.mid(i + 1, end - i - 1);
+            // A view, not a copy: "a < b < c … >" must not copy the rest of the text for each '<'.
+            const QStringView tag = QStringView(html).mid(i + 1, end - i - 1);
             int nameStart = tag.startsWith(QLatin1Char('/')) ? 1 : 0;
             int nameEnd = nameStart;
             while (nameEnd < tag.size() && tag.at(nameEnd).isLetterOrNumber())
                 ++nameEnd;
-            const QString name = tag.mid(nameStart, nameEnd - nameStart).toLower();
+            const QString name = tag.mid(nameStart, nameEnd - nameStart).toString().toLower();
             if (name.isEmpty() && nameStart == 0 && !tag.startsWith(QLatin1Char('!'))) {
                 collector.addText(c); // "a < b" is text
                 ++i;
@@ -196,7 +218,7 @@ QString fromHtml(const QString &html, QStringList *images)
                 continue;
             }
             if (name == QLatin1String("img") && images) {
-                const QString source = decodeEntities(attribute(tag, QStringLiteral("src")));
+                const QString source = decodeEntities(sourceAttribute(tag.toString()));
                 if (!source.isEmpty())
                     images->append(source);
             }

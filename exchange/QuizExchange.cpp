@@ -105,6 +105,34 @@ QString pictureNameProblem(const QString &name)
         .arg(SingleLineText::cleaned(name), parts.size() >= 3 ? parts.at(1) : problem);
 }
 
+// Whether a file of this name would take the place of the examinee program the teacher program
+// copies into a project folder ("Pupitra", "Pupitra.exe" on Windows; a folder may serve both systems),
+// compared as Windows compares names. Standing there, it would keep the program from being copied.
+bool isExamineeProgramName(const QString &name)
+{
+    return name.compare(QLatin1String("Pupitra"), Qt::CaseInsensitive) == 0
+        || name.compare(QLatin1String("Pupitra.exe"), Qt::CaseInsensitive) == 0;
+}
+
+// The name a picture of the quiz takes in the project folder: its own, but never the examinee
+// program's. Such a picture is renamed as the teacher program renames a picture whose name is taken
+// ("Pupitra_2.exe"), to the first such name no other picture of the quiz has.
+QString pictureNameInFolder(const QString &name, const QList<QuizQuestion> &questions)
+{
+    if (!isExamineeProgramName(name))
+        return name;
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString stem = dot > 0 ? name.left(dot) : name;
+    const QString ending = dot > 0 ? name.mid(dot) : QString();
+    for (int n = 2;; ++n) {
+        const QString candidate = stem + QLatin1Char('_') + QString::number(n) + ending;
+        if (std::none_of(questions.cbegin(), questions.cend(), [&candidate](const QuizQuestion &question) {
+                return question.pictureName.compare(candidate, Qt::CaseInsensitive) == 0;
+            }))
+            return candidate;
+    }
+}
+
 // Why a test cannot hold the question; empty when it can. Cleans its texts on the way.
 QString questionProblem(QuizQuestion &question, const QHash<QString, QByteArray> &pictures)
 {
@@ -198,15 +226,32 @@ bool readBounded(const QString &path, qint64 limit, QByteArray &bytes, QString &
     return true;
 }
 
+// The text of a quiz file. A byte-order mark says the encoding: UTF-8, or UTF-16 as Windows Notepad
+// saves "Unicode" (little-endian) and "Unicode big endian". Without one the file is UTF-8, or, where
+// it is no valid UTF-8, Windows-1252.
 QString decodeText(const QByteArray &data)
 {
+    struct Mark
+    {
+        const char *bytes;
+        QStringDecoder::Encoding encoding;
+    };
+    static const Mark marks[] = {
+        {"\xEF\xBB\xBF", QStringDecoder::Utf8},
+        {"\xFF\xFE", QStringDecoder::Utf16LE},
+        {"\xFE\xFF", QStringDecoder::Utf16BE},
+    };
+    for (const Mark &mark : marks) {
+        if (data.startsWith(mark.bytes)) {
+            QStringDecoder decoder(mark.encoding, QStringDecoder::Flag::Stateless);
+            return decoder.decode(QByteArrayView(data).sliced(qstrlen(mark.bytes)));
+        }
+    }
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(data);
     // Older quiz files from Windows are often in its code page rather than in UTF-8.
     if (utf8.hasError())
         text = Cp1252::decode(data);
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
     return text;
 }
 
@@ -298,10 +343,8 @@ bool writeWithPictures(const QString &mainPath, const QByteArray &mainBytes, con
 
 std::optional<Format> formatOfContent(const QByteArray &head)
 {
-    QByteArray start = head;
-    if (start.startsWith("\xEF\xBB\xBF"))
-        start.remove(0, 3);
-    start = start.trimmed();
+    // The text decoded as a quiz is (a file of UTF-16 with its mark too); only its first characters count.
+    QByteArray start = decodeText(head).toUtf8().trimmed();
     if (start.startsWith("<?xml") || start.startsWith("<quiz"))
         return Format::MoodleXml;
     if (start.contains('{'))
@@ -319,6 +362,14 @@ ImportResult buildTest(QList<QuizQuestion> questions, bool skipUnsupported)
     QList<Picture> pictureList;
     int number = 0;
     bool single = true;
+    // Named from the quiz as it came, so that one picture used by several questions keeps one name.
+    QHash<QString, QString> renamed;
+    for (const QuizQuestion &question : std::as_const(questions)) {
+        if (isExamineeProgramName(question.pictureName) && !renamed.contains(question.pictureName.toLower()))
+            renamed.insert(question.pictureName.toLower(), pictureNameInFolder(question.pictureName, questions));
+    }
+    for (QuizQuestion &question : questions)
+        question.pictureName = renamed.value(question.pictureName.toLower(), question.pictureName);
     for (int position = 1; position <= questions.size(); ++position) {
         QuizQuestion &question = questions[position - 1];
         QString problem = questionProblem(question, pictures);

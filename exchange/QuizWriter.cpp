@@ -75,8 +75,18 @@ QByteArray writeGift(const QList<QuizQuestion> &questions)
                 out += QStringLiteral("[plain]");
             out += giftEscaped(question.text);
         }
+        // What the reader takes off an answer's start, a weight "%50%" or a format mark "[html]", must stay
+        // text when the answer begins with it: in HTML the character is written as an entity, otherwise
+        // the answer is marked plain, and a mark is taken off only once.
         auto answerText = [html](const QString &text) {
-            return giftEscaped(html ? PlainText::toHtml(text) : text);
+            const bool markLike = text.startsWith(QLatin1Char('%')) || text.startsWith(QLatin1Char('['));
+            if (html) {
+                QString escaped = PlainText::toHtml(text);
+                if (markLike)
+                    escaped.replace(0, 1, text.startsWith(QLatin1Char('%')) ? QStringLiteral("&#37;") : QStringLiteral("&#91;"));
+                return giftEscaped(escaped);
+            }
+            return markLike ? QStringLiteral("[plain]") + giftEscaped(text) : giftEscaped(text);
         };
         switch (question.kind) {
         case QuizQuestion::Kind::FreeText:
@@ -89,9 +99,14 @@ QByteArray writeGift(const QList<QuizQuestion> &questions)
             break;
         }
         const int right = rightCount(question);
+        // A block of "=" answers alone would be a short answer (or, with "->" in a text, a matching
+        // question); a "~" keeps it a choice.
+        const bool allRight = right == question.answers.size();
         out += QStringLiteral(" {\n");
         for (const QuizAnswer &answer : question.answers) {
-            if (right == 1 && answer.right)
+            if (allRight)
+                out += QStringLiteral("\t~%") + shareOf(right) + QStringLiteral("%");
+            else if (right == 1 && answer.right)
                 out += QStringLiteral("\t=");
             else if (right > 1 && answer.right)
                 out += QStringLiteral("\t~%") + shareOf(right) + QStringLiteral("%");

@@ -147,6 +147,56 @@ QByteArray readFile(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// The text in UTF-16 with its byte-order mark, as Windows Notepad saves "Unicode" (little-endian) and
+// "Unicode big endian".
+QByteArray utf16WithMark(const QString &text, bool bigEndian)
+{
+    QByteArray bytes = bigEndian ? QByteArray("\xFE\xFF") : QByteArray("\xFF\xFE");
+    for (QChar c : text) {
+        const char high = char(c.unicode() >> 8);
+        const char low = char(c.unicode() & 0xFF);
+        bytes += bigEndian ? QByteArray{&high, 1} + QByteArray{&low, 1} : QByteArray{&low, 1} + QByteArray{&high, 1};
+    }
+    return bytes;
+}
+
+// Texts that hold what the GIFT reader takes for syntax where it stands at the start of an answer
+// (a weight, a format mark), in a block (an arrow of a matching question) or anywhere (marks, escapes,
+// markup), in a test as the editor records it. Question 5 shows the picture "bild.png".
+Grid syntaxInTexts()
+{
+    const QList<QStringList> blocks = {
+        {"Aufgabe 1: Was kostet es?", "%50% Rabatt", "%10% Rabatt*"},
+        {"Aufgabe 2: [html]Welcher Übergang ist Gefrieren?", "Wasser -> Eis*", "Eis -> Wasser"},
+        {"Aufgabe 3: Nur eine Antwort", "[plain]ja*"},
+        {"Aufgabe 4: Zeichen {=~#:} \\ // &amp; <b> %1% ::x::", "[markdown]**fett**_x_*", "=a ~b #c", "-> allein*", "%-5%x",
+         "[html]<i>y</i>"},
+        {"@bild.png", "Aufgabe 5: Bild mit %20% und [html]", "%20% mehr*", "[moodle]x", "a -> b", "[Klammer]"},
+        {"Aufgabe 6: T", "T*", "F"},
+        {"Aufgabe 7: Alle richtig", "x -> y*", "y -> x*"},
+        {"Aufgabe 8: ####", "####*", "\\n", "a  b"},
+    };
+    Grid grid;
+    int k = 0;
+    for (QStringList block : blocks) {
+        const int r = blockRow(++k);
+        if (block.first().startsWith(QLatin1Char('@')))
+            grid.setCell(PictureColumn, r, block.takeFirst().mid(1));
+        grid.setCell(TextColumn, r, block.takeFirst());
+        for (int i = 1; i <= 5; ++i) {
+            QString answer = i <= block.size() ? block.at(i - 1) : QString();
+            const bool right = answer.endsWith(QLatin1Char('*'));
+            if (right)
+                answer.chop(1);
+            grid.setCell(TextColumn, answerRow(r, i), answer);
+            grid.setCell(ChoiceColumn, answerRow(r, i), falseWord());
+            grid.setCell(KeyColumn, answerRow(r, i), truthWord(right));
+        }
+    }
+    grid.setCell(TextColumn, blockRow(k + 1), endMarker());
+    return grid;
+}
+
 const QByteArray PngBytes = QByteArray::fromBase64(
     "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==");
 
@@ -216,6 +266,32 @@ private slots:
         QTest::newRow("gift: control characters and tabs")
             << Format::Gift << QByteArray("Tab\there\x01? {=a\tb ~c}")
             << QStringList{"Aufgabe 1: Tab here?|a b*|c"} << true;
+
+        QTest::newRow("gift: format marks before answers")
+            << Format::Gift
+            << QByteArray("Farben? {~[plain]blue =[html]<b>rot</b> ~%0%[markdown]**blau** ~ [moodle]gr\xC3\xBCn#[html]<b>Nein</b> ~[foo]gelb}")
+            << QStringList{"Aufgabe 1: Farben?|blue|rot*|blau|grün|[foo]gelb"} << true;
+        QTest::newRow("gift: a plain answer in an html question keeps its markup")
+            << Format::Gift << QByteArray("[html]<p>Welches Zeichen?</p> {=[plain]<b> ~[PLAIN]&amp; ~&amp;}")
+            << QStringList{"Aufgabe 1: Welches Zeichen?|<b>*|&amp;|&"} << true;
+        QTest::newRow("gift: question wrapped over several lines")
+            << Format::Gift
+            << QByteArray("::Z:: Zwei\nZeilen {=a ~b}\n\n"
+                          "Eine Frage,   \n   \u00FCber drei\r\n// ein Kommentar dazwischen\nZeilen verteilt?\n{\n=ja\n~nein\n}\n\n"
+                          "::P::[plain]Vor\nund {~a =b}\nnach dem Block.")
+            << QStringList{"Aufgabe 1: Zwei Zeilen|a*|b", "Aufgabe 2: Eine Frage, über drei Zeilen verteilt?|ja*|nein",
+                           "Aufgabe 3: Vor und _____ nach dem Block.|a|b*"}
+            << true;
+        QTest::newRow("gift: an arrow in a choice answer")
+            << Format::Gift << QByteArray("Gefrieren? {=Wasser -> Eis ~Eis -> Wasser}")
+            << QStringList{"Aufgabe 1: Gefrieren?|Wasser -> Eis*|Eis -> Wasser"} << true;
+        const QString unicode = QStringLiteral("::U::Größe? {=„groß“ ~klein}\r\n");
+        QTest::newRow("gift: UTF-16LE with byte-order mark (Notepad's \"Unicode\")")
+            << Format::Gift << utf16WithMark(unicode, false) << QStringList{"Aufgabe 1: Größe?|„groß“*|klein"} << true;
+        QTest::newRow("gift: UTF-16BE with byte-order mark")
+            << Format::Gift << utf16WithMark(unicode, true) << QStringList{"Aufgabe 1: Größe?|„groß“*|klein"} << true;
+        QTest::newRow("gift: UTF-8 with byte-order mark")
+            << Format::Gift << QByteArray("\xEF\xBB\xBF") + unicode.toUtf8() << QStringList{"Aufgabe 1: Größe?|„groß“*|klein"} << true;
 
         QTest::newRow("xml: multichoice single")
             << Format::MoodleXml
@@ -293,9 +369,12 @@ private slots:
         QTest::newRow("line break by escape") << Format::Gift << good + "::Z:: Zwei\\nZeilen {=a ~b}"
                                               << QStringLiteral("Frage 2 („Z“): Der Fragetext enthält einen Zeilenumbruch")
                                               << goodBlock;
-        QTest::newRow("line break in the source text") << Format::Gift << good + "::Z:: Zwei\nZeilen {=a ~b}"
-                                                       << QStringLiteral("Frage 2 („Z“): Der Fragetext enthält einen Zeilenumbruch")
-                                                       << goodBlock;
+        QTest::newRow("line break in an answer in the source text") << Format::Gift << good + "::Z:: Zwei Zeilen {=erste\nZeile ~b}"
+                                                                   << QStringLiteral("Frage 2 („Z“): Antwort 1 enthält einen Zeilenumbruch")
+                                                                   << goodBlock;
+        QTest::newRow("line break by escape in a wrapped question") << Format::Gift << good + "::Z:: Zwei\\n\nZeilen {=a ~b}"
+                                                                    << QStringLiteral("Frage 2 („Z“): Der Fragetext enthält einen Zeilenumbruch")
+                                                                    << goodBlock;
         QTest::newRow("description without answers") << Format::Gift << good + "::D:: Nur ein Text."
                                                      << QStringLiteral("Frage 2 („D“): Sie hat keinen Antwortblock")
                                                      << goodBlock;
@@ -343,6 +422,11 @@ private slots:
                                                       "!!!!</file></questiontext><answer fraction=\"100\"><text>a</text></answer></question>")
                                            << QStringLiteral("Frage 2 („N“): Das Bild „a.png“ ist nicht lesbar (fehlerhaftes base64).")
                                            << goodBlock;
+        QTest::newRow("xml Moodle 1.9 picture without its bytes")
+            << Format::MoodleXml
+            << xmlQuiz(xmlGood + "<question type=\"multichoice\"><name><text>Alt</text></name><questiontext><text>x</text>"
+                       "</questiontext><image>bilder/moodle.png</image><answer fraction=\"100\"><text>a</text></answer></question>")
+            << QStringLiteral("Frage 2 („Alt“): Das Bild „bilder/moodle.png“ liegt nicht in der Quizdatei.") << goodBlock;
         QTest::newRow("xml choice without answers") << Format::MoodleXml << xmlQuiz(xmlGood + xmlChoice("Leer", "true", {}))
                                                     << QStringLiteral("Frage 2 („Name“): Sie hat keine Antworten.") << goodBlock;
         QTest::newRow("xml empty answer") << Format::MoodleXml << xmlQuiz(xmlGood + xmlChoice("Leer", "true", {{"0", "a"}, {"100", " <p></p> "}}))
@@ -525,6 +609,103 @@ private slots:
         QCOMPARE(result.error, QStringLiteral("Frage 2 („Zwei“): Ein anderes Bild derselben Quizdatei heißt ebenfalls „B.png“."));
     }
 
+    // Moodle 1.9 wrote a question's picture beside its text: the name in <image>, the bytes in <image_base64>.
+    void import_pictureOfMoodle19()
+    {
+        const QByteArray quiz = xmlQuiz(
+            "<question type=\"multichoice\"><name><text>Alt</text></name><questiontext format=\"html\"><text>Was zeigt das Bild?</text>"
+            "</questiontext><image>bilder/moodle.png</image><image_base64>" + PngBytes.toBase64().insert(10, "\n ") + "</image_base64>"
+            "<answer fraction=\"100\"><text>Eine Karte</text></answer><answer fraction=\"0\"><text>Nichts</text></answer></question>"
+            "<question type=\"essay\"><questiontext><text>Ohne Bild</text></questiontext><image></image><image_base64/></question>");
+        const ImportResult result = importQuiz(quiz, Format::MoodleXml, false);
+        QVERIFY2(result.ok, qPrintable(result.error));
+        const Grid expected = expectedGrid({{"@moodle.png|Aufgabe 1: Was zeigt das Bild?|Eine Karte*|Nichts", "Aufgabe 2: Ohne Bild|#Text"}, false});
+        QVERIFY2(result.grid == expected, qPrintable(differences(result.grid, expected)));
+        QCOMPARE(result.pictures.size(), 1);
+        QCOMPARE(result.pictures.first().fileName, QStringLiteral("moodle.png"));
+        QCOMPARE(result.pictures.first().data, PngBytes);
+    }
+
+    // Elements nested without end inside a text, or tags nested inside its HTML, must not exhaust the
+    // stack: the text is read flat.
+    void import_deeplyNestedText_isReadFlat_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("expected");
+        constexpr int Depth = 60000;
+        QByteArray elements;
+        QByteArray markup;
+        for (int i = 0; i < Depth; ++i) {
+            elements += "<b>";
+            markup += "&lt;b&gt;";
+        }
+        elements += "tief";
+        markup += "tief";
+        for (int i = 0; i < Depth; ++i) {
+            elements += "</b>";
+            markup += "&lt;/b&gt;";
+        }
+        QTest::newRow("elements in the text") << elements << QStringLiteral("Aufgabe 1: tief");
+        QTest::newRow("tags in the text's HTML") << markup << QStringLiteral("Aufgabe 1: tief");
+    }
+
+    void import_deeplyNestedText_isReadFlat()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, expected);
+        for (const QByteArray &element : {QByteArray("questiontext"), QByteArray("answer fraction=\"100\"")}) {
+            const QByteArray close = element.left(element.indexOf(' ') < 0 ? element.size() : element.indexOf(' '));
+            const bool inQuestion = close == "questiontext";
+            const QByteArray quiz = xmlQuiz("<question type=\"multichoice\"><questiontext format=\"html\"><text>"
+                                            + (inQuestion ? text : QByteArray("Frage")) + "</text></questiontext>"
+                                            "<answer fraction=\"100\" format=\"html\"><text>" + (inQuestion ? QByteArray("a") : text)
+                                            + "</text></answer><answer fraction=\"0\"><text>b</text></answer></question>");
+            const ImportResult result = importQuiz(quiz, Format::MoodleXml, false);
+            QVERIFY2(result.ok, qPrintable(result.error));
+            QCOMPARE(result.grid.cell(TextColumn, 1), inQuestion ? expected : QStringLiteral("Aufgabe 1: Frage"));
+            QCOMPARE(result.grid.cell(TextColumn, 2), inQuestion ? QStringLiteral("a") : expected.mid(11));
+        }
+    }
+
+    // A picture must never take the examinee program's place in the project folder: the teacher
+    // program would then not copy the program there. It is renamed as a picture whose name is taken.
+    void import_pictureNamedAsTheExamineeProgram_isRenamed_data()
+    {
+        QTest::addColumn<QStringList>("names");    // the pictures' names in the quiz, one question each
+        QTest::addColumn<QStringList>("expected"); // the picture cells of the test
+        QTest::newRow("Pupitra") << QStringList{"Pupitra"} << QStringList{"Pupitra_2"};
+        QTest::newRow("Pupitra.exe in any case") << QStringList{"pupitra.EXE"} << QStringList{"pupitra_2.EXE"};
+        QTest::newRow("upper case") << QStringList{"PUPITRA"} << QStringList{"PUPITRA_2"};
+        QTest::newRow("a name near it stays") << QStringList{"Pupitra.png", "Pupitra.exe.png"} << QStringList{"Pupitra.png", "Pupitra.exe.png"};
+        QTest::newRow("the next name is another picture's")
+            << QStringList{"Pupitra", "pupitra_2", "Pupitra"} << QStringList{"Pupitra_3", "pupitra_2", "Pupitra_3"};
+    }
+
+    void import_pictureNamedAsTheExamineeProgram_isRenamed()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(QStringList, expected);
+        QByteArray questions;
+        for (int k = 0; k < names.size(); ++k) {
+            // The same name carries the same picture; "pupitra_2" is another one.
+            const QByteArray bytes = names.at(k).compare(QStringLiteral("pupitra_2"), Qt::CaseInsensitive) == 0 ? QByteArray("GIF89a") : PngBytes;
+            questions += "<question type=\"essay\"><questiontext><text>F" + QByteArray::number(k + 1) + "</text><file name=\""
+                       + names.at(k).toUtf8() + "\" encoding=\"base64\">" + bytes.toBase64() + "</file></questiontext></question>";
+        }
+        const ImportResult result = importQuiz(xmlQuiz(questions), Format::MoodleXml, false);
+        QVERIFY2(result.ok, qPrintable(result.error));
+        QStringList cells;
+        for (int k = 1; k <= names.size(); ++k)
+            cells.append(result.grid.cell(PictureColumn, blockRow(k)));
+        QCOMPARE(cells, expected);
+        for (const Picture &picture : result.pictures) {
+            QVERIFY2(picture.fileName.compare(QStringLiteral("Pupitra"), Qt::CaseInsensitive) != 0
+                         && picture.fileName.compare(QStringLiteral("Pupitra.exe"), Qt::CaseInsensitive) != 0,
+                     qPrintable(picture.fileName));
+            QVERIFY(expected.contains(picture.fileName));
+        }
+    }
+
     void importFile_picturesBesideAGiftFile()
     {
         QTemporaryDir dir;
@@ -558,6 +739,8 @@ private slots:
         QTest::newRow("txt with xml") << "a.txt" << QByteArray("\xEF\xBB\xBF  <?xml version=\"1.0\"?><quiz/>") << 1;
         QTest::newRow("no suffix, quiz root") << "quiz" << QByteArray("<quiz></quiz>") << 1;
         QTest::newRow("txt without either") << "a.txt" << QByteArray("Hallo") << -1;
+        QTest::newRow("txt in UTF-16 with gift") << "a.txt" << utf16WithMark(QStringLiteral("Frage {=a ~b}"), false) << 0;
+        QTest::newRow("txt in UTF-16 with xml") << "a.txt" << utf16WithMark(QStringLiteral("<?xml version=\"1.0\"?><quiz/>"), false) << 1;
     }
 
     void formatOfFile_bySuffixAndContent()
@@ -593,7 +776,7 @@ private slots:
     {
         QTest::addColumn<QString>("fixture"); // "sample" or an answer file of tests/data
         QTest::addColumn<Format>("format");
-        QStringList fixtures{QStringLiteral("sample")};
+        QStringList fixtures{QStringLiteral("sample"), QStringLiteral("syntax in texts")};
         QDirIterator files(QStringLiteral(ANKRIX_TEST_DATA), {QStringLiteral("*.done"), QStringLiteral("*.test")},
                            QDir::Files, QDirIterator::Subdirectories);
         while (files.hasNext())
@@ -615,6 +798,9 @@ private slots:
         if (fixture == QLatin1String("sample")) {
             test = PrintFixtures::sampleTestForFile(10);
             writeFile(dir.filePath(QStringLiteral("bild2.png")), PngBytes);
+        } else if (fixture == QLatin1String("syntax in texts")) {
+            test = syntaxInTexts();
+            writeFile(dir.filePath(QStringLiteral("bild.png")), PngBytes);
         } else {
             Grid fileGrid;
             QString error;

@@ -105,6 +105,31 @@ private slots:
         QCOMPARE(grid.cell(0, 3), QStringLiteral("yellow"));
     }
 
+    // A picture never takes the examinee program's name beside the test: the teacher program would
+    // find the name taken and not copy the program there.
+    void import_pictureNamedAsTheExamineeProgram_takesAnotherName()
+    {
+        QTemporaryDir dir;
+        const QByteArray picture = "GIF89a-Bild";
+        QByteArray questions;
+        for (const QByteArray &name : {QByteArray("pupitra"), QByteArray("Pupitra.EXE")})
+            questions += "<question type=\"essay\"><questiontext><text>Bild " + name + "</text><file name=\"" + name
+                       + "\" encoding=\"base64\">" + picture.toBase64() + "</file></questiontext></question>";
+        writeFile(dir.filePath(QStringLiteral("quiz.xml")), "<?xml version=\"1.0\"?><quiz>" + questions + "</quiz>");
+        const QString test = dir.filePath(QStringLiteral("neu.test"));
+        const Result r = runAnkrix({QStringLiteral("import"), dir.filePath(QStringLiteral("quiz.xml")), test});
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.err, QString());
+        QVERIFY2(r.out.endsWith(QStringLiteral("(Multiple Choice, 2 Bilder daneben).\n")), qPrintable(r.out));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+                 (QStringList{QStringLiteral("Pupitra_2.EXE"), QStringLiteral("neu.test"), QStringLiteral("pupitra_2"), QStringLiteral("quiz.xml")}));
+        QCOMPARE(readFile(dir.filePath(QStringLiteral("pupitra_2"))), picture);
+        QCOMPARE(readFile(dir.filePath(QStringLiteral("Pupitra_2.EXE"))), picture);
+        const Grid grid = decodedTest(test);
+        QCOMPARE(grid.cell(0, 1), QStringLiteral("pupitra_2"));
+        QCOMPARE(grid.cell(0, 7), QStringLiteral("Pupitra_2.EXE"));
+    }
+
     void commandLine_mistakes_data()
     {
         QTest::addColumn<QStringList>("arguments"); // QUIZ, TEST and DIR stand for files of the test

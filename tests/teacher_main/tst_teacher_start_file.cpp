@@ -307,6 +307,44 @@ private slots:
         QCOMPARE(app.testDocument()->saveDialogFileName, QDir::toNativeSeparators(folder + QStringLiteral("/Erdkunde.test")));
     }
 
+    // A quiz picture named as the examinee program (on either system) takes another name, so that the
+    // program is still copied into the project folder and the picture lies beside it.
+    void quizPicture_namedAsTheExamineeProgram_leavesItsPlace()
+    {
+        TestHome home;
+        ProgramFolder program;
+        // A PNG of one pixel: the editor shows the first question's picture.
+        const QByteArray picture = QByteArray::fromBase64(
+            "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==");
+        QByteArray questions;
+        for (const QByteArray &name : {QByteArray("Pupitra"), QByteArray("PUPITRA.exe")})
+            questions += "<question type=\"essay\"><questiontext><text>Bild " + name + "</text><file name=\"" + name
+                       + "\" encoding=\"base64\">" + picture.toBase64() + "</file></questiontext></question>";
+        const QString quiz = writeQuiz(home, QStringLiteral("Bilder.xml"), "<?xml version=\"1.0\"?><quiz>" + questions + "</quiz>");
+        QVERIFY(!quiz.isEmpty());
+        const QString folder = home.filePath(QStringLiteral("Bilder"));
+        QVERIFY(QDir().mkpath(folder));
+        ScriptedDialogs dialogs;
+        TeacherApp app(program.environment());
+        app.mainWindow()->showAtStart();
+        dialogs.queueFolder(folder);
+        StartFile::open(app, {quiz});
+        QVERIFY2(dialogs.errors().isEmpty(), qPrintable(dialogs.errors().join(QLatin1Char('\n'))));
+        QCOMPARE(dialogs.messages(), QStringList());
+        QFile copied(folder + QLatin1Char('/') + TeacherApp::examineeProgramName());
+        QVERIFY(copied.open(QIODevice::ReadOnly));
+        QCOMPARE(copied.readAll(), QByteArray("#!/bin/sh\n"));
+        const Grid &test = app.testDocument()->testGrid;
+        QCOMPARE(test.cell(PictureColumn, blockRow(1)), QStringLiteral("Pupitra_2"));
+        QCOMPARE(test.cell(PictureColumn, blockRow(2)), QStringLiteral("PUPITRA_2.exe"));
+        for (const QString &name : {QStringLiteral("Pupitra_2"), QStringLiteral("PUPITRA_2.exe")}) {
+            QFile file(folder + QLatin1Char('/') + name);
+            QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(name));
+            QCOMPARE(file.readAll(), picture);
+        }
+        QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/PUPITRA.exe")));
+    }
+
     // No folder chosen: nothing is taken and the start page stays.
     void quiz_withoutAFolder_keepsTheStartPage()
     {
