@@ -22,6 +22,8 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -868,15 +870,25 @@ private slots:
     void failingRecoveryWrite_noteShowsWhole_data()
     {
         QTest::addColumn<int>("screenHeight");
-        QTest::newRow("1366 x 768") << 768;
-        QTest::newRow("1920 x 1080") << 1080;
+        QTest::addColumn<QString>("dataFolder");
+        // A school network's home folders take long names, some with no blank to break a line at.
+        const QString network = QStringLiteral("/Netzlaufwerk der Schule/Schuelerverzeichnis_Jahrgang2026_Klasse7a_Gruppe3/"
+                                               "Persönliche Daten und Einstellungen von Frau Müller-Lüdenscheidts Klasse");
+        QTest::newRow("1366 x 768, home folder") << 768 << QString();
+        QTest::newRow("1366 x 768, network folder") << 768 << network;
+        QTest::newRow("1920 x 1080, network folder") << 1080 << network;
     }
 
     void failingRecoveryWrite_noteShowsWhole()
     {
         QFETCH(int, screenHeight);
+        QFETCH(QString, dataFolder);
+        QTemporaryDir network;
+        if (!dataFolder.isEmpty())
+            qputenv("XDG_DATA_HOME", QFile::encodeName(network.path() + dataFolder));
+        const auto restore = qScopeGuard([] { qunsetenv("XDG_DATA_HOME"); });
         Run run(screenHeight);
-        const QString folder = recoveryFolder(run);
+        const QString folder = run.app->environment.recoveryFolder;
         QVERIFY(QDir().mkpath(QFileInfo(folder).path()));
         QFile blocker(folder);
         QVERIFY(blocker.open(QIODevice::WriteOnly));
