@@ -237,6 +237,11 @@ bool CopyLock::tryLock(bool *heldElsewhere)
     return locked;
 }
 
+void CopyLock::unlock()
+{
+    m_file->unlock();
+}
+
 bool CopyLock::isLocked() const
 {
     return m_file->isLocked();
@@ -245,6 +250,23 @@ bool CopyLock::isLocked() const
 QString lockSuffix()
 {
     return QStringLiteral(".lock");
+}
+
+int removeOrphanLocks(const QString &folder)
+{
+    int removed = 0;
+    const QFileInfoList entries = QDir(folder).entryInfoList({QLatin1Char('*') + lockSuffix()}, QDir::Files | QDir::Hidden);
+    for (const QFileInfo &entry : entries) {
+        const QString copyPath = entry.filePath().chopped(lockSuffix().size());
+        if (QFileInfo::exists(copyPath))
+            continue; // offered with its copy, or its copy's program runs
+        CopyLock lock(copyPath);
+        if (lock.tryLock()) {
+            lock.unlock();
+            ++removed;
+        }
+    }
+    return removed;
 }
 
 bool isRecent(const Header &header, const QDateTime &now)

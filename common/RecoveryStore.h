@@ -98,6 +98,8 @@ public:
     // Takes the lock when it is free or stale. False when a running program holds it, or (heldElsewhere
     // false) when the lock file cannot be made at all.
     bool tryLock(bool *heldElsewhere = nullptr);
+    // Releases the lock and removes its file.
+    void unlock();
     bool isLocked() const;
     QString copyPath() const { return m_copyPath; }
 
@@ -107,6 +109,10 @@ private:
 };
 
 QString lockSuffix();
+
+// Removes the stale locks in folder whose copy is gone (a program killed after its save had
+// removed the copy); a lock that a running program holds stays. Returns how many were removed.
+int removeOrphanLocks(const QString &folder);
 
 // Whether a copy that last changed at updated (its start when that is missing) may still be
 // offered at now: at most OfferMinutes apart either way (a clock set back makes a copy look newer).

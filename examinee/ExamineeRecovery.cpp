@@ -55,8 +55,10 @@ ExamineeRecovery::ExamineeRecovery(ExamineeApp &app)
     , m_writer(std::make_unique<RecoveryWriter>())
 {
     setObjectName(QStringLiteral("ExamineeRecovery"));
-    if (!m_folder.isEmpty())
+    if (!m_folder.isEmpty()) {
         Recovery::removeExpired(m_folder, QDateTime::currentDateTime());
+        Recovery::removeOrphanLocks(m_folder);
+    }
 
     m_typingPause = new QTimer(this);
     m_typingPause->setObjectName(QStringLiteral("typingPause"));

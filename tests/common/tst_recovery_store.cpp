@@ -226,6 +226,30 @@ private slots:
         QVERIFY(!Recovery::findOffered(folder.path(), Recovery::sha256Hex("anders"), now, again, secondLock));
     }
 
+    // A program killed after its save removed its copy leaves a lock with no copy; it goes. A lock
+    // of a running program, or one beside a copy (offered with it), stays.
+    void removeOrphanLocks_removesStaleLocksWithoutACopy()
+    {
+        QTemporaryDir folder;
+        const QDir dir(folder.path());
+        const auto writeStaleLock = [&dir](const QString &copyName) {
+            QFile lock(dir.filePath(copyName + Recovery::lockSuffix()));
+            return lock.open(QIODevice::WriteOnly) && lock.write("2147483646\nPupitra\n\n") > 0;
+        };
+        QVERIFY(writeStaleLock(QStringLiteral("gespeichert") + Recovery::liveSuffix()));
+        QVERIFY(writeStaleLock(QStringLiteral("abgestuerzt") + Recovery::liveSuffix()));
+        QVERIFY(writeCopy(dir.filePath(QStringLiteral("abgestuerzt") + Recovery::liveSuffix()),
+                          examineeHeader(QStringLiteral("/a/Probe.test"), Recovery::sha256Hex("test"), Start)));
+        Recovery::CopyLock running(dir.filePath(QStringLiteral("laufend") + Recovery::liveSuffix()));
+        QVERIFY(running.tryLock());
+
+        QCOMPARE(Recovery::removeOrphanLocks(folder.path()), 1);
+        const QStringList left = dir.entryList(QDir::Files | QDir::Hidden, QDir::Name);
+        QCOMPARE(left, (QStringList{QStringLiteral("abgestuerzt") + Recovery::liveSuffix(),
+                                    QStringLiteral("abgestuerzt") + Recovery::liveSuffix() + Recovery::lockSuffix(),
+                                    QStringLiteral("laufend") + Recovery::liveSuffix() + Recovery::lockSuffix()}));
+    }
+
     void removeExpired_removesWhatHasNotChangedForThirtyDays_data()
     {
         QTest::addColumn<int>("daysOld");

@@ -367,6 +367,10 @@ private slots:
         for (int i = 1; i <= 5; ++i)
             QVERIFY(!form.choiceBoxes[i - 1]->isChecked());
         answerAsSchmidt(run);
+        // The lock A's session left behind goes at the next start, with or without its copy.
+        crash(run);
+        restart(run);
+        QCOMPARE(QDir(recoveryFolder(run)).entryList({QLatin1Char('*') + Recovery::lockSuffix()}), QStringList());
 
         Run alone;
         alone.open(fourQuestions());
@@ -747,19 +751,27 @@ private slots:
         QString typed;
         QElapsedTimer typing;
         typing.start();
+        qint64 longestGap = 0;
         // A key every 150 ms for 3.3 s: the pause of 2 s never comes.
         while (typing.elapsed() < 3300) {
+            const qint64 keyAt = typing.elapsed();
             const QChar key = text.at(typed.size() % text.size());
             QTest::keyClicks(form.answerEdits[0], QString(key));
             typed += key;
             QTest::qWait(150);
+            longestGap = std::max(longestGap, typing.elapsed() - keyAt);
         }
+        const QDateTime typingEnded = QDateTime::currentDateTime();
+        if (longestGap >= Examinee::ExamineeRecovery::TypingPauseMilliseconds)
+            QSKIP("the machine was too busy to type without a pause of two seconds");
         QVERIFY(pause->isActive());
         run.app->recovery()->waitForWrites();
         const QString inCopy = decodedCopy(copyPath).cell(TextColumn, answerRow(1, 1));
         QVERIFY2(!inCopy.isEmpty() && typed.startsWith(inCopy), qPrintable(inCopy));
-        // Written while typing went on, not only once it stopped: at least what the first 2.5 s brought.
-        QVERIFY2(inCopy.size() >= 10, qPrintable(inCopy));
+        // Written while typing went on, within the last three seconds of it.
+        Recovery::Copy copy;
+        QVERIFY(Recovery::read(copyPath, copy));
+        QVERIFY2(copy.header.updated >= typingEnded.addMSecs(-3000), qPrintable(copy.header.updated.toString(Qt::ISODateWithMs)));
     }
 
     // A tick set with the space bar is stored at once, like a mouse tick: the test grid and the
