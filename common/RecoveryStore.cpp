@@ -10,9 +10,11 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLockFile>
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace Recovery {
 
@@ -87,6 +89,8 @@ QByteArray compose(const Header &header, const QByteArray &gridBytes)
     json.insert(QStringLiteral("questions"), header.questions);
     json.insert(QStringLiteral("savedName"), header.savedName);
     json.insert(QStringLiteral("savedFile"), header.savedFile);
+    if (header.program == Program::Examinee)
+        json.insert(QStringLiteral("shownByForwardStep"), header.shownByForwardStep);
     // Compact JSON escapes every line end, so the description stays one line whatever the paths hold.
     return FormatLine + QJsonDocument(json).toJson(QJsonDocument::Compact) + '\n' + gridBytes;
 }
@@ -127,6 +131,8 @@ bool parse(const QByteArray &bytes, Copy &copy, QString *error)
     header.questions = json.value(QStringLiteral("questions")).toInt();
     header.savedName = json.value(QStringLiteral("savedName")).toString();
     header.savedFile = json.value(QStringLiteral("savedFile")).toString();
+    // Missing in the copies of earlier versions: the block is shown as after opening, as they did.
+    header.shownByForwardStep = json.value(QStringLiteral("shownByForwardStep")).toBool();
     if (!header.started.isValid() || header.blockRow < 1 || header.blockRow > GridFile::MaxRows)
         return fail(QStringLiteral("Die Beschreibung in der Sicherungskopie ist beschädigt."));
     const QByteArray gridBytes = bytes.mid(lineEnd + 1);
@@ -207,6 +213,86 @@ bool findLive(const QString &folder, const QByteArray &testSha256, Copy &copy)
             copy = candidate;
             return true;
         }
+    }
+    return false;
+}
+
+CopyLock::CopyLock(const QString &copyPath)
+    : m_copyPath(copyPath)
+    , m_file(std::make_unique<QLockFile>(copyPath + lockSuffix()))
+{
+    // Only a process that is gone makes a lock stale, never its age: a test may run all morning.
+    m_file->setStaleLockTime(0);
+}
+
+CopyLock::~CopyLock() = default;
+
+bool CopyLock::tryLock(bool *heldElsewhere)
+{
+    if (m_file->isLocked())
+        return true;
+    const bool locked = m_file->tryLock(0);
+    if (heldElsewhere)
+        *heldElsewhere = !locked && m_file->error() == QLockFile::LockFailedError;
+    return locked;
+}
+
+void CopyLock::unlock()
+{
+    m_file->unlock();
+}
+
+bool CopyLock::isLocked() const
+{
+    return m_file->isLocked();
+}
+
+QString lockSuffix()
+{
+    return QStringLiteral(".lock");
+}
+
+int removeOrphanLocks(const QString &folder)
+{
+    int removed = 0;
+    const QFileInfoList entries = QDir(folder).entryInfoList({QLatin1Char('*') + lockSuffix()}, QDir::Files | QDir::Hidden);
+    for (const QFileInfo &entry : entries) {
+        const QString copyPath = entry.filePath().chopped(lockSuffix().size());
+        if (QFileInfo::exists(copyPath))
+            continue; // offered with its copy, or its copy's program runs
+        CopyLock lock(copyPath);
+        if (lock.tryLock()) {
+            lock.unlock();
+            ++removed;
+        }
+    }
+    return removed;
+}
+
+bool isRecent(const Header &header, const QDateTime &now)
+{
+    const QDateTime changed = header.updated.isValid() ? header.updated : header.started;
+    return changed.isValid() && std::abs(changed.secsTo(now)) <= qint64(OfferMinutes) * 60;
+}
+
+bool findOffered(const QString &folder, const QByteArray &testSha256, const QDateTime &now, Copy &copy,
+                 std::unique_ptr<CopyLock> &lock)
+{
+    if (!QFileInfo(folder).isDir())
+        return false;
+    for (const Copy &candidate : list(folder)) {
+        if (candidate.setAside || candidate.header.program != Program::Examinee || candidate.header.testSha256 != testSha256
+            || !isRecent(candidate.header, now))
+            continue;
+        auto candidateLock = std::make_unique<CopyLock>(candidate.path);
+        bool heldElsewhere = false;
+        if (!candidateLock->tryLock(&heldElsewhere) && heldElsewhere)
+            continue; // the attempt of a program that still runs
+        // A copy whose lock file cannot be made (a folder that became read-only) is offered
+        // unlocked: nothing else could write it either.
+        copy = candidate;
+        lock = std::move(candidateLock);
+        return true;
     }
     return false;
 }

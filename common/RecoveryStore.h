@@ -10,12 +10,19 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
+
+class QLockFile;
+
 namespace Recovery {
 
 enum class Program { Examinee, Teacher };
 
 // Copies are removed once they have not changed for this many days.
 constexpr int KeepDays = 30;
+// The examinee program offers a copy back only this long after its last change: one lesson. An
+// older one is another lesson's, most likely another pupil's; it stays for `ankrix recover`.
+constexpr int OfferMinutes = 90;
 
 // The program's recovery folder: "Wiederherstellung" in the data folder of the program's fixed
 // name ("Pupitra" or "Ankrix") below the user's data location (~/.local/share on Linux, AppData\Local
@@ -41,6 +48,7 @@ struct Header
     int questions = 0;     // teacher: the number of questions in the test
     QString savedName;     // examinee: the surname of the last successful save, empty when none
     QString savedFile;     // examinee: the answer file written by it
+    bool shownByForwardStep = false; // examinee: the block shown was reached by "weiter" (not by opening or "zurück")
 };
 
 // A copy as read back from the folder.
@@ -71,6 +79,49 @@ QString asideSuffix();
 QList<Copy> list(const QString &folder);
 // The newest live copy for the test with these bytes, if any.
 bool findLive(const QString &folder, const QByteArray &testSha256, Copy &copy);
+
+// The lock a running program holds on the copy of its attempt: a file beside the copy (its name
+// and lockSuffix()) that names the program's process. Another program finds it taken and leaves
+// the copy alone. A lock whose process no longer runs (a crash, a killed session, a power cut)
+// is stale: the next program takes it over, and the copy is offered as any other. The system's
+// own lock on the open lock file ends with the process, so a lock that merely looks old is never
+// taken from a program that still runs.
+class CopyLock
+{
+public:
+    explicit CopyLock(const QString &copyPath);
+    // Releases the lock; the copy stays.
+    ~CopyLock();
+    CopyLock(const CopyLock &) = delete;
+    CopyLock &operator=(const CopyLock &) = delete;
+
+    // Takes the lock when it is free or stale. False when a running program holds it, or (heldElsewhere
+    // false) when the lock file cannot be made at all.
+    bool tryLock(bool *heldElsewhere = nullptr);
+    // Releases the lock and removes its file.
+    void unlock();
+    bool isLocked() const;
+    QString copyPath() const { return m_copyPath; }
+
+private:
+    QString m_copyPath;
+    std::unique_ptr<QLockFile> m_file;
+};
+
+QString lockSuffix();
+
+// Removes the stale locks in folder whose copy is gone (a program killed after its save had
+// removed the copy); a lock that a running program holds stays. Returns how many were removed.
+int removeOrphanLocks(const QString &folder);
+
+// Whether a copy that last changed at updated (its start when that is missing) may still be
+// offered at now: at most OfferMinutes apart either way (a clock set back makes a copy look newer).
+bool isRecent(const Header &header, const QDateTime &now);
+
+// The newest live examinee copy of the test with these bytes that may be offered at now: recent
+// (isRecent) and held by no running program. Its lock is taken into lock; false when there is none.
+bool findOffered(const QString &folder, const QByteArray &testSha256, const QDateTime &now, Copy &copy,
+                 std::unique_ptr<CopyLock> &lock);
 // Puts a live copy aside (renamed, kept until it expires). False with a German reason naming it.
 bool setAside(const QString &path, QString *error = nullptr);
 // Removes every file in folder that has not changed for KeepDays days before now (copies, copies

@@ -78,16 +78,27 @@ void RecoveryWriter::run()
 
 void RecoveryWriter::carryOut(const QString &path, const Job &job)
 {
-    if (job.remove) {
+    const auto removeFile = [this, &path] {
         if (QFileInfo::exists(path) && !QFile::remove(path)) {
             emit failed(path, QStringLiteral("Die Sicherungskopie „%1“ konnte nicht gelöscht werden.")
                                   .arg(QDir::toNativeSeparators(path)));
         }
+    };
+    if (job.remove) {
+        removeFile();
         return;
     }
     QString error;
     QByteArray bytes;
-    if (!job.produce(bytes, &error) || !Recovery::ensureFolder(QFileInfo(path).absolutePath(), &error)
+    if (!job.produce(bytes, &error)) {
+        emit failed(path, error);
+        return;
+    }
+    if (bytes.isEmpty()) {
+        removeFile();
+        return;
+    }
+    if (!Recovery::ensureFolder(QFileInfo(path).absolutePath(), &error)
         || !SaveFile::write(path, bytes, &error)) {
         emit failed(path, error);
         return;

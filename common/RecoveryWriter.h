@@ -19,6 +19,7 @@ class RecoveryWriter : public QObject
     Q_OBJECT
 public:
     // Runs on the writer's thread and gives the bytes to write, or false with a German reason.
+    // No bytes (and true): nothing is left to keep, the file is removed.
     using Producer = std::function<bool(QByteArray &bytes, QString *error)>;
 
     explicit RecoveryWriter(QObject *parent = nullptr);

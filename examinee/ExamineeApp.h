@@ -2,6 +2,7 @@
 // viewer when it is first needed.
 #pragma once
 
+#include "AnswerRules.h"
 #include "RecoveryStore.h"
 
 #include <QString>
@@ -32,6 +33,7 @@ struct ExamineeState
 {
     QString programFolder;
     int blockRow = 0;
+    ShowStep shownBy = ShowStep::Opening; // how the block shown was reached: its key boxes depend on it
     int clickCounter = 0;
     bool saved = true;
     QString pictureName;

@@ -55,14 +55,22 @@ ExamineeRecovery::ExamineeRecovery(ExamineeApp &app)
     , m_writer(std::make_unique<RecoveryWriter>())
 {
     setObjectName(QStringLiteral("ExamineeRecovery"));
-    if (!m_folder.isEmpty())
+    if (!m_folder.isEmpty()) {
         Recovery::removeExpired(m_folder, QDateTime::currentDateTime());
+        Recovery::removeOrphanLocks(m_folder);
+    }
 
     m_typingPause = new QTimer(this);
     m_typingPause->setObjectName(QStringLiteral("typingPause"));
     m_typingPause->setSingleShot(true);
     m_typingPause->setInterval(TypingPauseMilliseconds);
     connect(m_typingPause, &QTimer::timeout, this, &ExamineeRecovery::writeNow);
+    // Typing without a pause would otherwise keep the copy where it was for as long as it goes on.
+    m_typingLongestWait = new QTimer(this);
+    m_typingLongestWait->setObjectName(QStringLiteral("typingLongestWait"));
+    m_typingLongestWait->setSingleShot(true);
+    m_typingLongestWait->setInterval(TypingLongestWaitMilliseconds);
+    connect(m_typingLongestWait, &QTimer::timeout, this, &ExamineeRecovery::writeNow);
 
     ExamineeWindow *window = m_app.examineeWindow();
     for (QLineEdit *field : window->answerEdits)
@@ -75,7 +83,12 @@ ExamineeRecovery::ExamineeRecovery(ExamineeApp &app)
     connect(m_writer.get(), &RecoveryWriter::written, this, &ExamineeRecovery::written);
 }
 
-ExamineeRecovery::~ExamineeRecovery() = default;
+ExamineeRecovery::~ExamineeRecovery()
+{
+    // The writes handed over are done under the lock; then it goes, the copy stays.
+    m_writer.reset();
+    m_lock.reset();
+}
 
 QString ExamineeRecovery::resumeQuestion(const Recovery::Header &header, const QDateTime &now)
 {
@@ -94,8 +107,12 @@ QString ExamineeRecovery::resumeQuestion(const Recovery::Header &header, const Q
 
 bool ExamineeRecovery::offerResume()
 {
-    m_typingPause->stop();
+    stopTypingTimers();
+    // The attempt before in this program, if any, is over: its copy is written, its lock goes.
+    m_writer->waitUntilIdle();
+    m_lock.reset();
     m_answersSaved = false;
+    m_savedGridBytes.clear();
     m_path.clear();
     const QString testFile = m_app.state.openedTestFile;
     if (m_folder.isEmpty() || testFile.isEmpty())
@@ -112,22 +129,52 @@ bool ExamineeRecovery::offerResume()
     m_header.started = now;
 
     Recovery::Copy copy;
-    if (Recovery::findLive(m_folder, m_header.testSha256, copy)) {
-        // A write of this program's own earlier attempt may still be on its way.
-        m_writer->waitUntilIdle();
+    std::unique_ptr<Recovery::CopyLock> lock;
+    // Neither the attempt of a Pupitra that still runs on this login nor one from an earlier lesson.
+    if (Recovery::findOffered(m_folder, m_header.testSha256, now, copy, lock)) {
         if (Dialogs::instance().confirm(resumeQuestion(copy.header, now))) {
-            restore(copy);
-            return true;
+            if (restore(copy)) {
+                m_lock = std::move(lock);
+                return true;
+            }
+        } else {
+            QString error;
+            if (!Recovery::setAside(copy.path, &error))
+                Dialogs::instance().error(error);
         }
-        QString error;
-        if (!Recovery::setAside(copy.path, &error))
-            Dialogs::instance().error(error);
     }
-    m_path = QDir(m_folder).filePath(Recovery::fileName(m_header));
+    beginNewCopy();
     return false;
 }
 
-void ExamineeRecovery::restore(const Recovery::Copy &copy)
+void ExamineeRecovery::beginNewCopy()
+{
+    // The lock file lies beside the copy, so the folder is made now rather than at the first write.
+    Recovery::ensureFolder(m_folder);
+    // Two attempts started in the same millisecond would meet in one name: the later one moves on.
+    for (int tries = 0; tries < 100; ++tries) {
+        const QString path = QDir(m_folder).filePath(Recovery::fileName(m_header));
+        auto lock = std::make_unique<Recovery::CopyLock>(path);
+        bool heldElsewhere = false;
+        if (!QFileInfo::exists(path) && (lock->tryLock(&heldElsewhere) || !heldElsewhere)) {
+            // Unlocked only when no lock file can be made there; then no copy can be written either,
+            // and the note at the foot of the window tells so.
+            m_path = path;
+            if (lock->isLocked())
+                m_lock = std::move(lock);
+            return;
+        }
+        m_header.started = m_header.started.addMSecs(1);
+    }
+}
+
+void ExamineeRecovery::stopTypingTimers()
+{
+    m_typingPause->stop();
+    m_typingLongestWait->stop();
+}
+
+bool ExamineeRecovery::restore(const Recovery::Copy &copy)
 {
     Grid answers;
     QString error;
@@ -135,8 +182,7 @@ void ExamineeRecovery::restore(const Recovery::Copy &copy)
     if (!GridFile::parse(copy.gridBytes, answers, &error)) {
         Dialogs::instance().error(QStringLiteral("Die unterbrochene Bearbeitung „%1“ kann nicht gelesen werden.\r%2")
                                       .arg(QDir::toNativeSeparators(copy.path), error));
-        m_path = QDir(m_folder).filePath(Recovery::fileName(m_header));
-        return;
+        return false;
     }
     Grid &grid = document.testGrid;
     for (int row = 0; row < answers.rowCount(); ++row) {
@@ -149,12 +195,17 @@ void ExamineeRecovery::restore(const Recovery::Copy &copy)
             grid.setCell(column, row, QString());
     }
     const int blockRow = copy.header.blockRow;
-    m_app.state.blockRow = (blockRow - 1) % RowsPerBlock == 0 ? blockRow : 1;
+    const bool blockKept = (blockRow - 1) % RowsPerBlock == 0;
+    m_app.state.blockRow = blockKept ? blockRow : 1;
+    // A block reached by "weiter" reads its empty key cells as the uninterrupted attempt read them;
+    // shown as after opening, they would be stored as ticked keys at the next step.
+    m_app.state.shownBy = blockKept && copy.header.shownByForwardStep ? ShowStep::Forward : ShowStep::Opening;
     // The attempt goes on in the same copy, with its start and its save.
     m_header.started = copy.header.started;
     m_header.savedName = copy.header.savedName;
     m_header.savedFile = copy.header.savedFile;
     m_path = copy.path;
+    return true;
 }
 
 void ExamineeRecovery::answersChanged()
@@ -167,14 +218,23 @@ void ExamineeRecovery::typed()
 {
     m_answersSaved = false;
     m_typingPause->start();
+    if (!m_typingLongestWait->isActive())
+        m_typingLongestWait->start();
 }
 
 void ExamineeRecovery::saved(const QString &surname, const QString &file)
 {
+    stopTypingTimers();
+    // Kept for the copies written once the answers change again: they name the save.
     m_header.savedName = surname;
     m_header.savedFile = QDir::toNativeSeparators(file);
-    writeNow();
     m_answersSaved = true;
+    // The answer file holds every answer now. A copy beside it would only offer them to whoever
+    // opens this test next under this login, when the session ends without the close handling.
+    m_savedGridBytes.clear();
+    GridFile::serialize(m_app.answerDocument()->fileGrid, m_savedGridBytes);
+    if (!m_path.isEmpty())
+        m_writer->remove(m_path);
 }
 
 void ExamineeRecovery::programEnds()
@@ -182,12 +242,13 @@ void ExamineeRecovery::programEnds()
     if (m_path.isEmpty())
         return;
     if (m_answersSaved) {
-        m_typingPause->stop();
+        stopTypingTimers();
         m_writer->remove(m_path);
-    } else if (m_typingPause->isActive()) {
+    } else if (m_typingPause->isActive() || m_typingLongestWait->isActive()) {
         writeNow();
     }
     m_writer->waitUntilIdle();
+    m_lock.reset();
 }
 
 void ExamineeRecovery::waitForWrites()
@@ -197,7 +258,7 @@ void ExamineeRecovery::waitForWrites()
 
 void ExamineeRecovery::writeNow()
 {
-    m_typingPause->stop();
+    stopTypingTimers();
     if (m_path.isEmpty())
         return;
     const ExamineeState &state = m_app.state;
@@ -209,11 +270,13 @@ void ExamineeRecovery::writeNow()
     header.question = questionOfBlockRow(header.blockRow);
     header.atEnd = document.testGrid.cellRef(TextColumn, header.blockRow) == endMarker();
     header.updated = QDateTime::currentDateTime();
+    header.shownByForwardStep = state.shownBy == ShowStep::Forward;
     // Only the copy of the grid is made here; encoding and the disk are the writer's.
     Grid answers = answersAsShown(document.testGrid, window, state.blockRow);
     const int columns = document.fileGrid.columnCount();
     const int rows = document.fileGrid.rowCount();
-    m_writer->write(m_path, [header, answers = std::move(answers), columns, rows](QByteArray &bytes, QString *error) {
+    m_writer->write(m_path, [header, answers = std::move(answers), columns, rows, saved = m_savedGridBytes](QByteArray &bytes,
+                                                                                                        QString *error) {
         // The answer file "speichern" would write now, cell for cell.
         Grid fileGrid(columns, rows);
         Scrambler::encodeAll(answers, fileGrid);
@@ -221,6 +284,11 @@ void ExamineeRecovery::writeNow()
         QByteArray gridBytes;
         if (!GridFile::serialize(fileGrid, gridBytes, error))
             return false;
+        // Back to what was saved (a step back after saving): no copy, as right after the save.
+        if (gridBytes == saved) {
+            bytes.clear();
+            return true;
+        }
         bytes = Recovery::compose(header, gridBytes);
         return true;
     });
@@ -233,11 +301,10 @@ void ExamineeRecovery::writeFailed(const QString &path, const QString &error)
     if (m_failureShown)
         return;
     m_failureShown = true;
-    QLabel *note = m_app.examineeWindow()->recoveryNote;
-    note->setText(QStringLiteral("Hinweis: Eine Sicherungskopie deiner Antworten kann auf diesem Computer gerade nicht "
-                                 "angelegt werden. Du kannst normal weiterarbeiten; speichere am Ende wie immer.\n%1")
-                      .arg(error));
-    note->show();
+    m_app.examineeWindow()->showRecoveryNote(
+        QStringLiteral("Hinweis: Eine Sicherungskopie deiner Antworten kann auf diesem Computer gerade nicht "
+                       "angelegt werden. Du kannst normal weiterarbeiten; speichere am Ende wie immer.\n%1")
+            .arg(error));
 }
 
 void ExamineeRecovery::written(const QString &path)

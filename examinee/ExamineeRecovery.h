@@ -1,5 +1,8 @@
 // The pupil's answers kept safe while the test runs: a recovery copy after every stored block and
-// shortly after typing pauses, offered back when the same test is opened after a crash.
+// shortly after typing pauses (and every few seconds while it goes on), offered back when the same
+// test is opened after a crash. Each attempt writes a copy of its own and holds its lock while the
+// program runs, so a second Pupitra of the same login never sees or removes it; a copy that holds
+// no more than the answer file saved goes, so the next pupil at this computer is not offered it.
 #pragma once
 
 #include "RecoveryStore.h"
@@ -23,21 +26,27 @@ class ExamineeRecovery : public QObject
 public:
     // How long typing must pause before what was typed goes into the copy.
     static constexpr int TypingPauseMilliseconds = 2000;
+    // How long typing that goes on without such a pause waits at most for the copy.
+    static constexpr int TypingLongestWaitMilliseconds = 2500;
 
     // Removes the copies of the recovery folder that have expired.
     explicit ExamineeRecovery(ExamineeApp &app);
     ~ExamineeRecovery() override;
 
     // A test was opened and passed the answer-file check. When an unfinished copy of the same test
-    // bytes exists, asks whether to go on with it: "Ja" puts its answers into the test grid and its
-    // block row into the state (true); "Nein" puts the copy aside. Either way a new attempt begins.
+    // bytes exists that changed within the last lesson (Recovery::OfferMinutes) and no running
+    // program holds, asks whether to go on with it: "Ja" puts its answers into the test grid and its
+    // block row and how that block was reached into the state (true), and the attempt goes on in
+    // that copy; "Nein" puts the copy aside and a new attempt begins with a copy of its own.
     bool offerResume();
 
     // A block was stored or the block row moved: the copy is written now.
     void answersChanged();
-    // The pupil typed or ticked by keyboard: the copy is written once typing pauses.
+    // The pupil typed: the copy is written once typing pauses, and while it goes on at least
+    // every TypingLongestWaitMilliseconds.
     void typed();
-    // The answers were saved under surname as file.
+    // The answers were saved under surname as file, and the answer document's file grid holds what
+    // was written. The copy goes: until the answers change it holds nothing the file does not.
     void saved(const QString &surname, const QString &file);
     // The program ends through its close handling. Answers saved since their last change need no
     // copy any more; otherwise the copy is brought up to date and kept.
@@ -55,15 +64,21 @@ private:
     void writeNow();
     void writeFailed(const QString &path, const QString &error);
     void written(const QString &path);
-    void restore(const Recovery::Copy &copy);
+    bool restore(const Recovery::Copy &copy);
+    // A copy of its own for a new attempt, locked.
+    void beginNewCopy();
+    void stopTypingTimers();
 
     ExamineeApp &m_app;
     QString m_folder;
     std::unique_ptr<RecoveryWriter> m_writer;
     QTimer *m_typingPause = nullptr;
+    QTimer *m_typingLongestWait = nullptr;
     Recovery::Header m_header;
     QString m_path;
+    std::unique_ptr<Recovery::CopyLock> m_lock; // held while the attempt runs
     bool m_answersSaved = false; // the answers as they stand are in an answer file
+    QByteArray m_savedGridBytes; // the grid bytes of the last answer file this attempt saved
     bool m_failureShown = false;
 };
 

@@ -22,6 +22,7 @@
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -194,6 +195,8 @@ void ExamineeWindow::createControls()
     recoveryNote = label(this, "recoveryNote", QString(), 24, 704, 1273, 60, false);
     recoveryNote->setFont(pixelFont(15));
     recoveryNote->setWordWrap(true);
+    // The reason it names may hold anything a folder name holds: shown as it is, never as markup.
+    recoveryNote->setTextFormat(Qt::PlainText);
 
     // The pacing cover lies above everything.
     pacingCover = placed(new CoverPanel(this), "pacingCover", 0, 0, DesignWidth, DesignHeight, false);
@@ -294,6 +297,7 @@ void ExamineeWindow::prepareAtStart()
         m_normalRowHeights[i] = answerEdits[i]->height();
     m_rowPitch = answerEdits[1]->y() - answerEdits[0]->y();
     m_questionRoom = modeLabel->y() - questionEdit->y();
+    m_recoveryNotePixels = recoveryNote->font().pixelSize();
     // Until a test is open only the start panel's button takes keys.
     updateCoveredControls();
     openTestButton->setFocus();
@@ -439,6 +443,22 @@ void ExamineeWindow::setTextPercent(int percent)
     }
 }
 
+void ExamineeWindow::showRecoveryNote(const QString &text)
+{
+    // The note keeps its place and width; below it lies nothing but the window's edge, so it may
+    // grow down to that. Its text names a folder, and a long one takes lines of its own.
+    const int margin = std::max(1, height() / 200);
+    const QSize room(recoveryNote->contentsRect().width(), height() - margin - recoveryNote->y());
+    const int flags = int(recoveryNote->alignment());
+    QFont font = recoveryNote->font();
+    font.setPixelSize(largestWrappedPixelSize(font, text, room, flags, m_recoveryNotePixels));
+    recoveryNote->setFont(font);
+    recoveryNote->setText(text);
+    const QRect needed = QFontMetrics(font).boundingRect(QRect(0, 0, room.width(), 1 << 20), flags | Qt::TextWordWrap, text);
+    recoveryNote->resize(recoveryNote->width(), std::min(room.height(), std::max(recoveryNote->height(), needed.height())));
+    recoveryNote->show();
+}
+
 void ExamineeWindow::showAtStart()
 {
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
@@ -491,7 +511,9 @@ bool ExamineeWindow::openTest(const QString &file)
         return false;
     }
     state.blockRow = 1;
-    // An attempt at this test that a crash ended goes on where it stopped.
+    state.shownBy = ShowStep::Opening;
+    // An attempt at this test that a crash ended goes on where it stopped, its block shown as the
+    // step that reached it showed it.
     const bool resumed = m_app.recovery()->offerResume();
     showMedia(ShowStep::Opening);
     const bool variant = isVariant(grid);
@@ -502,7 +524,7 @@ bool ExamineeWindow::openTest(const QString &file)
                                                    "nur genau eine Antwort richtig!"));
         setWindowTitle(QStringLiteral("Achtung, Single-Choice-Test, nur eine Antwort ist richtig!"));
     }
-    showBlock(readBlock(grid, state.blockRow, ShowStep::Opening));
+    showBlock(readBlock(grid, state.blockRow, state.shownBy));
     forwardButton->setVisible(true);
     nextButton->raise(); // forwardButton lies exactly under it
     setTextMode(isTextQuestion(grid, state.blockRow));

@@ -90,6 +90,10 @@ public:
     void setTextMode(bool on);
     bool textMode() const { return m_textMode; }
 
+    // Shows text in the note at the foot of the window, whole: wrapped, as tall as it needs down to
+    // the window's edge, and in a smaller font only when even that is not enough.
+    void showRecoveryNote(const QString &text);
+
     // Controls in their stacking order; objectName is the same name.
     QLabel *blueBackground = nullptr;          // background of a test
     QLabel *greenBackground = nullptr;         // background of a variant
@@ -176,6 +180,8 @@ private:
     std::array<int, 5> m_normalRowHeights{};
     int m_rowPitch = 0;
     int m_questionRoom = 0;
+    // The foot note's design font in window pixels.
+    int m_recoveryNotePixels = 0;
 };
 
 } // namespace Examinee

@@ -110,6 +110,7 @@ void ExamineeWindow::forwardStep()
     ++state.clickCounter;
     storeShownBlock();
     state.blockRow += TestLayout::RowsPerBlock;
+    state.shownBy = ShowStep::Forward;
     showBlock(readBlock(m_app.answerDocument()->testGrid, state.blockRow, ShowStep::Forward));
     showMedia(ShowStep::Forward);
     secondBackButton->setVisible(true);
@@ -136,6 +137,7 @@ void ExamineeWindow::backwardStep()
         state.blockRow -= TestLayout::RowsPerBlock;
     m_app.pictureViewer()->hide();
     showMedia(ShowStep::Backward);
+    state.shownBy = ShowStep::Backward;
     showBlock(readBlock(grid, state.blockRow, ShowStep::Backward));
     focusShownQuestion();
     focusPictureViewer();

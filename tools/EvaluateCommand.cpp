@@ -98,31 +98,6 @@ bool parseArguments(const QStringList &arguments, EvaluateOptions &options, QStr
     return true;
 }
 
-// A field of a result line as printed: a tab or a line break in a name (or a grade) would split
-// the line into fields or lines that are not there, so control characters are written as escapes,
-// as in C: "\t", "\n", "\r", the others "\xHH"; the backslash itself becomes "\\".
-QString outputField(const QString &text)
-{
-    QString field;
-    field.reserve(text.size());
-    for (const QChar ch : text) {
-        const char16_t u = ch.unicode();
-        if (u == u'\\')
-            field += QStringLiteral("\\\\");
-        else if (u == u'\t')
-            field += QStringLiteral("\\t");
-        else if (u == u'\n')
-            field += QStringLiteral("\\n");
-        else if (u == u'\r')
-            field += QStringLiteral("\\r");
-        else if (u < 0x20 || (u >= 0x7F && u <= 0x9F))
-            field += QStringLiteral("\\x") + QString::number(u, 16).rightJustified(2, QLatin1Char('0'));
-        else
-            field += ch;
-    }
-    return field;
-}
-
 } // namespace
 
 int runEvaluate(const QStringList &arguments, CommandStreams streams)

@@ -34,12 +34,14 @@ int list(CommandStreams &streams)
             const QString test = header.program == Recovery::Program::Teacher && header.testFile.isEmpty()
                                      ? QDir::toNativeSeparators(header.projectFolder)
                                      : header.testFile;
-            streams.out << QDir::toNativeSeparators(copy.path) << '\t'
+            // The test's path and the surname come from the copy's description, which holds what a
+            // folder or a pupil gave: one line of eight fields whatever they hold.
+            streams.out << outputField(QDir::toNativeSeparators(copy.path)) << '\t'
                         << (program == Recovery::Program::Examinee ? "Pupitra" : "Lehrkraft") << '\t'
-                        << (copy.setAside ? "beiseitegelegt" : "offen") << '\t' << test << '\t' << shownTime(header.started)
-                        << '\t' << shownTime(header.updated) << '\t' << reached(header) << '\t'
+                        << (copy.setAside ? "beiseitegelegt" : "offen") << '\t' << outputField(test) << '\t'
+                        << shownTime(header.started) << '\t' << shownTime(header.updated) << '\t' << reached(header) << '\t'
                         << (header.savedName.isEmpty() ? QStringLiteral("nicht gespeichert")
-                                                       : QStringLiteral("gespeichert als „%1“").arg(header.savedName))
+                                                       : QStringLiteral("gespeichert als „%1“").arg(outputField(header.savedName)))
                         << '\n';
             ++count;
         }
@@ -99,7 +101,7 @@ int writeOut(const QString &name, const QString &output, CommandStreams &streams
         streams.err << "ankrix: " << error << '\n';
         return 1;
     }
-    streams.out << "Geschrieben: " << QDir::toNativeSeparators(output) << " (" << copy.header.testFile << ", "
+    streams.out << "Geschrieben: " << QDir::toNativeSeparators(output) << " (" << outputField(copy.header.testFile) << ", "
                 << reached(copy.header) << ")\n";
     if (!flushOutput(streams.out)) {
         streams.err << "ankrix: " << outputFailedText() << '\n';

@@ -109,6 +109,28 @@ QString outputFailedText()
     return QStringLiteral("Die Ausgabe konnte nicht geschrieben werden (Standardausgabe voll oder geschlossen).");
 }
 
+QString outputField(const QString &text)
+{
+    QString field;
+    field.reserve(text.size());
+    for (const QChar ch : text) {
+        const char16_t u = ch.unicode();
+        if (u == u'\\')
+            field += QStringLiteral("\\\\");
+        else if (u == u'\t')
+            field += QStringLiteral("\\t");
+        else if (u == u'\n')
+            field += QStringLiteral("\\n");
+        else if (u == u'\r')
+            field += QStringLiteral("\\r");
+        else if (u < 0x20 || (u >= 0x7F && u <= 0x9F))
+            field += QStringLiteral("\\x") + QString::number(u, 16).rightJustified(2, QLatin1Char('0'));
+        else
+            field += ch;
+    }
+    return field;
+}
+
 namespace {
 
 // Help and version go to standard output; output that cannot be written is an error.

@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QPlainTextEdit>
 #include <QProxyStyle>
@@ -172,6 +173,20 @@ int largestFittingPixelSize(const QFont &font, const QStringList &lines, const Q
         const qreal width = widest + 2 * documentMargin + 1;
         const qreal height = lines.size() * std::ceil(metrics.lineSpacing()) + 2 * documentMargin + 1;
         if (width <= area.width() && height <= area.height())
+            return pixels;
+    }
+    return smallest;
+}
+
+int largestWrappedPixelSize(const QFont &font, const QString &text, const QSize &area, int flags, int largest, int smallest)
+{
+    QFont trial = font;
+    for (int pixels = largest; pixels > smallest; --pixels) {
+        trial.setPixelSize(pixels);
+        // The measure a label itself takes of plain text: its lines as wide as their words need,
+        // so a word that does not fit the width shows in a bounding rectangle wider than the area.
+        const QRect needed = QFontMetrics(trial).boundingRect(QRect(0, 0, area.width(), 1 << 20), flags | Qt::TextWordWrap, text);
+        if (needed.width() <= area.width() && needed.height() <= area.height())
             return pixels;
     }
     return smallest;

@@ -27,6 +27,11 @@ void shrinkButtonFontsToFit(QWidget *window);
 int largestFittingPixelSize(const QFont &font, const QStringList &lines, const QSize &area, double documentMargin,
                             int largest, int smallest = 6);
 
+// The largest pixel size, at most largest and at least smallest, at which font shows text whole
+// inside area when it is wrapped at its blanks as a word-wrapping label wraps it (flags as the
+// label draws it): no word wider than the area, no line below it. smallest when none fits.
+int largestWrappedPixelSize(const QFont &font, const QString &text, const QSize &area, int flags, int largest, int smallest = 6);
+
 // Lowers the font of a multi-line text box until each of its lines shows whole and unbroken,
 // all of them at once, without scrolling.
 void fitTextBoxFont(QPlainTextEdit *box);

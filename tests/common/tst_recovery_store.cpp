@@ -56,6 +56,7 @@ private slots:
         header.atEnd = true;
         header.savedName = QStringLiteral("Müller-Lüdenscheidt");
         header.savedFile = QStringLiteral("/media/stick/Müller-Lüdenscheidt.done");
+        header.shownByForwardStep = true;
         QByteArray grid("5\r\n1201\r\n");
         for (int b = 0; b < 256; ++b)
             grid += static_cast<char>(b);
@@ -73,6 +74,7 @@ private slots:
         QCOMPARE(copy.header.savedName, header.savedName);
         QCOMPARE(copy.header.savedFile, header.savedFile);
         QCOMPARE(copy.header.program, Recovery::Program::Examinee);
+        QVERIFY(copy.header.shownByForwardStep);
     }
 
     void parse_refusesWhatIsNoCopy_data()
@@ -150,6 +152,102 @@ private slots:
         QCOMPARE(found.header.testFile, QStringLiteral("/a/Probe.test"));
         QVERIFY(!Recovery::findLive(folder.path(), Recovery::sha256Hex("nie"), found));
         QVERIFY(!Recovery::findLive(folder.path() + QStringLiteral("/fehlt"), sha, found));
+    }
+
+    // --- what is offered ---
+    void isRecent_withinOneLessonEitherWay_data()
+    {
+        QTest::addColumn<int>("minutesBeforeNow"); // of the last change; negative: after now
+        QTest::addColumn<bool>("updatedKnown");
+        QTest::addColumn<bool>("recent");
+        QTest::newRow("just now") << 0 << true << true;
+        QTest::newRow("89 minutes") << 89 << true << true;
+        QTest::newRow("90 minutes") << 90 << true << true;
+        QTest::newRow("91 minutes") << 91 << true << false;
+        QTest::newRow("a day") << 24 * 60 << true << false;
+        QTest::newRow("clock set back by 30 minutes") << -30 << true << true;
+        QTest::newRow("clock set back by a day") << -24 * 60 << true << false;
+        QTest::newRow("no change time, started 10 minutes ago") << 10 << false << true;
+        QTest::newRow("no change time, started 2 hours ago") << 120 << false << false;
+    }
+
+    void isRecent_withinOneLessonEitherWay()
+    {
+        QFETCH(int, minutesBeforeNow);
+        QFETCH(bool, updatedKnown);
+        QFETCH(bool, recent);
+        const QDateTime now = Start.addSecs(3 * 3600);
+        Recovery::Header header = examineeHeader(QStringLiteral("/a/Probe.test"), Recovery::sha256Hex("test"),
+                                                 now.addSecs(-60 * minutesBeforeNow));
+        header.updated = updatedKnown ? header.started : QDateTime();
+        QCOMPARE(Recovery::isRecent(header, now), recent);
+    }
+
+    void findOffered_skipsCopiesOfRunningProgramsAndOfEarlierLessons()
+    {
+        QTemporaryDir folder;
+        const QByteArray sha = Recovery::sha256Hex("test");
+        const QDateTime now = Start.addSecs(3600);
+        // Newest first: one held by a program that runs, one whose program crashed, one older than a lesson.
+        Recovery::Header held = examineeHeader(QStringLiteral("/a/Probe.test"), sha, now.addSecs(-120));
+        Recovery::Header crashed = examineeHeader(QStringLiteral("/b/Probe.test"), sha, now.addSecs(-1800));
+        Recovery::Header old = examineeHeader(QStringLiteral("/c/Probe.test"), sha, now.addSecs(-4 * 3600));
+        QStringList paths;
+        for (const Recovery::Header &header : {held, crashed, old}) {
+            paths << QDir(folder.path()).filePath(Recovery::fileName(header));
+            QVERIFY(writeCopy(paths.last(), header));
+        }
+        Recovery::CopyLock running(paths.at(0));
+        QVERIFY(running.tryLock());
+        // The lock a crashed program left: its process is gone.
+        QFile stale(paths.at(1) + Recovery::lockSuffix());
+        QVERIFY(stale.open(QIODevice::WriteOnly));
+        stale.write("2147483646\nPupitra\n\n");
+        stale.close();
+
+        Recovery::Copy found;
+        std::unique_ptr<Recovery::CopyLock> lock;
+        QVERIFY(Recovery::findOffered(folder.path(), sha, now, found, lock));
+        QCOMPARE(found.header.testFile, QStringLiteral("/b/Probe.test"));
+        QVERIFY(lock && lock->isLocked());
+        QCOMPARE(lock->copyPath(), paths.at(1));
+        // Taken over, it keeps a second program away.
+        Recovery::Copy again;
+        std::unique_ptr<Recovery::CopyLock> secondLock;
+        QVERIFY(!Recovery::findOffered(folder.path(), sha, now, again, secondLock));
+        QVERIFY(!secondLock);
+        // Released, the copy is offered again; the running program's never is.
+        lock.reset();
+        QVERIFY(!QFile::exists(paths.at(1) + Recovery::lockSuffix()));
+        QVERIFY(Recovery::findOffered(folder.path(), sha, now, again, secondLock));
+        QCOMPARE(again.path, paths.at(1));
+        // The old copy stays, for the teacher.
+        QVERIFY(QFile::exists(paths.at(2)));
+        QVERIFY(!Recovery::findOffered(folder.path(), Recovery::sha256Hex("anders"), now, again, secondLock));
+    }
+
+    // A program killed after its save removed its copy leaves a lock with no copy; it goes. A lock
+    // of a running program, or one beside a copy (offered with it), stays.
+    void removeOrphanLocks_removesStaleLocksWithoutACopy()
+    {
+        QTemporaryDir folder;
+        const QDir dir(folder.path());
+        const auto writeStaleLock = [&dir](const QString &copyName) {
+            QFile lock(dir.filePath(copyName + Recovery::lockSuffix()));
+            return lock.open(QIODevice::WriteOnly) && lock.write("2147483646\nPupitra\n\n") > 0;
+        };
+        QVERIFY(writeStaleLock(QStringLiteral("gespeichert") + Recovery::liveSuffix()));
+        QVERIFY(writeStaleLock(QStringLiteral("abgestuerzt") + Recovery::liveSuffix()));
+        QVERIFY(writeCopy(dir.filePath(QStringLiteral("abgestuerzt") + Recovery::liveSuffix()),
+                          examineeHeader(QStringLiteral("/a/Probe.test"), Recovery::sha256Hex("test"), Start)));
+        Recovery::CopyLock running(dir.filePath(QStringLiteral("laufend") + Recovery::liveSuffix()));
+        QVERIFY(running.tryLock());
+
+        QCOMPARE(Recovery::removeOrphanLocks(folder.path()), 1);
+        const QStringList left = dir.entryList(QDir::Files | QDir::Hidden, QDir::Name);
+        QCOMPARE(left, (QStringList{QStringLiteral("abgestuerzt") + Recovery::liveSuffix(),
+                                    QStringLiteral("abgestuerzt") + Recovery::liveSuffix() + Recovery::lockSuffix(),
+                                    QStringLiteral("laufend") + Recovery::liveSuffix() + Recovery::lockSuffix()}));
     }
 
     void removeExpired_removesWhatHasNotChangedForThirtyDays_data()
@@ -246,6 +344,28 @@ private slots:
         go = true;
         writer.waitUntilIdle();
         QVERIFY(!QFile::exists(path));
+    }
+
+    // A producer that finds nothing left to keep (no bytes) removes the copy.
+    void writer_removesTheFileWhenNothingIsLeftToKeep()
+    {
+        QTemporaryDir folder;
+        const QString path = QDir(folder.path()).filePath(QStringLiteral("kopie"));
+        RecoveryWriter writer;
+        QSignalSpy failed(&writer, &RecoveryWriter::failed);
+        writer.write(path, [](QByteArray &bytes, QString *) {
+            bytes = "x";
+            return true;
+        });
+        writer.waitUntilIdle();
+        QVERIFY(QFile::exists(path));
+        writer.write(path, [](QByteArray &bytes, QString *) {
+            bytes.clear();
+            return true;
+        });
+        writer.waitUntilIdle();
+        QVERIFY(!QFile::exists(path));
+        QCOMPARE(failed.size(), 0);
     }
 
     void writer_reportsAFailureNamingTheFile()

@@ -3,9 +3,16 @@
 // Usage: examinee_crash_victim PROJECT_FOLDER TEST_FILE MODE
 // Opens the test in the real examinee window (offscreen) under the HOME it was given, answers as
 // the script for MODE says, waits until the recovery copy is on disk, prints "bereit" and then
-// idles until the test kills it with SIGKILL: no close handling, no destructor runs.
+// idles until the test kills it (SIGKILL: no close handling, no destructor runs; SIGTERM, as when
+// a session ends: the same for a program that does not catch it).
 //   steps:  question 1 tick 2, "weiter"; question 2 (free text) typed, "weiter"; question 3 ticks 4 and 5
 //   typing: question 1 tick 2, "weiter"; question 2 typed, no step, and typing pauses
+// Meanwhile it takes a command per line on standard input and answers each with a line once it is
+// done and its copy on disk:
+//   "speichern NAME": saves as NAME ("gespeichert")
+//   "haken N":        ticks answer N of the question shown ("erledigt")
+//   "weiter":         steps on ("erledigt")
+//   "schliessen":     ends through the close handling, after the warning when there is one
 #include "Dialogs.h"
 #include "ExamineeApp.h"
 #include "ExamineeRecovery.h"
@@ -15,10 +22,14 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSocketNotifier>
 #include <QTest>
 #include <QTimer>
 
 #include <cstdio>
+#include <string>
+
+#include <unistd.h>
 
 namespace {
 
@@ -26,6 +37,7 @@ class VictimDialogs : public Dialogs
 {
 public:
     QString testFile;
+    QString surname;
     void message(const QString &text, const QString &) override { std::fprintf(stderr, "Meldung: %s\n", qPrintable(text)); }
     void error(const QString &text) override { std::fprintf(stderr, "Fehler: %s\n", qPrintable(text)); }
     bool confirm(const QString &text, const QString &) override
@@ -33,7 +45,10 @@ public:
         std::fprintf(stderr, "Frage (Nein): %s\n", qPrintable(text));
         return false;
     }
-    QString input(const QString &, const QString &, const QString &preset) override { return preset; }
+    QString input(const QString &, const QString &, const QString &preset) override
+    {
+        return surname.isEmpty() ? preset : surname;
+    }
     QStringList openFiles(const FileDialogRequest &) override { return {testFile}; }
     QString saveFile(const FileDialogRequest &) override { return QString(); }
     QString chooseFolder(const QString &, const QString &) override { return QString(); }
@@ -82,5 +97,38 @@ int main(int argc, char *argv[])
     examinee->recovery()->waitForWrites();
     std::printf("bereit\n");
     std::fflush(stdout);
+
+    QSocketNotifier commands(STDIN_FILENO, QSocketNotifier::Read);
+    std::string pending;
+    QObject::connect(&commands, &QSocketNotifier::activated, [&] {
+        char buffer[256];
+        const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (got <= 0) {
+            commands.setEnabled(false);
+            return;
+        }
+        pending.append(buffer, std::size_t(got));
+        for (std::size_t end = pending.find('\n'); end != std::string::npos; end = pending.find('\n')) {
+            const QString line = QString::fromStdString(pending.substr(0, end)).trimmed();
+            pending.erase(0, end + 1);
+            const char *answer = "erledigt";
+            if (line.startsWith(QLatin1String("speichern "))) {
+                dialogs.surname = line.mid(10);
+                QTest::mouseClick(form.saveButton, Qt::LeftButton);
+                answer = "gespeichert";
+            } else if (line.startsWith(QLatin1String("haken "))) {
+                clickTick(form, line.mid(6).toInt());
+            } else if (line == QLatin1String("weiter")) {
+                QTest::mouseClick(form.nextButton, Qt::LeftButton);
+            } else if (line == QLatin1String("schliessen")) {
+                if (!form.close())
+                    form.close();
+                return;
+            }
+            examinee->recovery()->waitForWrites();
+            std::printf("%s\n", answer);
+            std::fflush(stdout);
+        }
+    });
     return QApplication::exec();
 }

@@ -15,11 +15,15 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -54,10 +58,14 @@ QString recoveryFolder(const Run &run)
     return QDir::cleanPath(run.home.path() + QStringLiteral("/.local/share/Pupitra/Wiederherstellung"));
 }
 
-// The names in the recovery folder, what is left of a write included.
+// The names in the recovery folder, what is left of a write included; the lock of the attempt
+// running now is not.
 QStringList recoveryFiles(const Run &run)
 {
-    return QDir(recoveryFolder(run)).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    QStringList files = QDir(recoveryFolder(run)).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    if (run.app)
+        files.removeAll(QFileInfo(run.app->recovery()->copyPath() + Recovery::lockSuffix()).fileName());
+    return files;
 }
 
 QStringList projectFiles(const Run &run)
@@ -140,6 +148,78 @@ QByteArray readFile(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// Starts the pupil's session that the test kills (examinee_crash_victim) under the run's home.
+void startVictim(QProcess &victim, const Run &run, const QString &testFile, const QString &mode)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), run.home.path());
+    environment.remove(QStringLiteral("XDG_DATA_HOME"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    victim.setProcessEnvironment(environment);
+    victim.start(QStringLiteral(ANKRIX_BIN_DIR "/examinee_crash_victim"), {run.projectFolder, testFile, mode});
+    if (!victim.waitForStarted())
+        qWarning("examinee_crash_victim: %s", qPrintable(victim.errorString()));
+}
+
+// Waits until the session says word on a line of its own.
+bool waitForLine(QProcess &victim, const QByteArray &word)
+{
+    QByteArray said;
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 60000 && victim.state() == QProcess::Running) {
+        if (!victim.canReadLine())
+            victim.waitForReadyRead(1000);
+        while (victim.canReadLine()) {
+            if (victim.readLine().trimmed() == word)
+                return true;
+        }
+    }
+    return false;
+}
+
+// Gives the session a command and waits until it is done.
+bool command(QProcess &victim, const QByteArray &line, const QByteArray &answer = "erledigt")
+{
+    victim.write(line + '\n');
+    return waitForLine(victim, answer);
+}
+
+// The copies in the recovery folder, live or put aside.
+QStringList copies(const Run &run)
+{
+    return QDir(recoveryFolder(run)).entryList({QLatin1Char('*') + Recovery::liveSuffix(), QLatin1Char('*') + Recovery::asideSuffix()},
+                                               QDir::Files, QDir::Name);
+}
+
+// A second pupil's answers on fourQuestions(), saved as "Schmidt".
+void answerAsSchmidt(Run &run)
+{
+    Examinee::ExamineeWindow &form = run.examineeWindow();
+    clickTick(form, 3);
+    click(form.nextButton);
+    QTest::keyClicks(form.answerEdits[0], QStringLiteral("Wasser"));
+    click(form.nextButton);
+    clickTick(form, 1);
+    click(form.nextButton);
+    click(form.nextButton);
+    saveAs(run, QStringLiteral("Schmidt"));
+}
+
+// A test whose key cells hold "wahr" on the right answers and nothing elsewhere, as a test made by
+// hand may: the empty cells are read as ticked keys after opening and after "zurück".
+Grid keyWithEmptyCells()
+{
+    Grid test = makeTest(3);
+    for (int k = 1; k <= 3; ++k) {
+        for (int i = 1; i <= 5; ++i) {
+            if (test.cell(KeyColumn, answerRow(blockRow(k), i)) != trueWord())
+                test.setCell(KeyColumn, answerRow(blockRow(k), i), QString());
+        }
+    }
+    return test;
+}
+
 // Sets a file's modification time to days ago.
 bool age(const QString &path, int days)
 {
@@ -191,26 +271,14 @@ private slots:
         const QTime before = QTime::currentTime().addSecs(-60);
 
         QProcess victim;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("HOME"), run.home.path());
-        environment.remove(QStringLiteral("XDG_DATA_HOME"));
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        victim.setProcessEnvironment(environment);
-        victim.start(QStringLiteral(ANKRIX_BIN_DIR "/examinee_crash_victim"),
-                     {run.projectFolder, testFile, typingLast ? QStringLiteral("typing") : QStringLiteral("steps")});
-        QVERIFY2(victim.waitForStarted(), qPrintable(victim.errorString()));
-        QByteArray said;
-        QElapsedTimer waited;
-        waited.start();
-        while (!said.contains("bereit") && waited.elapsed() < 60000 && victim.state() == QProcess::Running) {
-            victim.waitForReadyRead(1000);
-            said += victim.readAllStandardOutput();
-        }
-        QVERIFY2(said.contains("bereit"), victim.readAllStandardError().constData());
+        startVictim(victim, run, testFile, typingLast ? QStringLiteral("typing") : QStringLiteral("steps"));
+        QVERIFY2(waitForLine(victim, "bereit"), victim.readAllStandardError().constData());
         victim.kill(); // SIGKILL
         QVERIFY(victim.waitForFinished(30000));
         QCOMPARE(victim.exitStatus(), QProcess::CrashExit);
         const QTime after = QTime::currentTime().addSecs(60);
+        // Its lock is left behind beside the copy, naming a process that is gone.
+        QCOMPARE(QDir(recoveryFolder(run)).entryList({QLatin1Char('*') + Recovery::lockSuffix()}).size(), 1);
 
         // Started again: the question names the time and the question reached.
         run.dialogs.queueConfirm(true);
@@ -254,6 +322,186 @@ private slots:
         // Saved, then ended normally: the copy goes.
         QVERIFY(form.close());
         QCOMPARE(recoveryFiles(run), QStringList());
+    }
+
+    // --- one login, several pupils ---
+    // Pupil A saves as "Mueller"; the session ends without the close handling (SIGTERM, as at a
+    // logout). Pupil B opens the same test: A's answers are offered only when A changed them after
+    // saving, and B's answer file is B's answers alone.
+    void sessionEndedAfterTheSave_nextPupilGetsNothingOfTheSavedAnswers_data()
+    {
+        QTest::addColumn<bool>("changedAfterSave");
+        QTest::newRow("saved, session ended") << false;
+        QTest::newRow("saved, an answer changed, session ended") << true;
+    }
+
+    void sessionEndedAfterTheSave_nextPupilGetsNothingOfTheSavedAnswers()
+    {
+        QFETCH(bool, changedAfterSave);
+        Run run;
+        const QString testFile = run.putTest(fourQuestions());
+        QProcess pupilA;
+        startVictim(pupilA, run, testFile, QStringLiteral("steps"));
+        QVERIFY2(waitForLine(pupilA, "bereit"), pupilA.readAllStandardError().constData());
+        QVERIFY(command(pupilA, "weiter"));
+        QVERIFY(command(pupilA, "speichern Mueller", "gespeichert"));
+        QVERIFY(QFile::exists(run.projectFolder + QStringLiteral("Mueller.done")));
+        if (changedAfterSave)
+            QVERIFY(command(pupilA, "haken 5"));
+        pupilA.terminate(); // SIGTERM
+        QVERIFY(pupilA.waitForFinished(30000));
+        QCOMPARE(copies(run).size(), changedAfterSave ? 1 : 0);
+
+        run.dialogs.queueConfirm(false);
+        run.openWithStartPanel(testFile);
+        if (changedAfterSave) {
+            // What is in no answer file yet is offered, and says whose it is.
+            QCOMPARE(run.dialogs.confirmations().size(), 1);
+            QVERIFY2(run.dialogs.confirmations().first().contains(QStringLiteral(" Sie wurde schon unter „Mueller“ gespeichert.")),
+                     qPrintable(run.dialogs.confirmations().first()));
+        } else {
+            QCOMPARE(run.dialogs.confirmations(), QStringList());
+        }
+        Examinee::ExamineeWindow &form = run.examineeWindow();
+        QCOMPARE(run.app->state.blockRow, 1);
+        for (int i = 1; i <= 5; ++i)
+            QVERIFY(!form.choiceBoxes[i - 1]->isChecked());
+        answerAsSchmidt(run);
+        // The lock A's session left behind goes at the next start, with or without its copy.
+        crash(run);
+        restart(run);
+        QCOMPARE(QDir(recoveryFolder(run)).entryList({QLatin1Char('*') + Recovery::lockSuffix()}), QStringList());
+
+        Run alone;
+        alone.open(fourQuestions());
+        answerAsSchmidt(alone);
+        const QByteArray expected = readFile(alone.projectFolder + QStringLiteral("Schmidt.done"));
+        QVERIFY(!expected.isEmpty());
+        QCOMPARE(readFile(run.projectFolder + QStringLiteral("Schmidt.done")), expected);
+        QVERIFY(expected != readFile(run.projectFolder + QStringLiteral("Mueller.done")));
+    }
+
+    // Two Pupitra on one login and one test: neither is offered the other's running attempt, each
+    // writes its own copy, and the one that ends normally removes only its own.
+    void twoProgramsOnOneLogin_keepTheirAttemptsApart()
+    {
+        Run run;
+        const QString testFile = run.putTest(fourQuestions());
+        QProcess pupilA;
+        startVictim(pupilA, run, testFile, QStringLiteral("steps"));
+        QVERIFY2(waitForLine(pupilA, "bereit"), pupilA.readAllStandardError().constData());
+        QCOMPARE(copies(run).size(), 1);
+        const QString copyOfA = QDir(recoveryFolder(run)).filePath(copies(run).first());
+
+        run.openWithStartPanel(testFile);
+        QCOMPARE(run.dialogs.confirmations(), QStringList());
+        Examinee::ExamineeWindow &form = run.examineeWindow();
+        QCOMPARE(run.app->state.blockRow, 1);
+        QVERIFY(!form.choiceBoxes[1]->isChecked()); // A's tick
+        clickTick(form, 5);
+        click(form.nextButton);
+        run.app->recovery()->waitForWrites();
+        const QString copyOfB = run.app->recovery()->copyPath();
+        QVERIFY(copyOfB != copyOfA);
+        QCOMPARE(copies(run).size(), 2);
+
+        // A saves and ends normally: its copy goes, B's stays.
+        QVERIFY(command(pupilA, "speichern Mueller", "gespeichert"));
+        pupilA.write("schliessen\n");
+        QVERIFY(pupilA.waitForFinished(30000));
+        QCOMPARE(pupilA.exitStatus(), QProcess::NormalExit);
+        QVERIFY(!QFile::exists(copyOfA));
+        QVERIFY(!QFile::exists(copyOfA + Recovery::lockSuffix()));
+        QVERIFY(QFile::exists(copyOfB));
+
+        // B crashes: B's attempt is offered, with B's answers only.
+        crash(run);
+        restart(run);
+        run.dialogs.queueConfirm(true);
+        run.openWithStartPanel(testFile);
+        QCOMPARE(run.dialogs.confirmations().size(), 1);
+        QCOMPARE(run.app->state.blockRow, blockRow(2));
+        QCOMPARE(run.testGrid().cell(ChoiceColumn, answerRow(1, 5)), trueWord());
+        QCOMPARE(run.testGrid().cell(ChoiceColumn, answerRow(1, 2)), falseWord());
+    }
+
+    // A lesson later the copy is another lesson's: not offered, left for the teacher.
+    void copyOlderThanALesson_isNotOfferedButKept_data()
+    {
+        QTest::addColumn<int>("minutesAgo");
+        QTest::addColumn<bool>("offered");
+        QTest::newRow("80 minutes ago") << 80 << true;
+        QTest::newRow("100 minutes ago") << 100 << false;
+        QTest::newRow("yesterday") << 24 * 60 << false;
+    }
+
+    void copyOlderThanALesson_isNotOfferedButKept()
+    {
+        QFETCH(int, minutesAgo);
+        QFETCH(bool, offered);
+        Run run;
+        run.open(makeTest(3));
+        clickTick(run.examineeWindow(), 3);
+        click(run.examineeWindow().nextButton);
+        crash(run);
+        QCOMPARE(copies(run).size(), 1);
+        const QString path = QDir(recoveryFolder(run)).filePath(copies(run).first());
+        Recovery::Copy copy;
+        QVERIFY(Recovery::read(path, copy));
+        copy.header.updated = QDateTime::currentDateTime().addSecs(-60 * minutesAgo);
+        copy.header.started = copy.header.updated.addSecs(-600);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QVERIFY(file.write(Recovery::compose(copy.header, copy.gridBytes)) > 0);
+        file.close();
+        const QByteArray bytes = readFile(path);
+
+        restart(run);
+        run.dialogs.queueConfirm(true);
+        run.openWithStartPanel(run.projectFolder + QStringLiteral("Probe.test"));
+        QCOMPARE(run.dialogs.confirmations().size(), offered ? 1 : 0);
+        QCOMPARE(run.examineeWindow().choiceBoxes[2]->isChecked(), false);
+        QCOMPARE(run.app->state.blockRow, offered ? blockRow(2) : 1);
+        if (!offered) {
+            QCOMPARE(readFile(path), bytes);
+            QVERIFY(run.app->recovery()->copyPath() != path);
+        }
+    }
+
+    // Going on after a crash stores the key cells as the uninterrupted attempt does: empty key
+    // cells of the question the crash stopped on are not turned into ticked keys.
+    void resumedAttempt_keepsEmptyKeyCells_asAnUninterruptedRun()
+    {
+        const auto before = [](Run &run) {
+            clickTick(run.examineeWindow(), 2);
+            click(run.examineeWindow().nextButton);
+        };
+        const auto after = [](Run &run) {
+            Examinee::ExamineeWindow &form = run.examineeWindow();
+            clickTick(form, 4);
+            click(form.nextButton);
+            clickTick(form, 1);
+            click(form.nextButton);
+            saveAs(run, QStringLiteral("Huber"));
+        };
+        Run run;
+        run.open(keyWithEmptyCells());
+        before(run);
+        crash(run);
+        restart(run);
+        run.dialogs.queueConfirm(true);
+        run.openWithStartPanel(run.projectFolder + QStringLiteral("Probe.test"));
+        QCOMPARE(run.dialogs.confirmations().size(), 1);
+        QCOMPARE(run.app->state.blockRow, blockRow(2));
+        after(run);
+
+        Run uninterrupted;
+        uninterrupted.open(keyWithEmptyCells());
+        before(uninterrupted);
+        after(uninterrupted);
+        const QByteArray expected = readFile(uninterrupted.projectFolder + QStringLiteral("Huber.done"));
+        QVERIFY(!expected.isEmpty());
+        QCOMPARE(readFile(run.projectFolder + QStringLiteral("Huber.done")), expected);
     }
 
     // --- the offer ---
@@ -395,40 +643,49 @@ private slots:
         QCOMPARE(recoveryFiles(run).size(), 2);
     }
 
-    void savedBeforeTheCrash_theQuestionNamesTheSave()
+    // Answers changed after the save are in no answer file: the copy stays and says so.
+    void changedAfterTheSave_theQuestionNamesTheSave()
     {
         Run run;
         run.open(makeTest(2));
-        clickTick(run.examineeWindow(), 1);
-        click(run.examineeWindow().nextButton);
-        click(run.examineeWindow().nextButton);
+        Examinee::ExamineeWindow &form = run.examineeWindow();
+        clickTick(form, 1);
+        click(form.nextButton);
+        click(form.nextButton);
         saveAs(run, QStringLiteral("Huber"));
+        run.app->recovery()->waitForWrites();
+        QCOMPARE(recoveryFiles(run), QStringList());
+        click(form.backButton);
+        clickTick(form, 4);
         crash(run);
 
         restart(run);
         run.dialogs.queueConfirm(true);
         run.openWithStartPanel(run.projectFolder + QStringLiteral("Probe.test"));
         const QRegularExpression pattern(
-            ResumePattern.arg(QStringLiteral("bis zum Testende"), QStringLiteral(" Sie wurde schon unter „Huber“ gespeichert\\.")));
+            ResumePattern.arg(QStringLiteral("bis Aufgabe 2"), QStringLiteral(" Sie wurde schon unter „Huber“ gespeichert\\.")));
         QVERIFY2(pattern.match(run.dialogs.confirmations().value(0)).hasMatch(), qPrintable(run.dialogs.confirmations().value(0)));
-        QCOMPARE(run.examineeWindow().questionEdit->text(), endMarker());
+        QCOMPARE(run.examineeWindow().questionEdit->text(), QStringLiteral("Aufgabe 2: Frage 2"));
+        QVERIFY(run.examineeWindow().choiceBoxes[3]->isChecked());
         QVERIFY(!run.examineeWindow().saveButton->isHidden());
     }
 
     void normalEnd_removesTheCopyOnlyWhenTheAnswersAreSaved_data()
     {
         QTest::addColumn<bool>("save");
-        QTest::addColumn<bool>("stepAfterSave");
+        QTest::addColumn<QString>("afterSave");
         QTest::addColumn<bool>("kept");
-        QTest::newRow("saved, closed") << true << false << false;
-        QTest::newRow("saved, answered on, closed after the warning") << true << true << true;
-        QTest::newRow("never saved, closed after the warning") << false << false << true;
+        QTest::newRow("saved, closed") << true << QString() << false;
+        QTest::newRow("saved, answered on, closed after the warning") << true << "tick" << true;
+        // Only the place changed, not an answer: the answer file holds everything.
+        QTest::newRow("saved, stepped back, closed after the warning") << true << "step back" << false;
+        QTest::newRow("never saved, closed after the warning") << false << QString() << true;
     }
 
     void normalEnd_removesTheCopyOnlyWhenTheAnswersAreSaved()
     {
         QFETCH(bool, save);
-        QFETCH(bool, stepAfterSave);
+        QFETCH(QString, afterSave);
         QFETCH(bool, kept);
         Run run;
         run.open(makeTest(3));
@@ -437,12 +694,18 @@ private slots:
         click(form.nextButton);
         if (save)
             saveAs(run, QStringLiteral("Huber"));
-        if (stepAfterSave)
+        if (afterSave == QLatin1String("tick"))
+            clickTick(form, 3);
+        else if (afterSave == QLatin1String("step back"))
             click(form.backButton);
         form.show();
+        const QString lock = run.app->recovery()->copyPath() + Recovery::lockSuffix();
+        QVERIFY(QFile::exists(lock));
         if (!form.close()) // the close guard warns once
             QVERIFY(form.close());
         QCOMPARE(recoveryFiles(run).size(), kept ? 1 : 0);
+        // The program has ended its attempt: a copy kept is anyone's to be offered.
+        QVERIFY(!QFile::exists(lock));
     }
 
     void typing_reachesTheCopyWhenItPauses()
@@ -470,6 +733,45 @@ private slots:
         QCOMPARE(decodedCopy(copyPath).cell(TextColumn, answerRow(1, 3)), QStringLiteral("Mitochondrium"));
         // The test grid itself takes typed text only with a step.
         QCOMPARE(run.testGrid().cell(TextColumn, answerRow(1, 3)), QString());
+    }
+
+    // Typing that never pauses for the pause the copy waits for still reaches it every few seconds.
+    void steadyTyping_reachesTheCopyWithoutAPause()
+    {
+        Run run;
+        Grid test = makeTest(2);
+        makeTextQuestion(test, 1);
+        run.open(test);
+        Examinee::ExamineeWindow &form = run.examineeWindow();
+        run.app->recovery()->waitForWrites();
+        const QString copyPath = run.app->recovery()->copyPath();
+        auto *pause = run.app->recovery()->findChild<QTimer *>(QStringLiteral("typingPause"));
+        QVERIFY(pause);
+        const QString text = QStringLiteral("Die Photosynthese braucht Licht, Wasser und Kohlendioxid. ");
+        QString typed;
+        QElapsedTimer typing;
+        typing.start();
+        qint64 longestGap = 0;
+        // A key every 150 ms for 3.3 s: the pause of 2 s never comes.
+        while (typing.elapsed() < 3300) {
+            const qint64 keyAt = typing.elapsed();
+            const QChar key = text.at(typed.size() % text.size());
+            QTest::keyClicks(form.answerEdits[0], QString(key));
+            typed += key;
+            QTest::qWait(150);
+            longestGap = std::max(longestGap, typing.elapsed() - keyAt);
+        }
+        const QDateTime typingEnded = QDateTime::currentDateTime();
+        if (longestGap >= Examinee::ExamineeRecovery::TypingPauseMilliseconds)
+            QSKIP("the machine was too busy to type without a pause of two seconds");
+        QVERIFY(pause->isActive());
+        run.app->recovery()->waitForWrites();
+        const QString inCopy = decodedCopy(copyPath).cell(TextColumn, answerRow(1, 1));
+        QVERIFY2(!inCopy.isEmpty() && typed.startsWith(inCopy), qPrintable(inCopy));
+        // Written while typing went on, within the last three seconds of it.
+        Recovery::Copy copy;
+        QVERIFY(Recovery::read(copyPath, copy));
+        QVERIFY2(copy.header.updated >= typingEnded.addMSecs(-3000), qPrintable(copy.header.updated.toString(Qt::ISODateWithMs)));
     }
 
     // A tick set with the space bar is stored at once, like a mouse tick: the test grid and the
@@ -574,6 +876,58 @@ private slots:
         QCOMPARE(run.dialogs.errors(), QStringList());
         const Grid answers = decodedGridFile(run.projectFolder + QStringLiteral("Huber.done"));
         QCOMPARE(answers.cell(ChoiceColumn, answerRow(blockRow(2), 2)), trueWord());
+    }
+
+    // The note names the folder; it shows whole on a small screen too, wrapped inside the window.
+    void failingRecoveryWrite_noteShowsWhole_data()
+    {
+        QTest::addColumn<int>("screenHeight");
+        QTest::addColumn<QString>("dataFolder");
+        // A school network's home folders take long names, some with no blank to break a line at.
+        const QString network = QStringLiteral("/Netzlaufwerk der Schule/Schuelerverzeichnis_Jahrgang2026_Klasse7a_Gruppe3/"
+                                               "Persönliche Daten und Einstellungen von Frau Müller-Lüdenscheidts Klasse");
+        QTest::newRow("1366 x 768, home folder") << 768 << QString();
+        QTest::newRow("1366 x 768, network folder") << 768 << network;
+        QTest::newRow("1920 x 1080, network folder") << 1080 << network;
+    }
+
+    void failingRecoveryWrite_noteShowsWhole()
+    {
+        QFETCH(int, screenHeight);
+        QFETCH(QString, dataFolder);
+        QTemporaryDir network;
+        if (!dataFolder.isEmpty())
+            qputenv("XDG_DATA_HOME", QFile::encodeName(network.path() + dataFolder));
+        const auto restore = qScopeGuard([] { qunsetenv("XDG_DATA_HOME"); });
+        Run run(screenHeight);
+        const QString folder = run.app->environment.recoveryFolder;
+        QVERIFY(QDir().mkpath(QFileInfo(folder).path()));
+        QFile blocker(folder);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        run.open(makeTest(3));
+        Examinee::ExamineeWindow &form = run.examineeWindow();
+        form.show();
+        clickTick(form, 1);
+        click(form.nextButton);
+        run.app->recovery()->waitForWrites();
+        QTRY_VERIFY(form.recoveryNote->isVisible());
+        const QLabel *note = form.recoveryNote;
+        QVERIFY2(note->text().contains(QDir::toNativeSeparators(folder)), qPrintable(note->text()));
+        QVERIFY(note->wordWrap());
+        // The label's own measure of its text at its width: every line and every word inside it.
+        const QRect area = note->contentsRect();
+        const QRect needed = QFontMetrics(note->font()).boundingRect(QRect(0, 0, area.width(), 1 << 20),
+                                                                     int(note->alignment()) | Qt::TextWordWrap, note->text());
+        QVERIFY2(needed.width() <= area.width() && needed.height() <= area.height(),
+                 qPrintable(QStringLiteral("needs %1 x %2, has %3 x %4")
+                                .arg(needed.width()).arg(needed.height()).arg(area.width()).arg(area.height())));
+        QVERIFY(form.rect().contains(note->geometry()));
+        // Readable still, and over none of the buttons.
+        QVERIFY2(QFontInfo(note->font()).pixelSize() >= 8, qPrintable(QString::number(QFontInfo(note->font()).pixelSize())));
+        for (QPushButton *button : form.findChildren<QPushButton *>()) {
+            if (button->isVisible() && button->parentWidget() == &form)
+                QVERIFY2(!button->geometry().intersects(note->geometry()), qPrintable(button->objectName()));
+        }
     }
 };
 

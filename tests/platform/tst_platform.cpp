@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLinearGradient>
 #include <QLocale>
@@ -22,6 +23,7 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QTextDocument>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -63,6 +65,60 @@ private slots:
         const qreal margins = 2 * box->document()->documentMargin();
         for (QTextBlock block = box->document()->firstBlock(); block.isValid(); block = block.next())
             QVERIFY2(metrics.horizontalAdvance(block.text()) + margins <= box->contentsRect().width(), qPrintable(block.text()));
+    }
+
+    // A word-wrapping label at the size found shows its text whole: QLabel's own measure of the
+    // height at its width, and every line the text breaks into (where a line may break, as the
+    // label breaks it) within the width.
+    void wrappedPixelSize_showsTheLabelTextWhole_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QSize>("area");
+        QTest::addColumn<bool>("atLargest");
+        QTest::addColumn<bool>("fits");
+        const QString sentence = QStringLiteral("Eine Sicherungskopie kann gerade nicht angelegt werden. ");
+        QTest::newRow("fits as designed") << sentence << QSize(600, 60) << true << true;
+        QTest::newRow("too many lines") << sentence.repeated(6) << QSize(600, 60) << false << true;
+        QTest::newRow("a long word") << QStringLiteral("Ordner „/home/Schuelerverzeichnis_Jahrgang2026_Klasse7a_Gruppe3“")
+                                     << QSize(300, 60) << false << true;
+        QTest::newRow("nothing fits") << sentence.repeated(40) << QSize(200, 20) << false << false;
+    }
+
+    void wrappedPixelSize_showsTheLabelTextWhole()
+    {
+        QFETCH(QString, text);
+        QFETCH(QSize, area);
+        QFETCH(bool, atLargest);
+        QFETCH(bool, fits);
+        QLabel label;
+        label.setWordWrap(true);
+        label.setTextFormat(Qt::PlainText);
+        label.setText(text);
+        const int pixels = largestWrappedPixelSize(pixelFont(16), text, area, int(label.alignment()), 16, 6);
+        QCOMPARE(pixels == 16, atLargest);
+        if (!fits) {
+            QCOMPARE(pixels, 6);
+            return;
+        }
+        label.setFont(pixelFont(pixels));
+        QVERIFY2(label.heightForWidth(area.width()) <= area.height(), qPrintable(QString::number(label.heightForWidth(area.width()))));
+        QTextLayout layout(text, label.font());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(area.width());
+            QVERIFY2(line.naturalTextWidth() <= area.width(), qPrintable(text.mid(line.textStart(), line.textLength())));
+        }
+        layout.endLayout();
+        if (pixels < 16) {
+            // One pixel larger it would not fit: the largest size that does.
+            QFont larger = pixelFont(pixels + 1);
+            const QRect needed = QFontMetrics(larger).boundingRect(QRect(0, 0, area.width(), 1 << 20),
+                                                                   int(label.alignment()) | Qt::TextWordWrap, text);
+            QVERIFY(needed.width() > area.width() || needed.height() > area.height());
+        }
     }
 
     void initTestCase()

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QDateTime>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
@@ -44,8 +45,14 @@ QByteArray readFile(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// A pupil who answered questions 1 and 2, saved as "Huber", reached question 3, and whose
-// computer then crashed. Returns the path of the recovery copy.
+void saveAs(Run &run, const QString &surname)
+{
+    run.dialogs.queueInput(surname);
+    QTest::mouseClick(run.examineeWindow().saveButton, Qt::LeftButton);
+}
+
+// A pupil who answered questions 1 and 2, saved as "Huber", reached question 3 and ticked its
+// first answer, and whose computer then crashed. Returns the path of the recovery copy.
 QString crashAfterSaving(Run &run)
 {
     run.open(makeTest(4));
@@ -54,12 +61,28 @@ QString crashAfterSaving(Run &run)
     QTest::mouseClick(form.nextButton, Qt::LeftButton);
     QTest::mouseClick(form.choiceBoxes[4], Qt::LeftButton, {}, QPoint(60, 16));
     QTest::mouseClick(form.nextButton, Qt::LeftButton);
-    run.dialogs.queueInput(QStringLiteral("Huber"));
-    QTest::mouseClick(form.saveButton, Qt::LeftButton);
+    saveAs(run, QStringLiteral("Huber"));
+    // Changed after the save: only the copy holds this answer.
+    QTest::mouseClick(form.choiceBoxes[0], Qt::LeftButton, {}, QPoint(60, 16));
     const QString path = run.app->recovery()->copyPath();
     run.app->recovery()->waitForWrites();
     run.app.reset();
     return path;
+}
+
+// The answer file "speichern" writes for the answers crashAfterSaving's copy holds.
+QByteArray answerFileOfTheCopy()
+{
+    Run run;
+    run.open(makeTest(4));
+    Examinee::ExamineeWindow &form = run.examineeWindow();
+    QTest::mouseClick(form.choiceBoxes[1], Qt::LeftButton, {}, QPoint(60, 16));
+    QTest::mouseClick(form.nextButton, Qt::LeftButton);
+    QTest::mouseClick(form.choiceBoxes[4], Qt::LeftButton, {}, QPoint(60, 16));
+    QTest::mouseClick(form.nextButton, Qt::LeftButton);
+    QTest::mouseClick(form.choiceBoxes[0], Qt::LeftButton, {}, QPoint(60, 16));
+    saveAs(run, QStringLiteral("Huber"));
+    return readFile(run.projectFolder + QStringLiteral("Huber.done"));
 }
 
 } // namespace
@@ -98,6 +121,38 @@ private slots:
         QCOMPARE(fields.at(7), QStringLiteral("gespeichert als „Huber“"));
     }
 
+    // What the description holds comes from a folder's and a pupil's names: a tab or a line break
+    // in them stays inside its field, written as `ankrix evaluate` writes it.
+    void list_escapesControlCharactersInEveryField()
+    {
+        Run run;
+        const QString folder = run.home.path() + QStringLiteral("/.local/share/Pupitra/Wiederherstellung");
+        QVERIFY(QDir().mkpath(folder));
+        Recovery::Header header;
+        header.program = Recovery::Program::Examinee;
+        header.testFile = QStringLiteral("/media/stick/Klasse\t7a\nZeile 2\\Probe.test");
+        header.testSha256 = Recovery::sha256Hex("test");
+        header.started = QDateTime::currentDateTime();
+        header.updated = header.started;
+        header.savedName = QStringLiteral("Hu\x1b[2Jber\r");
+        const QString copy = QDir(folder).filePath(QStringLiteral("Probe\tmit\x07Tab") + Recovery::liveSuffix());
+        QFile file(copy);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.write(Recovery::compose(header, QByteArrayLiteral("5\r\n1\r\n"))) > 0);
+        file.close();
+
+        const Result listed = runAnkrix(run.home.path(), {QStringLiteral("recover"), QStringLiteral("list")});
+        QCOMPARE(listed.exitCode, 0);
+        QVERIFY2(listed.out.endsWith(QLatin1Char('\n')), qPrintable(listed.out));
+        const QStringList lines = listed.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 1);
+        const QStringList fields = lines.first().split(QLatin1Char('\t'));
+        QCOMPARE(fields.size(), 8);
+        QCOMPARE(fields.at(0), QDir::toNativeSeparators(folder) + QStringLiteral("/Probe\\tmit\\x07Tab") + Recovery::liveSuffix());
+        QCOMPARE(fields.at(3), QStringLiteral("/media/stick/Klasse\\t7a\\nZeile 2\\\\Probe.test"));
+        QCOMPARE(fields.at(7), QStringLiteral("gespeichert als „Hu\\x1b[2Jber\\r“"));
+    }
+
     void copy_isWrittenAsTheAnswerFileSpeichernWrites_data()
     {
         QTest::addColumn<bool>("byName");
@@ -116,7 +171,9 @@ private slots:
         QCOMPARE(result.err, QString());
         QCOMPARE(result.exitCode, 0);
         QVERIFY(result.out.startsWith(QStringLiteral("Geschrieben: %1").arg(QDir::toNativeSeparators(out))));
-        QCOMPARE(readFile(out), readFile(run.projectFolder + QStringLiteral("Huber.done")));
+        const QByteArray expected = answerFileOfTheCopy();
+        QVERIFY(!expected.isEmpty());
+        QCOMPARE(readFile(out), expected);
         QCOMPARE(readFile(copy), copyBytes);
     }
 
