@@ -254,7 +254,7 @@ void BM_EvaluateClass(benchmark::State &state)
     Fixture &f = fixture(files);
     const QString baseline = baselineProgram();
     double seconds = 0, floorSeconds = 0, floorSyncedSeconds = 0, baselineSeconds = 0, noOverviewSeconds = 0;
-    double cpuSeconds = 0, noOverviewCpuSeconds = 0;
+    double cpuSeconds = 0, noOverviewCpuSeconds = 0, baselineCpuSeconds = 0;
     double peakMB = 0, baselinePeakMB = 0, noOverviewPeakMB = 0;
     qint64 htmlBytes = 0;
     for (auto _ : state) {
@@ -290,6 +290,7 @@ void BM_EvaluateClass(benchmark::State &state)
                 return;
             }
             baselineSeconds += before.seconds;
+            baselineCpuSeconds += before.cpuSeconds;
             baselinePeakMB = std::max(baselinePeakMB, before.peakMB);
             QDir(folder).removeRecursively();
         }
@@ -318,6 +319,8 @@ void BM_EvaluateClass(benchmark::State &state)
     if (!baseline.isEmpty()) {
         state.counters["baseline_ms"] = baselineSeconds * 1000 / n;
         state.counters["share_of_baseline"] = seconds / baselineSeconds;
+        state.counters["baseline_cpu_ms"] = baselineCpuSeconds * 1000 / n;
+        state.counters["cpu_share_of_baseline"] = cpuSeconds / baselineCpuSeconds;
         state.counters["baseline_peak_MB"] = baselinePeakMB;
     }
 }

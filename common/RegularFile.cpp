@@ -84,4 +84,61 @@ bool open(QFile &file, const QString &path, QString *cause, QIODevice::OpenMode 
 #endif
 }
 
+ReadResult readAll(const QString &path, QByteArray &bytes, qint64 maxBytes, QString *cause)
+{
+#ifdef Q_OS_WIN
+    QFile file;
+    if (!open(file, path, cause, QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return ReadResult::CannotOpen;
+    const qint64 size = file.size();
+    if (size > maxBytes)
+        return ReadResult::TooLarge;
+    // One more byte than the file holds shows a file that grew.
+    bytes.resize(size + 1);
+    qint64 done = 0;
+    qint64 got = 0;
+    while (done <= size && (got = file.read(bytes.data() + done, size + 1 - done)) > 0)
+        done += got;
+    bytes.resize(size);
+    return got < 0 || done != size ? ReadResult::Incomplete : ReadResult::Read;
+#else
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        setCause(cause, SaveFile::systemErrorText(errno));
+        return ReadResult::CannotOpen;
+    }
+    struct stat status {};
+    if (::fstat(fd, &status) != 0) {
+        setCause(cause, SaveFile::systemErrorText(errno));
+        ::close(fd);
+        return ReadResult::CannotOpen;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        setCause(cause, kindText(status.st_mode));
+        ::close(fd);
+        return ReadResult::CannotOpen;
+    }
+    const qint64 size = status.st_size;
+    if (size > maxBytes) {
+        ::close(fd);
+        return ReadResult::TooLarge;
+    }
+    // One more byte than the file holds shows a file that grew.
+    bytes.resize(size + 1);
+    qint64 done = 0;
+    ssize_t got = 0;
+    while (done <= size) {
+        got = ::read(fd, bytes.data() + done, static_cast<size_t>(size + 1 - done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        done += got;
+    }
+    ::close(fd);
+    bytes.resize(size);
+    return got < 0 || done != size ? ReadResult::Incomplete : ReadResult::Read;
+#endif
+}
+
 } // namespace RegularFile

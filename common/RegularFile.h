@@ -1,6 +1,7 @@
 // Opening a file that others can put in place for reading: a regular file only, never blocking.
 #pragma once
 
+#include <QByteArray>
 #include <QIODevice>
 #include <QString>
 
@@ -14,5 +15,13 @@ namespace RegularFile {
 // refused as well. On failure file stays closed and cause tells why in German (it names no file,
 // so the caller can put it after its own sentence that does).
 bool open(QFile &file, const QString &path, QString *cause, QIODevice::OpenMode mode = QIODevice::ReadOnly);
+
+enum class ReadResult { Read, CannotOpen, TooLarge, Incomplete };
+
+// Reads the whole regular file at path into bytes (checked as open() checks it), with as few calls
+// to the system as it takes: for the many small files of a class. TooLarge for a file above
+// maxBytes; Incomplete when the file was not exactly as long as it said (it grew or shrank while
+// read). cause is set for CannotOpen, in German, naming no file.
+ReadResult readAll(const QString &path, QByteArray &bytes, qint64 maxBytes, QString *cause);
 
 } // namespace RegularFile

@@ -66,6 +66,7 @@ public:
         qsizetype pos = head.cellsStart;
         const int lastColumn = std::min(head.columns - 1, MediaColumn);
         for (int c = 0; c <= lastColumn && pos < end; ++c) {
+            m_cells[c].reserve(static_cast<size_t>(std::min<qsizetype>(head.rows, (end - pos) / 2 + 1)));
             for (int r = 0; r < head.rows && pos < end; ++r) {
                 const qsizetype start = pos;
                 const void *cr = std::memchr(data + pos, '\r', static_cast<size_t>(end - pos));
@@ -87,14 +88,26 @@ public:
             return {};
         return m_bytes.sliced(cells[static_cast<size_t>(row)].first, cells[static_cast<size_t>(row)].second);
     }
+    // The bytes from the cell of row first to that of row last of a column, with what stands between
+    // them; rows beyond the file's end count as empty.
+    QByteArrayView span(int column, int first, int last) const
+    {
+        const auto &cells = m_cells[column];
+        if (first < 0 || static_cast<size_t>(first) >= cells.size())
+            return {};
+        const size_t end = std::min(static_cast<size_t>(last), cells.size() - 1);
+        const qsizetype from = cells[static_cast<size_t>(first)].first;
+        return m_bytes.sliced(from, cells[end].first + cells[end].second - from);
+    }
     // The first row from row 1 on whose text is the end marker, as the scoring finds it; -1 without one.
     int endRow() const
     {
         size_t rows = 0;
         for (int column = TextColumn; column <= KeyColumn; ++column)
             rows = std::max(rows, m_cells[column].size());
+        const QByteArrayView marker(scrambled().end);
         for (int row = 1; row < static_cast<int>(rows); ++row) {
-            if (cell(TextColumn, row) == QByteArrayView(scrambled().end))
+            if (cell(TextColumn, row) == marker)
                 return row;
         }
         return -1;
@@ -105,23 +118,43 @@ private:
     std::vector<std::pair<qsizetype, int>> m_cells[5];
 };
 
-// The unscrambled text of a cell.
+// The unscrambled text of a cell. The n-th character of every cell takes the same draw, so the
+// characters of the first draws are looked up.
 void unscramble(QByteArrayView cell, QByteArray &out)
 {
+    constexpr int Lowest = 32;
+    constexpr int Highest = 122;
+    constexpr int Tabled = 256;
+    struct Table
+    {
+        unsigned char plain[Tabled][Highest - Lowest + 1];
+        Scrambler::Generator after;
+        Table()
+        {
+            for (int n = 0; n < Tabled; ++n) {
+                const int draw = static_cast<int>(after.draw(Scrambler::DrawRange));
+                for (int code = Lowest; code <= Highest; ++code)
+                    plain[n][code - Lowest] = static_cast<unsigned char>(Scrambler::shiftCode(code, draw, Scrambler::Direction::Read));
+            }
+        }
+    };
+    static const Table table;
     out.resize(cell.size());
-    Scrambler::Generator generator;
+    Scrambler::Generator generator = table.after;
+    int drawn = 0;
     for (qsizetype i = 0; i < cell.size(); ++i) {
         const int code = static_cast<unsigned char>(cell[i]);
-        out[i] = code >= 32 && code <= 122
-            ? static_cast<char>(Scrambler::shiftCode(code, static_cast<int>(generator.draw(Scrambler::DrawRange)), Scrambler::Direction::Read))
-            : cell[i];
+        if (code < Lowest || code > Highest) {
+            out[i] = cell[i];
+            continue;
+        }
+        out[i] = static_cast<char>(drawn < Tabled ? table.plain[drawn][code - Lowest]
+                                                  : Scrambler::shiftCode(code, static_cast<int>(generator.draw(Scrambler::DrawRange)),
+                                                                         Scrambler::Direction::Read));
+        ++drawn;
     }
 }
 
-bool shownAnswer(QByteArrayView text)
-{
-    return !text.isEmpty() && text != QByteArrayView(scrambled().blank);
-}
 
 // A key as its cells hold it: bit i of right ("wahr") and wrong ("falsch") for answer row i + 1, only
 // for rows that show an answer.
@@ -202,26 +235,26 @@ quint64 questionId(const RawCells &cells, int question, bool freeText, QByteArra
     hash = mix(hash, cells.cell(PictureColumn, block));
     hash = mix(hash, cells.cell(MediaColumn, block));
     hash = mix(hash, freeText ? QByteArrayView("T") : QByteArrayView("M"));
-    // What a pupil types into a free-text question is no part of it.
-    if (!freeText) {
-        for (int i = 1; i <= AnswerRows; ++i)
-            hash = mix(hash, cells.cell(TextColumn, answerRow(block, i)));
-    }
+    // What a pupil types into a free-text question is no part of it. The answer cells stand one after
+    // the other in the file, with their line ends between them.
+    if (!freeText)
+        hash = mix(hash, cells.span(TextColumn, answerRow(block, 1), answerRow(block, AnswerRows)));
     return hash == SingleChoiceItem ? 1 : hash;
 }
 
-Key keyOf(const RawCells &cells, int question)
+Key keyOf(const RawCells &cells, int question, const Scrambled &words)
 {
     const int block = blockRow(question);
     Key key;
     for (int i = 0; i < AnswerRows; ++i) {
         const int row = answerRow(block, i + 1);
-        if (!shownAnswer(cells.cell(TextColumn, row)))
+        const QByteArrayView text = cells.cell(TextColumn, row);
+        if (text.isEmpty() || text == QByteArrayView(words.blank))
             continue;
         const QByteArrayView cell = cells.cell(KeyColumn, row);
-        if (cell == QByteArrayView(scrambled().right))
+        if (cell == QByteArrayView(words.right))
             key.right |= quint8(1u << i);
-        else if (cell == QByteArrayView(scrambled().wrong))
+        else if (cell == QByteArrayView(words.wrong))
             key.wrong |= quint8(1u << i);
     }
     return key;
@@ -239,15 +272,16 @@ void read(const RawCells &cells, Sheet &into, QByteArray &scratch)
     const int questions = endRow < 0 ? 0 : endRow / RowsPerBlock;
     into.questions.clear();
     into.questions.reserve(static_cast<size_t>(questions));
+    const Scrambled &words = scrambled();
     for (int question = 1; question <= questions; ++question) {
         Question entry;
-        entry.freeText = cells.cell(PictureColumn, textMarkerRow(blockRow(question))) == QByteArrayView(scrambled().text);
+        entry.freeText = cells.cell(PictureColumn, textMarkerRow(blockRow(question))) == QByteArrayView(words.text);
         entry.id = questionId(cells, question, entry.freeText, scratch);
         if (!entry.freeText)
-            entry.key = keyOf(cells, question);
+            entry.key = keyOf(cells, question, words);
         into.questions.push_back(entry);
     }
-    into.single = cells.cell(SingleChoiceColumn, SingleChoiceRow) == QByteArrayView(scrambled().single) ? Key{1, 0} : Key{0, 1};
+    into.single = cells.cell(SingleChoiceColumn, SingleChoiceRow) == QByteArrayView(words.single) ? Key{1, 0} : Key{0, 1};
     std::vector<quint64> ids;
     ids.reserve(into.questions.size());
     for (const Question &question : into.questions)

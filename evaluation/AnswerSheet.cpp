@@ -135,11 +135,13 @@ bool AnswerSheet::parse(QByteArrayView bytes, QString *error)
     const char *data = bytes.data();
     const qsizetype end = head.cellsEnd;
     qsizetype pos = head.cellsStart;
-    // The file holds the cells column by column.
-    const int lastColumn = std::min(head.columns - 1, MediaColumn);
+    // The file holds the cells column by column; what lies right of the key column is not needed
+    // beyond the single-choice marker at the top of column 4.
+    const int lastColumn = std::min(head.columns - 1, SingleChoiceColumn);
     for (int c = 0; c <= lastColumn && pos < end; ++c) {
-        std::vector<Cell> &cells = m_columns[c];
-        cells.reserve(std::min<qsizetype>(head.rows, (end - pos) / 2 + 1));
+        std::vector<Cell> *cells = c <= KeyColumn ? &m_columns[c] : nullptr;
+        if (cells)
+            cells->reserve(std::min<qsizetype>(head.rows, (end - pos) / 2 + 1));
         for (int r = 0; r < head.rows && pos < end; ++r) {
             const qsizetype start = pos;
             const void *cr = std::memchr(data + pos, '\r', static_cast<size_t>(end - pos));
@@ -150,15 +152,26 @@ bool AnswerSheet::parse(QByteArrayView bytes, QString *error)
                 if (pos < end && data[pos] == '\n')
                     ++pos;
             }
-            auto *out = reinterpret_cast<unsigned char *>(m_text.data()) + m_used;
-            bool verbatim = true;
-            const int extra = decodeCell(reinterpret_cast<const unsigned char *>(data) + start, size, out, verbatim);
-            cells.push_back(Cell{m_used, static_cast<int>(size), extra, verbatim});
-            m_used += size;
+            if (cells) {
+                auto *out = reinterpret_cast<unsigned char *>(m_text.data()) + m_used;
+                bool verbatim = true;
+                const int extra = decodeCell(reinterpret_cast<const unsigned char *>(data) + start, size, out, verbatim);
+                cells->push_back(Cell{m_used, static_cast<int>(size), extra, verbatim});
+                m_used += size;
+            } else if (c == SingleChoiceColumn) {
+                if (r == SingleChoiceRow) {
+                    unsigned char marker[8];
+                    const QByteArray single = singleChoiceMarker().toLatin1();
+                    if (size == single.size()) {
+                        bool verbatim = true;
+                        decodeCell(reinterpret_cast<const unsigned char *>(data) + start, size, marker, verbatim);
+                        m_singleChoice = std::memcmp(marker, single.constData(), static_cast<size_t>(size)) == 0;
+                    }
+                }
+                break; // nothing more of the file is needed
+            }
         }
     }
-    static const QByteArray single = singleChoiceMarker().toLatin1();
-    m_singleChoice = cell(SingleChoiceColumn, SingleChoiceRow) == QByteArrayView(single);
     return true;
 }
 

@@ -9,9 +9,9 @@
 
 namespace Evaluation {
 
-// The decoded cells of every row the file holds (picture and markers, text, choice, key, media), kept
-// as Windows-1252 bytes: the grid file reader and the scrambler give the same cells, but no string is
-// made for a cell.
+// The decoded picture (with its markers), text, choice and key cells (columns 0 to 3) of every row
+// the file holds and the single-choice marker cell, kept as Windows-1252 bytes: the grid file reader
+// and the scrambler give the same cells, but no string is made for a cell and column 4 is only skipped.
 class AnswerSheet
 {
 public:
@@ -22,7 +22,7 @@ public:
     // Forgets every cell (the storage is kept for the next file).
     void clear();
 
-    // The decoded cell of column 0 to 4 (picture and markers, text, choice, key, media); empty beyond
+    // The decoded cell of column 0, 1, 2 or 3 (picture and markers, text, choice, key); empty beyond
     // the rows the file holds.
     QByteArrayView cell(int column, int row) const
     {
@@ -73,7 +73,7 @@ private:
         bool verbatim;
     };
 
-    std::vector<Cell> m_columns[5];
+    std::vector<Cell> m_columns[4]; // columns 0 to 3
     QByteArray m_text; // every kept cell, decoded, one after the other
     qsizetype m_used = 0;
     bool m_singleChoice = false;

@@ -235,27 +235,20 @@ QString ClassEvaluation::targetOf(int index) const
 bool ClassEvaluation::readSheet(int index, QString *error, bool parse)
 {
     const QString path = m_files.at(index);
-    const QFileInfo info(path);
     // Opened without waiting: what passed the checking pass may have been swapped for a FIFO since.
-    QFile file;
     QString problem;
-    if (!RegularFile::open(file, path, &problem, QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+    switch (RegularFile::readAll(path, m_bytes, MaxAnswerFileBytes, &problem)) {
+    case RegularFile::ReadResult::Read:
+        break;
+    case RegularFile::ReadResult::CannotOpen:
         problem = QStringLiteral("Die Datei „%1“ kann nicht gelesen werden. %2").arg(native(path), problem);
-    } else {
-        const qint64 size = file.size();
-        if (size > MaxAnswerFileBytes) {
-            problem = QStringLiteral("Die Datei „%1“ ist keine lesbare Antwortdatei.").arg(native(path));
-        } else {
-            // One more byte than the file holds shows a file that grew since the checking pass.
-            m_bytes.resize(size + 1);
-            qint64 read = 0;
-            qint64 got = 0;
-            while (read <= size && (got = file.read(m_bytes.data() + read, size + 1 - read)) > 0)
-                read += got;
-            if (got < 0 || read != size)
-                problem = QStringLiteral("Die Datei „%1“ konnte nicht vollständig gelesen werden.").arg(native(path));
-            m_bytes.resize(size);
-        }
+        break;
+    case RegularFile::ReadResult::TooLarge:
+        problem = QStringLiteral("Die Datei „%1“ ist keine lesbare Antwortdatei.").arg(native(path));
+        break;
+    case RegularFile::ReadResult::Incomplete:
+        problem = QStringLiteral("Die Datei „%1“ konnte nicht vollständig gelesen werden.").arg(native(path));
+        break;
     }
     if (problem.isEmpty() && !parse) {
         // Refused as the parse would refuse it; otherwise the check sees a file without questions.

@@ -5,6 +5,7 @@
 #include "Grid.h"
 #include "GridFile.h"
 #include "PictureFit.h"
+#include "RegularFile.h"
 #include "SafePath.h"
 #include "SaveFile.h"
 #include "Scaling.h"
@@ -494,6 +495,56 @@ private slots:
                  qPrintable(error));
         QVERIFY2(!error.contains(QLatin1String("directory"), Qt::CaseInsensitive), qPrintable(error));
         QCOMPARE(grid.cell(0, 0), QStringLiteral("bleibt"));
+    }
+
+    // The evaluation reads a class's files with one call each: a regular file whole, anything else
+    // refused at once (a FIFO without waiting for a writer), a file above the limit not read.
+    void regularFile_readAll_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("result");
+        QTest::newRow("regular file") << "file" << int(RegularFile::ReadResult::Read);
+        QTest::newRow("empty file") << "empty" << int(RegularFile::ReadResult::Read);
+        QTest::newRow("above the limit") << "large" << int(RegularFile::ReadResult::TooLarge);
+        QTest::newRow("FIFO") << "fifo" << int(RegularFile::ReadResult::CannotOpen);
+        QTest::newRow("folder") << "folder" << int(RegularFile::ReadResult::CannotOpen);
+        QTest::newRow("missing") << "missing" << int(RegularFile::ReadResult::CannotOpen);
+    }
+
+    void regularFile_readAll()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, result);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Anna.done"));
+        const QByteArray content = kind == QLatin1String("empty") ? QByteArray() : QByteArray("5\r\n1201\r\nInhalt", 16);
+        if (kind == QLatin1String("fifo")) {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0666), 0);
+        } else if (kind == QLatin1String("folder")) {
+            QVERIFY(QDir().mkdir(path));
+        } else if (kind != QLatin1String("missing")) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write(content), content.size());
+        }
+        QByteArray bytes("vorher");
+        QString cause;
+        QElapsedTimer timer;
+        timer.start();
+        RegularFile::ReadResult got;
+        {
+            FifoWatchdog watchdog(path, 1000);
+            got = RegularFile::readAll(path, bytes, kind == QLatin1String("large") ? 15 : 1 << 20, &cause);
+            if (kind == QLatin1String("fifo"))
+                QVERIFY2(!watchdog.fired(), "the reader waited on the FIFO");
+        }
+        QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
+        QCOMPARE(int(got), result);
+        if (got == RegularFile::ReadResult::Read)
+            QCOMPARE(bytes, content);
+        if (got == RegularFile::ReadResult::CannotOpen) {
+            QVERIFY2(!cause.isEmpty() && !cause.contains(QLatin1String("No such"), Qt::CaseInsensitive), qPrintable(cause));
+        }
     }
 
     void gridFile_readErrorsAreGerman()
