@@ -51,16 +51,22 @@ void saveAs(Run &run, const QString &surname)
     QTest::mouseClick(run.examineeWindow().saveButton, Qt::LeftButton);
 }
 
+// Ticks the second answer of question 1 and the fifth of question 2, stepping on after each.
+void answerTheFirstTwo(Examinee::ExamineeWindow &form)
+{
+    QTest::mouseClick(form.choiceBoxes[1], Qt::LeftButton, {}, QPoint(60, 16));
+    QTest::mouseClick(form.nextButton, Qt::LeftButton);
+    QTest::mouseClick(form.choiceBoxes[4], Qt::LeftButton, {}, QPoint(60, 16));
+    QTest::mouseClick(form.nextButton, Qt::LeftButton);
+}
+
 // A pupil who answered questions 1 and 2, saved as "Huber", reached question 3 and ticked its
 // first answer, and whose computer then crashed. Returns the path of the recovery copy.
 QString crashAfterSaving(Run &run)
 {
     run.open(makeTest(4));
     Examinee::ExamineeWindow &form = run.examineeWindow();
-    QTest::mouseClick(form.choiceBoxes[1], Qt::LeftButton, {}, QPoint(60, 16));
-    QTest::mouseClick(form.nextButton, Qt::LeftButton);
-    QTest::mouseClick(form.choiceBoxes[4], Qt::LeftButton, {}, QPoint(60, 16));
-    QTest::mouseClick(form.nextButton, Qt::LeftButton);
+    answerTheFirstTwo(form);
     saveAs(run, QStringLiteral("Huber"));
     // Changed after the save: only the copy holds this answer.
     QTest::mouseClick(form.choiceBoxes[0], Qt::LeftButton, {}, QPoint(60, 16));
@@ -76,10 +82,7 @@ QByteArray answerFileOfTheCopy()
     Run run;
     run.open(makeTest(4));
     Examinee::ExamineeWindow &form = run.examineeWindow();
-    QTest::mouseClick(form.choiceBoxes[1], Qt::LeftButton, {}, QPoint(60, 16));
-    QTest::mouseClick(form.nextButton, Qt::LeftButton);
-    QTest::mouseClick(form.choiceBoxes[4], Qt::LeftButton, {}, QPoint(60, 16));
-    QTest::mouseClick(form.nextButton, Qt::LeftButton);
+    answerTheFirstTwo(form);
     QTest::mouseClick(form.choiceBoxes[0], Qt::LeftButton, {}, QPoint(60, 16));
     saveAs(run, QStringLiteral("Huber"));
     return readFile(run.projectFolder + QStringLiteral("Huber.done"));
