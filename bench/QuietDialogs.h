@@ -2,7 +2,7 @@
 // dialog choosing one file and the input box typing one text, so a run measures the work alone.
 #pragma once
 
-#include "Dialogs.h"
+#include "platform/Dialogs.h"
 
 #include <optional>
 

@@ -5,10 +5,11 @@
 // sync at the end, measured in the same run. The same class is also evaluated with --no-overview, so
 // the share the class overview adds to the time and the peak memory of both show side by side.
 // With ANKRIX_BASELINE set to another ankrix program (an earlier build), that one is timed beside it.
-#include "Grid.h"
-#include "GridFile.h"
-#include "Scrambler.h"
-#include "TestLayout.h"
+#include "format/Grid.h"
+#include "format/GridFile.h"
+#include "storage/GridFileStorage.h"
+#include "format/Scrambler.h"
+#include "format/TestLayout.h"
 
 #include <benchmark/benchmark.h>
 

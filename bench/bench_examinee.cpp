@@ -1,14 +1,15 @@
 // The examinee program's opening of a full test (start panel click to question 1 on screen), a step
 // with and without the recovery copy, and the save.
-#include "ExamineeApp.h"
-#include "ExamineeWindow.h"
-#include "AnswerDocument.h"
-#include "ExamineeRecovery.h"
-#include "Grid.h"
-#include "GridFile.h"
-#include "QuietDialogs.h"
-#include "Scrambler.h"
-#include "TestLayout.h"
+#include "examinee/ExamineeApp.h"
+#include "examinee/ExamineeWindow.h"
+#include "examinee/AnswerDocument.h"
+#include "examinee/ExamineeRecovery.h"
+#include "format/Grid.h"
+#include "format/GridFile.h"
+#include "storage/GridFileStorage.h"
+#include "bench/QuietDialogs.h"
+#include "format/Scrambler.h"
+#include "format/TestLayout.h"
 
 #include <QApplication>
 #include <QLineEdit>

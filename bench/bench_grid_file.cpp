@@ -1,9 +1,10 @@
 // Reading, decoding, encoding and writing a full test file, against a floor that only reads
 // the same bytes and splits the lines.
-#include "Grid.h"
-#include "GridFile.h"
-#include "Scrambler.h"
-#include "TestLayout.h"
+#include "format/Grid.h"
+#include "format/GridFile.h"
+#include "storage/GridFileStorage.h"
+#include "format/Scrambler.h"
+#include "format/TestLayout.h"
 
 #include <QFile>
 #include <QTemporaryDir>

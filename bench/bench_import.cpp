@@ -1,7 +1,7 @@
 // Importing a full quiz of 199 questions, in both formats; each must take well under 100 ms. And a
 // question whose text is one long run of what the text cleaning looks at twice (a '&' that starts no
 // entity, a '<' that starts no tag): its time must grow with the text, not with its square.
-#include "QuizExchange.h"
+#include "exchange/QuizExchange.h"
 
 #include <QByteArray>
 #include <benchmark/benchmark.h>

@@ -1,17 +1,18 @@
 // Showing a question whose picture is a phone photo (4000 x 3000 JPEG) in both programs' picture
 // windows, beside decoding the photo whole and shrinking it afterwards.
-#include "ExamineeApp.h"
-#include "ExamineeWindow.h"
-#include "AnswerDocument.h"
-#include "Grid.h"
-#include "GridFile.h"
-#include "PictureLoader.h"
-#include "PictureViewer.h"
-#include "PictureWindow.h"
-#include "QuietDialogs.h"
-#include "Scrambler.h"
-#include "TeacherApp.h"
-#include "TestLayout.h"
+#include "examinee/ExamineeApp.h"
+#include "examinee/ExamineeWindow.h"
+#include "examinee/AnswerDocument.h"
+#include "format/Grid.h"
+#include "format/GridFile.h"
+#include "storage/GridFileStorage.h"
+#include "media/PictureLoader.h"
+#include "examinee/PictureViewer.h"
+#include "teacher/editor/PictureWindow.h"
+#include "bench/QuietDialogs.h"
+#include "format/Scrambler.h"
+#include "teacher/main/TeacherApp.h"
+#include "format/TestLayout.h"
 
 #include <QApplication>
 #include <QImageReader>

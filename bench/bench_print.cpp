@@ -1,18 +1,19 @@
 // Printing a full test of 199 questions: "Lösung drucken" from the click (dialog answered) to the
 // print preview ready, the sheet's parts on their own, and `ankrix print --solution` to a PDF.
-#include "DocumentFormatter.h"
-#include "Dialogs.h"
-#include "EditorView.h"
-#include "Grid.h"
-#include "GridFile.h"
-#include "MainWindow.h"
-#include "PreviewFormatter.h"
-#include "PrintSheet.h"
-#include "Scrambler.h"
-#include "SheetFormatting.h"
-#include "TeacherApp.h"
-#include "TestDocument.h"
-#include "TestLayout.h"
+#include "sheets/DocumentFormatter.h"
+#include "platform/Dialogs.h"
+#include "teacher/editor/EditorView.h"
+#include "format/Grid.h"
+#include "format/GridFile.h"
+#include "storage/GridFileStorage.h"
+#include "teacher/main/MainWindow.h"
+#include "print/PreviewFormatter.h"
+#include "sheets/PrintSheet.h"
+#include "format/Scrambler.h"
+#include "sheets/SheetFormatting.h"
+#include "teacher/main/TeacherApp.h"
+#include "teacher/files/TestDocument.h"
+#include "format/TestLayout.h"
 
 #include <benchmark/benchmark.h>
 

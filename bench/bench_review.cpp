@@ -1,12 +1,13 @@
 // The review window on a full answer file: opening it, and walking "nächste  Textantwort" to its end.
-#include "Grid.h"
-#include "GridFile.h"
-#include "Media.h"
-#include "QuietDialogs.h"
-#include "ReviewWindow.h"
-#include "Scrambler.h"
-#include "TeacherApp.h"
-#include "TestLayout.h"
+#include "format/Grid.h"
+#include "format/GridFile.h"
+#include "storage/GridFileStorage.h"
+#include "platform/Media.h"
+#include "bench/QuietDialogs.h"
+#include "teacher/review/ReviewWindow.h"
+#include "format/Scrambler.h"
+#include "teacher/main/TeacherApp.h"
+#include "format/TestLayout.h"
 
 #include <QApplication>
 #include <QLineEdit>

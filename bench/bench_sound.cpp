@@ -1,16 +1,17 @@
 // How soon a question's sound is heard in Pupitra: from the click to the first sample that is not
 // zero at the speakers of a sound server of the benchmark's own (a null sink read back through its
 // monitor). The times are wall-clock milliseconds, the click's own work included.
-#include "ExamineeApp.h"
-#include "ExamineeWindow.h"
-#include "FilmFixture.h"
-#include "Grid.h"
-#include "GridFile.h"
-#include "Media.h"
-#include "PrivatePulse.h"
-#include "QuietDialogs.h"
-#include "Scrambler.h"
-#include "TestLayout.h"
+#include "examinee/ExamineeApp.h"
+#include "examinee/ExamineeWindow.h"
+#include "tests/support/FilmFixture.h"
+#include "format/Grid.h"
+#include "format/GridFile.h"
+#include "storage/GridFileStorage.h"
+#include "platform/Media.h"
+#include "tests/support/PrivatePulse.h"
+#include "bench/QuietDialogs.h"
+#include "format/Scrambler.h"
+#include "format/TestLayout.h"
 
 #include <QApplication>
 #include <QPushButton>

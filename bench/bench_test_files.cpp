@@ -1,11 +1,12 @@
 // Opening, saving and the variant of a full test of 199 questions.
-#include "Grid.h"
-#include "GridFile.h"
-#include "Scrambler.h"
-#include "TestBlocks.h"
-#include "TestLayout.h"
+#include "format/Grid.h"
+#include "format/GridFile.h"
+#include "storage/GridFileStorage.h"
+#include "format/Scrambler.h"
+#include "teacher/files/TestBlocks.h"
+#include "format/TestLayout.h"
 
-#include "TeacherCopies.h"
+#include "storage/TeacherCopies.h"
 
 #include <QTemporaryDir>
 #include <QThreadPool>

@@ -1,14 +1,14 @@
 // Checks each answer file of a class against the tests the teacher saved and against its class, and
 // mends a rewritten key.
-#include "AnswerCheck.h"
+#include "evaluation/AnswerCheck.h"
 
-#include "AnswerFileHead.h"
-#include "AnswerSheet.h"
-#include "Cp1252.h"
-#include "Scrambler.h"
-#include "Scoring.h"
-#include "QuestionTexts.h"
-#include "TestLayout.h"
+#include "evaluation/AnswerFileHead.h"
+#include "evaluation/AnswerSheet.h"
+#include "format/Cp1252.h"
+#include "format/Scrambler.h"
+#include "evaluation/Scoring.h"
+#include "evaluation/QuestionTexts.h"
+#include "format/TestLayout.h"
 
 #include <QHash>
 #include <QSet>

@@ -1,7 +1,7 @@
 // The count lines at the top of an answer file, and the limits an evaluation holds a file to.
-#include "AnswerFileHead.h"
+#include "evaluation/AnswerFileHead.h"
 
-#include "RegularFile.h"
+#include "storage/RegularFile.h"
 
 #include <QFile>
 #include <QLocale>

@@ -1,7 +1,7 @@
 // The count lines at the top of an answer file, and the limits an evaluation holds a file to.
 #pragma once
 
-#include "GridFile.h"
+#include "format/GridFile.h"
 
 #include <QByteArrayView>
 #include <QString>

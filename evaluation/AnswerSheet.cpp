@@ -1,9 +1,9 @@
 // The part of an answer file an evaluation needs, read in one pass straight from the file's bytes.
-#include "AnswerSheet.h"
+#include "evaluation/AnswerSheet.h"
 
-#include "AnswerFileHead.h"
-#include "Scrambler.h"
-#include "TestLayout.h"
+#include "evaluation/AnswerFileHead.h"
+#include "format/Scrambler.h"
+#include "format/TestLayout.h"
 
 #include <algorithm>
 #include <cstring>

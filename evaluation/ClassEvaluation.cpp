@@ -1,14 +1,14 @@
 // One evaluation run over a class's answer files, all or nothing, as both front ends drive it.
-#include "ClassEvaluation.h"
+#include "evaluation/ClassEvaluation.h"
 
-#include "AnswerFileHead.h"
-#include "EvaluationFolder.h"
-#include "EvaluationHtml.h"
-#include "OverviewPage.h"
-#include "RegularFile.h"
-#include "ResultTable.h"
-#include "SafePath.h"
-#include "TeacherCopies.h"
+#include "evaluation/AnswerFileHead.h"
+#include "evaluation/EvaluationFolder.h"
+#include "evaluation/EvaluationHtml.h"
+#include "evaluation/OverviewPage.h"
+#include "storage/RegularFile.h"
+#include "evaluation/ResultTable.h"
+#include "storage/SafePath.h"
+#include "storage/TeacherCopies.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -1,12 +1,12 @@
 // One evaluation run over a class's answer files, all or nothing, as both front ends drive it.
 #pragma once
 
-#include "AnswerCheck.h"
-#include "AnswerSheet.h"
-#include "ClassOverview.h"
-#include "GradeKey.h"
-#include "Scoring.h"
-#include "SaveBatch.h"
+#include "evaluation/AnswerCheck.h"
+#include "evaluation/AnswerSheet.h"
+#include "evaluation/ClassOverview.h"
+#include "evaluation/GradeKey.h"
+#include "evaluation/Scoring.h"
+#include "storage/SaveBatch.h"
 
 #include <QByteArray>
 #include <QLocale>

@@ -1,11 +1,11 @@
 // The class overview of an evaluation: grade distribution, averages and the analysis of every question,
 // with the questions of a test and its shuffled variant matched to each other.
-#include "ClassOverview.h"
+#include "evaluation/ClassOverview.h"
 
-#include "AnswerSheet.h"
-#include "Cp1252.h"
-#include "QuestionTexts.h"
-#include "TestLayout.h"
+#include "evaluation/AnswerSheet.h"
+#include "format/Cp1252.h"
+#include "evaluation/QuestionTexts.h"
+#include "format/TestLayout.h"
 
 #include <QMap>
 

@@ -2,9 +2,9 @@
 // with the questions of a test and its shuffled variant matched to each other.
 #pragma once
 
-#include "GradeKey.h"
-#include "QuestionTexts.h"
-#include "Scoring.h"
+#include "evaluation/GradeKey.h"
+#include "evaluation/QuestionTexts.h"
+#include "evaluation/Scoring.h"
 
 #include <QByteArray>
 #include <QHash>

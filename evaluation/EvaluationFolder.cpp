@@ -1,7 +1,7 @@
 // Where an evaluation puts its results: the dated evaluation folder and the names of the pages.
-#include "EvaluationFolder.h"
+#include "evaluation/EvaluationFolder.h"
 
-#include "SafePath.h"
+#include "storage/SafePath.h"
 
 #include <QFileInfo>
 

@@ -1,10 +1,10 @@
 // The two pages an evaluation writes: the class's result list and one feedback page per examinee.
-#include "EvaluationHtml.h"
+#include "evaluation/EvaluationHtml.h"
 
-#include "AnswerSheet.h"
-#include "Cp1252.h"
-#include "HtmlText.h"
-#include "TestLayout.h"
+#include "evaluation/AnswerSheet.h"
+#include "format/Cp1252.h"
+#include "sheets/HtmlText.h"
+#include "format/TestLayout.h"
 
 #include <algorithm>
 #include <cstring>

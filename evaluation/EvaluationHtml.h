@@ -1,8 +1,8 @@
 // The two pages an evaluation writes: the class's result list and one feedback page per examinee.
 #pragma once
 
-#include "GradeKey.h"
-#include "Scoring.h"
+#include "evaluation/GradeKey.h"
+#include "evaluation/Scoring.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,5 +1,5 @@
 // The grade key: grade names with the lowest percentage that earns them, the presets, and the grade ladder.
-#include "GradeKey.h"
+#include "evaluation/GradeKey.h"
 
 namespace Evaluation {
 

@@ -1,6 +1,6 @@
 // The class overview page "Notenspiegel.html": grade distribution with a bar chart, averages and the
 // question analysis, in UTF-8, self-contained (no script, no file or network access), fit for one A4 page.
-#include "OverviewPage.h"
+#include "evaluation/OverviewPage.h"
 
 #include <algorithm>
 

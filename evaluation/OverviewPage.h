@@ -2,7 +2,7 @@
 // question analysis, in UTF-8, self-contained (no script, no file or network access), fit for one A4 page.
 #pragma once
 
-#include "ClassOverview.h"
+#include "evaluation/ClassOverview.h"
 
 #include <QByteArray>
 #include <QLocale>

@@ -1,8 +1,8 @@
 // The question and answer texts of answer files and tests, each kept once and known by a number.
-#include "QuestionTexts.h"
+#include "evaluation/QuestionTexts.h"
 
-#include "AnswerSheet.h"
-#include "TestLayout.h"
+#include "evaluation/AnswerSheet.h"
+#include "format/TestLayout.h"
 
 #include <QtEndian>
 

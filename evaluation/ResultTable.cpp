@@ -1,5 +1,5 @@
 // The result table "Ergebnisliste.csv": the result list with every question's points, for a spreadsheet.
-#include "ResultTable.h"
+#include "evaluation/ResultTable.h"
 
 namespace Evaluation {
 

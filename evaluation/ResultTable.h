@@ -1,7 +1,7 @@
 // The result table "Ergebnisliste.csv": the result list with every question's points, for a spreadsheet.
 #pragma once
 
-#include "ClassOverview.h"
+#include "evaluation/ClassOverview.h"
 
 #include <QByteArray>
 #include <QString>

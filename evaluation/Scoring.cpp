@@ -1,9 +1,9 @@
 // Scoring an answer grid: points by the multiple-choice or single-choice rule, percentage and result text.
-#include "Scoring.h"
+#include "evaluation/Scoring.h"
 
-#include "AnswerSheet.h"
-#include "Grid.h"
-#include "TestLayout.h"
+#include "evaluation/AnswerSheet.h"
+#include "format/Grid.h"
+#include "format/TestLayout.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // Scoring an answer grid: points by the multiple-choice or single-choice rule, percentage and result text.
 #pragma once
 
-#include "GradeKey.h"
+#include "evaluation/GradeKey.h"
 
 #include <QLocale>
 #include <QString>

@@ -1,13 +1,14 @@
 // The examinee's test file in memory: opening a test and writing the answer file.
-#include "AnswerDocument.h"
+#include "examinee/AnswerDocument.h"
 
-#include "AnswerRules.h"
-#include "Dialogs.h"
-#include "ExamineeApp.h"
-#include "FileStamp.h"
-#include "GridFile.h"
-#include "SafePath.h"
-#include "Scrambler.h"
+#include "examinee/AnswerRules.h"
+#include "platform/Dialogs.h"
+#include "examinee/ExamineeApp.h"
+#include "storage/FileStamp.h"
+#include "format/GridFile.h"
+#include "storage/GridFileStorage.h"
+#include "storage/SafePath.h"
+#include "format/Scrambler.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 // The examinee's test file in memory: the test and file grids, opening the test and saving the answers.
 #pragma once
 
-#include "FileStamp.h"
-#include "Grid.h"
+#include "storage/FileStamp.h"
+#include "format/Grid.h"
 
 #include <QList>
 #include <QObject>

@@ -1,9 +1,9 @@
 // Rules of the examinee program that need no window.
-#include "AnswerRules.h"
+#include "examinee/AnswerRules.h"
 
-#include "Grid.h"
-#include "SafePath.h"
-#include "TestLayout.h"
+#include "format/Grid.h"
+#include "storage/SafePath.h"
+#include "format/TestLayout.h"
 
 #include <QDir>
 #include <QFileInfo>

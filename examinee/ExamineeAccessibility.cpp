@@ -1,8 +1,8 @@
 // The examinee window as a screen reader meets it.
-#include "ExamineeAccessibility.h"
+#include "examinee/ExamineeAccessibility.h"
 
-#include "ExamineeWidgets.h"
-#include "ExamineeWindow.h"
+#include "examinee/ExamineeWidgets.h"
+#include "examinee/ExamineeWindow.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

@@ -1,11 +1,11 @@
 // The examinee program's windows in their creation order and its environment.
-#include "ExamineeApp.h"
+#include "examinee/ExamineeApp.h"
 
-#include "ExamineeWindow.h"
-#include "AnswerDocument.h"
-#include "ExamineeRecovery.h"
-#include "PictureViewer.h"
-#include "SingleLineFields.h"
+#include "examinee/ExamineeWindow.h"
+#include "examinee/AnswerDocument.h"
+#include "examinee/ExamineeRecovery.h"
+#include "examinee/PictureViewer.h"
+#include "platform/SingleLineFields.h"
 
 #include <QCoreApplication>
 #include <QDir>

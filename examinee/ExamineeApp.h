@@ -2,8 +2,8 @@
 // viewer when it is first needed.
 #pragma once
 
-#include "AnswerRules.h"
-#include "RecoveryStore.h"
+#include "examinee/AnswerRules.h"
+#include "storage/RecoveryStore.h"
 
 #include <QString>
 #include <memory>

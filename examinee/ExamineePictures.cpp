@@ -1,7 +1,7 @@
 // Pictures the examinee program draws itself.
-#include "ExamineePictures.h"
+#include "examinee/ExamineePictures.h"
 
-#include "PictureMemory.h"
+#include "platform/PictureMemory.h"
 
 #include <QLinearGradient>
 #include <QPainter>

@@ -1,17 +1,18 @@
 // The pupil's answers kept safe while the test runs, and offered back after a crash.
-#include "ExamineeRecovery.h"
+#include "examinee/ExamineeRecovery.h"
 
-#include "AnswerDocument.h"
-#include "AnswerRules.h"
-#include "Dialogs.h"
-#include "ExamineeApp.h"
-#include "ExamineeWidgets.h"
-#include "ExamineeWindow.h"
-#include "Grid.h"
-#include "GridFile.h"
-#include "RecoveryWriter.h"
-#include "Scrambler.h"
-#include "TestLayout.h"
+#include "examinee/AnswerDocument.h"
+#include "examinee/AnswerRules.h"
+#include "platform/Dialogs.h"
+#include "examinee/ExamineeApp.h"
+#include "examinee/ExamineeWidgets.h"
+#include "examinee/ExamineeWindow.h"
+#include "format/Grid.h"
+#include "format/GridFile.h"
+#include "storage/GridFileStorage.h"
+#include "storage/RecoveryWriter.h"
+#include "format/Scrambler.h"
+#include "format/TestLayout.h"
 
 #include <QDir>
 #include <QFileInfo>

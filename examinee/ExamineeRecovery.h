@@ -5,7 +5,7 @@
 // no more than the answer file saved goes, so the next pupil at this computer is not offered it.
 #pragma once
 
-#include "RecoveryStore.h"
+#include "storage/RecoveryStore.h"
 
 #include <QObject>
 #include <QString>

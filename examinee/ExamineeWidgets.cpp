@@ -1,5 +1,5 @@
 // Small widgets of the examinee window.
-#include "ExamineeWidgets.h"
+#include "examinee/ExamineeWidgets.h"
 
 #include <QApplication>
 #include <QKeyEvent>

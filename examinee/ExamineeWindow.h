@@ -1,7 +1,7 @@
 // The examinee program's main and test window: start panel, question display, steps, pacing cover, saving.
 #pragma once
 
-#include "AnswerRules.h"
+#include "examinee/AnswerRules.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,17 +1,17 @@
 // The examinee window's steps through the test, the pacing guard, saving and the close guard.
-#include "ExamineeWindow.h"
+#include "examinee/ExamineeWindow.h"
 
-#include "Cp1252.h"
-#include "Dialogs.h"
-#include "ExamineeApp.h"
-#include "ExamineeAccessibility.h"
-#include "ExamineeRecovery.h"
-#include "AnswerDocument.h"
-#include "PictureViewer.h"
-#include "ExamineeWidgets.h"
-#include "Media.h"
-#include "MediaMessages.h"
-#include "TestLayout.h"
+#include "format/Cp1252.h"
+#include "platform/Dialogs.h"
+#include "examinee/ExamineeApp.h"
+#include "examinee/ExamineeAccessibility.h"
+#include "examinee/ExamineeRecovery.h"
+#include "examinee/AnswerDocument.h"
+#include "examinee/PictureViewer.h"
+#include "examinee/ExamineeWidgets.h"
+#include "platform/Media.h"
+#include "examinee/MediaMessages.h"
+#include "format/TestLayout.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>

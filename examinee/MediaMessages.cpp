@@ -1,5 +1,5 @@
 // What the examinee program says when a question's picture or sound is not in its folder.
-#include "MediaMessages.h"
+#include "examinee/MediaMessages.h"
 
 namespace Examinee {
 

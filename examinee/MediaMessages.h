@@ -1,7 +1,7 @@
 // What the examinee program says when a question's picture or sound is not in its folder.
 #pragma once
 
-#include "AnswerRules.h"
+#include "examinee/AnswerRules.h"
 
 #include <QString>
 

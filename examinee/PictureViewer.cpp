@@ -1,11 +1,11 @@
 // The examinee program's picture viewer.
-#include "PictureViewer.h"
+#include "examinee/PictureViewer.h"
 
-#include "ExamineeApp.h"
-#include "ExamineeWindow.h"
-#include "PictureLoader.h"
-#include "Scaling.h"
-#include "WindowScaling.h"
+#include "examinee/ExamineeApp.h"
+#include "examinee/ExamineeWindow.h"
+#include "media/PictureLoader.h"
+#include "media/Scaling.h"
+#include "platform/WindowScaling.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>

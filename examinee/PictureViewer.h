@@ -1,7 +1,7 @@
 // The examinee program's picture viewer: a question's picture, fitted, above every other window.
 #pragma once
 
-#include "BackgroundPictureLoader.h"
+#include "media/BackgroundPictureLoader.h"
 
 #include <QWidget>
 

@@ -1,8 +1,8 @@
 // What a screen reader says for the examinee window's controls.
-#include "SpokenNames.h"
+#include "examinee/SpokenNames.h"
 
-#include "Grid.h"
-#include "TestLayout.h"
+#include "format/Grid.h"
+#include "format/TestLayout.h"
 
 namespace Examinee {
 

@@ -1,9 +1,9 @@
 // Start of the examinee program Pupitra.
-#include "ExamineeApp.h"
-#include "ExamineeWindow.h"
-#include "FocusRing.h"
-#include "Media.h"
-#include "Translations.h"
+#include "examinee/ExamineeApp.h"
+#include "examinee/ExamineeWindow.h"
+#include "platform/FocusRing.h"
+#include "platform/Media.h"
+#include "platform/Translations.h"
 
 #include <QApplication>
 #include <QTimer>

@@ -1,8 +1,8 @@
 // The GIFT reader, written by hand: the format is a few rules on plain text (questions separated by
 // empty lines, one answer block in braces, backslash escapes), which a small scanner follows more
 // plainly than any general parser would.
-#include "PlainText.h"
-#include "QuizModel.h"
+#include "exchange/PlainText.h"
+#include "exchange/QuizModel.h"
 
 #include <QRegularExpression>
 

@@ -1,6 +1,6 @@
 // Texts of a quiz made plain. Quiz texts are short fragments written by a question editor, so a
 // small scanner does: tags are recognised, never interpreted beyond line breaks and pictures.
-#include "PlainText.h"
+#include "exchange/PlainText.h"
 
 #include <QHash>
 #include <QRegularExpression>

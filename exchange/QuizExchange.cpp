@@ -1,18 +1,19 @@
 // Moodle quizzes in and out: the format of a file, the test built from a quiz's questions, and the
 // writing of both sides through the atomic save layer.
-#include "QuizExchange.h"
+#include "exchange/QuizExchange.h"
 
-#include "AttachmentName.h"
-#include "Cp1252.h"
-#include "GridFile.h"
-#include "QuizModel.h"
-#include "RegularFile.h"
-#include "SafePath.h"
-#include "SaveBatch.h"
-#include "SaveFile.h"
-#include "Scrambler.h"
-#include "SingleLineText.h"
-#include "TestLayout.h"
+#include "storage/AttachmentName.h"
+#include "format/Cp1252.h"
+#include "format/GridFile.h"
+#include "storage/GridFileStorage.h"
+#include "exchange/QuizModel.h"
+#include "storage/RegularFile.h"
+#include "storage/SafePath.h"
+#include "storage/SaveBatch.h"
+#include "storage/SaveFile.h"
+#include "format/Scrambler.h"
+#include "format/SingleLineText.h"
+#include "format/TestLayout.h"
 
 #include <QDir>
 #include <QFile>

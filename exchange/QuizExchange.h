@@ -1,7 +1,7 @@
 // Moodle quizzes in and out: GIFT and Moodle XML read into a test grid and written from one.
 #pragma once
 
-#include "Grid.h"
+#include "format/Grid.h"
 
 #include <QByteArray>
 #include <QList>

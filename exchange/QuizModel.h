@@ -1,7 +1,7 @@
 // The questions of a quiz between a reader and the test grid: what both formats have in common.
 #pragma once
 
-#include "QuizExchange.h"
+#include "exchange/QuizExchange.h"
 
 #include <QHash>
 #include <QList>

@@ -1,6 +1,6 @@
 // Writing a test's questions as a GIFT or a Moodle XML quiz.
-#include "PlainText.h"
-#include "QuizModel.h"
+#include "exchange/PlainText.h"
+#include "exchange/QuizModel.h"
 
 #include <QXmlStreamWriter>
 

@@ -1,10 +1,11 @@
 // `ankrix decode FILE`: the decoded cells of a test or answer file as JSON.
-#include "Commands.h"
+#include "tools/Commands.h"
 
-#include "Grid.h"
-#include "GridFile.h"
-#include "GridJson.h"
-#include "Scrambler.h"
+#include "format/Grid.h"
+#include "format/GridFile.h"
+#include "storage/GridFileStorage.h"
+#include "tools/GridJson.h"
+#include "format/Scrambler.h"
 
 #include <QFile>
 #include <QTextStream>

@@ -1,11 +1,12 @@
 // `ankrix encode JSON OUT`: writes a grid file from the JSON form; OUT stays untouched on error.
-#include "Commands.h"
+#include "tools/Commands.h"
 
-#include "Grid.h"
-#include "GridFile.h"
-#include "GridJson.h"
-#include "SaveFile.h"
-#include "Scrambler.h"
+#include "format/Grid.h"
+#include "format/GridFile.h"
+#include "storage/GridFileStorage.h"
+#include "tools/GridJson.h"
+#include "storage/SaveFile.h"
+#include "format/Scrambler.h"
 
 #include <QFile>
 #include <QTextStream>

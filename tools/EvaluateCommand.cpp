@@ -1,12 +1,12 @@
 // `ankrix evaluate`: scores a class's answer files as the teacher program's evaluation run does, without windows.
-#include "Commands.h"
+#include "tools/Commands.h"
 
-#include "ClassEvaluation.h"
-#include "EvaluationFolder.h"
-#include "EvaluationHtml.h"
-#include "GradeKey.h"
-#include "Scoring.h"
-#include "TeacherCopies.h"
+#include "evaluation/ClassEvaluation.h"
+#include "evaluation/EvaluationFolder.h"
+#include "evaluation/EvaluationHtml.h"
+#include "evaluation/GradeKey.h"
+#include "evaluation/Scoring.h"
+#include "storage/TeacherCopies.h"
 
 #include <QDir>
 #include <QFileInfo>

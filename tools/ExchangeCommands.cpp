@@ -1,9 +1,9 @@
 // `ankrix import QUIZ TEST.test [--skip]` and `ankrix export TEST.test QUIZ`: Moodle quizzes (GIFT,
 // Moodle XML) into a test and back.
-#include "Commands.h"
+#include "tools/Commands.h"
 
-#include "QuizExchange.h"
-#include "SaveFile.h"
+#include "exchange/QuizExchange.h"
+#include "storage/SaveFile.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 // The JSON form of a grid: {"columns": C, "rows": R, "cells": [[row 0's C cells], …]}.
-#include "GridJson.h"
+#include "tools/GridJson.h"
 
-#include "Cp1252.h"
-#include "Grid.h"
+#include "format/Cp1252.h"
+#include "format/Grid.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,13 +1,14 @@
 // `ankrix print [--solution] TEST OUT`: the printed test or solution sheet as PDF or as print HTML.
-#include "Commands.h"
+#include "tools/Commands.h"
 
-#include "DocumentFormatter.h"
-#include "Grid.h"
-#include "GridFile.h"
-#include "PrintSheet.h"
-#include "SaveFile.h"
-#include "Scrambler.h"
-#include "SheetFormatting.h"
+#include "sheets/DocumentFormatter.h"
+#include "format/Grid.h"
+#include "format/GridFile.h"
+#include "storage/GridFileStorage.h"
+#include "sheets/PrintSheet.h"
+#include "storage/SaveFile.h"
+#include "format/Scrambler.h"
+#include "sheets/SheetFormatting.h"
 
 #include <QDir>
 #include <QFileInfo>

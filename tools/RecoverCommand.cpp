@@ -1,10 +1,10 @@
 // `ankrix recover`: the recovery copies of this user, and one of them written out as a normal file.
-#include "Commands.h"
+#include "tools/Commands.h"
 
-#include "Grid.h"
-#include "GridFile.h"
-#include "RecoveryStore.h"
-#include "SaveFile.h"
+#include "format/Grid.h"
+#include "format/GridFile.h"
+#include "storage/RecoveryStore.h"
+#include "storage/SaveFile.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 // `ankrix`: the command-line companion for test and answer files.
 #include "AnkrixVersion.h"
-#include "Commands.h"
+#include "tools/Commands.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

@@ -4,16 +4,17 @@
 // a change and compare the pictures; the clock and the text cursor are the only parts that move.
 //
 //   bench_start_screens OUTPUT_FOLDER
-#include "Dialogs.h"
-#include "EvaluationView.h"
-#include "ExamineeApp.h"
-#include "ExamineeWindow.h"
-#include "Grid.h"
-#include "GridFile.h"
-#include "MainWindow.h"
-#include "Scrambler.h"
-#include "TeacherApp.h"
-#include "TestLayout.h"
+#include "platform/Dialogs.h"
+#include "teacher/evaluation/EvaluationView.h"
+#include "examinee/ExamineeApp.h"
+#include "examinee/ExamineeWindow.h"
+#include "format/Grid.h"
+#include "format/GridFile.h"
+#include "storage/GridFileStorage.h"
+#include "teacher/main/MainWindow.h"
+#include "format/Scrambler.h"
+#include "teacher/main/TeacherApp.h"
+#include "format/TestLayout.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,9 +1,9 @@
 // Copying a chosen picture, sound or film into the project folder.
-#include "AttachmentCopy.h"
+#include "teacher/editor/AttachmentCopy.h"
 
-#include "RegularFile.h"
-#include "SafePath.h"
-#include "SaveFile.h"
+#include "storage/RegularFile.h"
+#include "storage/SafePath.h"
+#include "storage/SaveFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
 // A long copy on a worker thread, with a progress dialog and "Abbrechen", the window answering.
-#include "CopyProgress.h"
+#include "teacher/editor/CopyProgress.h"
 
 #include <QEventLoop>
 #include <QProgressDialog>

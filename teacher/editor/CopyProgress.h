@@ -1,7 +1,7 @@
 // A long copy on a worker thread, with a progress dialog and "Abbrechen", the window answering.
 #pragma once
 
-#include "AttachmentCopy.h"
+#include "teacher/editor/AttachmentCopy.h"
 
 #include <QString>
 

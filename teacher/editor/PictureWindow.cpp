@@ -1,14 +1,14 @@
 // The picture picker window: shows a question's picture, fitted, above every other window.
-#include "PictureWindow.h"
+#include "teacher/editor/PictureWindow.h"
 
-#include "AccessibleNames.h"
-#include "DesignLayout.h"
+#include "platform/AccessibleNames.h"
+#include "platform/DesignLayout.h"
 
-#include "Dialogs.h"
-#include "MainWindow.h"
-#include "PictureLoader.h"
-#include "Scaling.h"
-#include "WindowScaling.h"
+#include "platform/Dialogs.h"
+#include "teacher/main/MainWindow.h"
+#include "media/PictureLoader.h"
+#include "media/Scaling.h"
+#include "platform/WindowScaling.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,13 +1,13 @@
 // Printing the test as a question sheet or a solution sheet ("Test ausdrucken", "Lösung drucken").
-#include "SheetPrinter.h"
+#include "teacher/editor/SheetPrinter.h"
 
-#include "Dialogs.h"
-#include "PreviewFormatter.h"
-#include "SaveFile.h"
-#include "SheetFormatting.h"
-#include "Shell.h"
-#include "TeacherState.h"
-#include "TestDocument.h"
+#include "platform/Dialogs.h"
+#include "print/PreviewFormatter.h"
+#include "storage/SaveFile.h"
+#include "sheets/SheetFormatting.h"
+#include "platform/Shell.h"
+#include "teacher/main/TeacherState.h"
+#include "teacher/files/TestDocument.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 // Printing the test as a question sheet or a solution sheet ("Test ausdrucken", "Lösung drucken").
 #pragma once
 
-#include "PrintSheet.h"
+#include "sheets/PrintSheet.h"
 
 #include <QString>
 

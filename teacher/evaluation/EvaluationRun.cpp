@@ -1,17 +1,17 @@
 // The evaluation run ("Punkteauswertung") and its result list ("Ergebnis save").
-#include "EvaluationRun.h"
+#include "teacher/evaluation/EvaluationRun.h"
 
-#include "ClassEvaluation.h"
-#include "Dialogs.h"
-#include "EditorView.h"
-#include "EvaluationFolder.h"
-#include "EvaluationView.h"
-#include "MainWindow.h"
-#include "SafePath.h"
-#include "Scoring.h"
-#include "Shell.h"
-#include "TeacherState.h"
-#include "TestDocument.h"
+#include "evaluation/ClassEvaluation.h"
+#include "platform/Dialogs.h"
+#include "teacher/editor/EditorView.h"
+#include "evaluation/EvaluationFolder.h"
+#include "teacher/evaluation/EvaluationView.h"
+#include "teacher/main/MainWindow.h"
+#include "storage/SafePath.h"
+#include "evaluation/Scoring.h"
+#include "platform/Shell.h"
+#include "teacher/main/TeacherState.h"
+#include "teacher/files/TestDocument.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -1,8 +1,8 @@
 // The evaluation run ("Punkteauswertung") and its result list ("Ergebnis save").
 #pragma once
 
-#include "EvaluationHtml.h"
-#include "GradeKey.h"
+#include "evaluation/EvaluationHtml.h"
+#include "evaluation/GradeKey.h"
 
 #include <QDate>
 #include <QList>

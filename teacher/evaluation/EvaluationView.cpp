@@ -1,11 +1,11 @@
 // The evaluation view's controls and its hand-over to the grade key window and the review window.
-#include "EvaluationView.h"
+#include "teacher/evaluation/EvaluationView.h"
 
-#include "GradeKeyWindow.h"
-#include "MainWindow.h"
-#include "ReviewWindow.h"
-#include "TeacherApp.h"
-#include "ViewControls.h"
+#include "teacher/evaluation/GradeKeyWindow.h"
+#include "teacher/main/MainWindow.h"
+#include "teacher/review/ReviewWindow.h"
+#include "teacher/main/TeacherApp.h"
+#include "teacher/main/ViewControls.h"
 
 #include <QProgressBar>
 

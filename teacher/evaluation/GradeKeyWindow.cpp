@@ -1,11 +1,11 @@
 // The grade key window: nine presets of grade names and thresholds, editable before an evaluation starts.
-#include "GradeKeyWindow.h"
+#include "teacher/evaluation/GradeKeyWindow.h"
 
-#include "AccessibleNames.h"
-#include "CoveredControls.h"
-#include "DesignLayout.h"
-#include "MainWindow.h"
-#include "WindowScaling.h"
+#include "platform/AccessibleNames.h"
+#include "platform/CoveredControls.h"
+#include "platform/DesignLayout.h"
+#include "teacher/main/MainWindow.h"
+#include "platform/WindowScaling.h"
 
 #include <QFontMetrics>
 #include <QKeyEvent>

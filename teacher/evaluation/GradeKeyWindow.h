@@ -1,8 +1,8 @@
 // The grade key window: nine presets of grade names and thresholds, editable before an evaluation starts.
 #pragma once
 
-#include "EvaluationRun.h"
-#include "GradeKey.h"
+#include "teacher/evaluation/EvaluationRun.h"
+#include "evaluation/GradeKey.h"
 
 #include <QWidget>
 

@@ -1,11 +1,11 @@
 // The pictures of an imported quiz, written into the chosen project folder.
-#include "ImportedPictures.h"
+#include "teacher/files/ImportedPictures.h"
 
-#include "AttachmentName.h"
-#include "RegularFile.h"
-#include "SafePath.h"
-#include "SaveBatch.h"
-#include "TestLayout.h"
+#include "storage/AttachmentName.h"
+#include "storage/RegularFile.h"
+#include "storage/SafePath.h"
+#include "storage/SaveBatch.h"
+#include "format/TestLayout.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,8 +2,8 @@
 // No windows and no dialogs: the caller tells the teacher what came back.
 #pragma once
 
-#include "Grid.h"
-#include "QuizExchange.h"
+#include "format/Grid.h"
+#include "exchange/QuizExchange.h"
 
 #include <QList>
 #include <QString>

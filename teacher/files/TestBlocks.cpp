@@ -1,9 +1,9 @@
 // Rules on whole question blocks of a test grid: counting, renumbering, variants, removal and insertion.
-#include "TestBlocks.h"
+#include "teacher/files/TestBlocks.h"
 
-#include "Grid.h"
-#include "Scrambler.h"
-#include "TestLayout.h"
+#include "format/Grid.h"
+#include "format/Scrambler.h"
+#include "format/TestLayout.h"
 
 #include <QDateTime>
 

@@ -1,11 +1,11 @@
 // The test document: opening and saving tests, the variant, block removal and insertion.
-#include "TestDocument.h"
+#include "teacher/files/TestDocument.h"
 
-#include "GridFile.h"
-#include "Scrambler.h"
-#include "TeacherCopies.h"
-#include "TestBlocks.h"
-#include "TestLayout.h"
+#include "format/GridFile.h"
+#include "format/Scrambler.h"
+#include "storage/TeacherCopies.h"
+#include "teacher/files/TestBlocks.h"
+#include "format/TestLayout.h"
 
 #include <QDir>
 #include <QFileInfo>

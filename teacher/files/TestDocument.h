@@ -3,8 +3,8 @@
 // what came back.
 #pragma once
 
-#include "FileStamp.h"
-#include "Grid.h"
+#include "storage/FileStamp.h"
+#include "format/Grid.h"
 
 #include <QHash>
 #include <QObject>

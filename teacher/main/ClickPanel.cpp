@@ -1,5 +1,5 @@
 // A small panel with a caption that reacts to clicks, like the red "X" panels.
-#include "ClickPanel.h"
+#include "teacher/main/ClickPanel.h"
 
 #include <QMouseEvent>
 

@@ -1,7 +1,7 @@
 // The folder choice page and its two buttons.
-#include "FolderChoicePage.h"
+#include "teacher/main/FolderChoicePage.h"
 
-#include "DesignLayout.h"
+#include "platform/DesignLayout.h"
 
 #include <QLabel>
 #include <QPalette>

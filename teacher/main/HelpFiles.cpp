@@ -1,8 +1,8 @@
 // The help document and its pictures as the teacher program writes them out for a browser.
-#include "HelpFiles.h"
+#include "teacher/main/HelpFiles.h"
 
-#include "SafePath.h"
-#include "SaveFile.h"
+#include "storage/SafePath.h"
+#include "storage/SaveFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,15 +1,15 @@
 // The teacher program's main window: start page, folder choice, editor view and evaluation view.
-#include "MainWindow.h"
+#include "teacher/main/MainWindow.h"
 
-#include "AccessibleNames.h"
-#include "CoveredControls.h"
-#include "DesignLayout.h"
-#include "EditorView.h"
-#include "EvaluationView.h"
-#include "FolderChoicePage.h"
-#include "StartPage.h"
-#include "StartPictures.h"
-#include "TeacherApp.h"
+#include "platform/AccessibleNames.h"
+#include "platform/CoveredControls.h"
+#include "platform/DesignLayout.h"
+#include "teacher/editor/EditorView.h"
+#include "teacher/evaluation/EvaluationView.h"
+#include "teacher/main/FolderChoicePage.h"
+#include "teacher/main/StartPage.h"
+#include "teacher/main/StartPictures.h"
+#include "teacher/main/TeacherApp.h"
 
 #include <QDir>
 #include <QLabel>

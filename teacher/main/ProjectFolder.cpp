@@ -1,11 +1,11 @@
 // Base folder, project folders and the copy of the examinee program.
-#include "ProjectFolder.h"
+#include "teacher/main/ProjectFolder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
-#include "SaveFile.h"
+#include "storage/SaveFile.h"
 
 namespace ProjectFolder {
 

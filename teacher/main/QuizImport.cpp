@@ -1,16 +1,16 @@
 // A Moodle quiz the teacher program was started with, taken into a new test.
-#include "QuizImport.h"
+#include "teacher/main/QuizImport.h"
 
-#include "CoveredControls.h"
-#include "Dialogs.h"
-#include "EditorView.h"
-#include "FolderChoicePage.h"
-#include "ImportedPictures.h"
-#include "MainWindow.h"
-#include "SafePath.h"
-#include "TeacherApp.h"
-#include "TeacherCopies.h"
-#include "TestDocument.h"
+#include "platform/CoveredControls.h"
+#include "platform/Dialogs.h"
+#include "teacher/editor/EditorView.h"
+#include "teacher/main/FolderChoicePage.h"
+#include "teacher/files/ImportedPictures.h"
+#include "teacher/main/MainWindow.h"
+#include "storage/SafePath.h"
+#include "teacher/main/TeacherApp.h"
+#include "storage/TeacherCopies.h"
+#include "teacher/files/TestDocument.h"
 
 #include <QDir>
 #include <QFileInfo>

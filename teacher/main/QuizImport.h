@@ -1,7 +1,7 @@
 // A Moodle quiz (GIFT or Moodle XML) the teacher program was started with, taken into a new test.
 #pragma once
 
-#include "QuizExchange.h"
+#include "exchange/QuizExchange.h"
 
 #include <QString>
 #include <QStringList>

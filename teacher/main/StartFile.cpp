@@ -1,13 +1,14 @@
 // The file the teacher program was started with.
-#include "StartFile.h"
+#include "teacher/main/StartFile.h"
 
-#include "Dialogs.h"
-#include "EvaluationView.h"
-#include "FileStamp.h"
-#include "GridFile.h"
-#include "MainWindow.h"
-#include "QuizImport.h"
-#include "TeacherApp.h"
+#include "platform/Dialogs.h"
+#include "teacher/evaluation/EvaluationView.h"
+#include "storage/FileStamp.h"
+#include "format/GridFile.h"
+#include "storage/GridFileStorage.h"
+#include "teacher/main/MainWindow.h"
+#include "teacher/main/QuizImport.h"
+#include "teacher/main/TeacherApp.h"
 
 #include <QDir>
 #include <QFileInfo>

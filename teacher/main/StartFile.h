@@ -2,7 +2,7 @@
 // quiz in the file manager, or "Öffnen mit").
 #pragma once
 
-#include "FileArgument.h"
+#include "storage/FileArgument.h"
 
 #include <QStringList>
 

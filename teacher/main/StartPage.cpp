@@ -1,9 +1,9 @@
 // The start page's picture panel and buttons.
-#include "StartPage.h"
+#include "teacher/main/StartPage.h"
 
-#include "MainWindow.h"
-#include "StartPictures.h"
-#include "ViewControls.h"
+#include "teacher/main/MainWindow.h"
+#include "teacher/main/StartPictures.h"
+#include "teacher/main/ViewControls.h"
 
 using namespace ViewControls;
 

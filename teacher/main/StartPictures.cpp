@@ -1,7 +1,7 @@
 // Pictures the teacher program draws itself: background, start picture and button icons.
-#include "StartPictures.h"
+#include "teacher/main/StartPictures.h"
 
-#include "PictureMemory.h"
+#include "platform/PictureMemory.h"
 
 #include <QIconEngine>
 #include <QLinearGradient>

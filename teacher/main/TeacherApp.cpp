@@ -1,16 +1,16 @@
 // The teacher program's windows and shared state, created once in a fixed order.
-#include "TeacherApp.h"
+#include "teacher/main/TeacherApp.h"
 
-#include "Dialogs.h"
-#include "GradeKeyWindow.h"
-#include "MainWindow.h"
-#include "MediaAttachments.h"
-#include "PictureWindow.h"
-#include "SheetPrinter.h"
-#include "ReviewWindow.h"
-#include "SingleLineFields.h"
-#include "TeacherRecovery.h"
-#include "TestDocument.h"
+#include "platform/Dialogs.h"
+#include "teacher/evaluation/GradeKeyWindow.h"
+#include "teacher/main/MainWindow.h"
+#include "teacher/editor/MediaAttachments.h"
+#include "teacher/editor/PictureWindow.h"
+#include "teacher/editor/SheetPrinter.h"
+#include "teacher/review/ReviewWindow.h"
+#include "platform/SingleLineFields.h"
+#include "teacher/main/TeacherRecovery.h"
+#include "teacher/files/TestDocument.h"
 
 #include <QCoreApplication>
 #include <QDir>

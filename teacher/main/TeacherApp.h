@@ -1,9 +1,9 @@
 // The teacher program's windows and shared state, created once in a fixed order.
 #pragma once
 
-#include "RecoveryStore.h"
-#include "TeacherCopies.h"
-#include "TeacherState.h"
+#include "storage/RecoveryStore.h"
+#include "storage/TeacherCopies.h"
+#include "teacher/main/TeacherState.h"
 
 #include <QSize>
 #include <QString>

@@ -1,19 +1,19 @@
 // The test being edited kept safe until it is saved, and offered back after a crash.
-#include "TeacherRecovery.h"
+#include "teacher/main/TeacherRecovery.h"
 
-#include "CoveredControls.h"
+#include "platform/CoveredControls.h"
 
-#include "Dialogs.h"
-#include "EditorView.h"
-#include "FolderChoicePage.h"
-#include "GridFile.h"
-#include "MainWindow.h"
-#include "RecoveryWriter.h"
-#include "Scrambler.h"
-#include "TeacherState.h"
-#include "TestBlocks.h"
-#include "TestDocument.h"
-#include "TestLayout.h"
+#include "platform/Dialogs.h"
+#include "teacher/editor/EditorView.h"
+#include "teacher/main/FolderChoicePage.h"
+#include "format/GridFile.h"
+#include "teacher/main/MainWindow.h"
+#include "storage/RecoveryWriter.h"
+#include "format/Scrambler.h"
+#include "teacher/main/TeacherState.h"
+#include "teacher/files/TestBlocks.h"
+#include "teacher/files/TestDocument.h"
+#include "format/TestLayout.h"
 
 #include <QCheckBox>
 #include <QDir>

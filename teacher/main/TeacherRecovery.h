@@ -2,7 +2,7 @@
 // questions, offered back at the next start when the program did not end normally.
 #pragma once
 
-#include "RecoveryStore.h"
+#include "storage/RecoveryStore.h"
 
 #include <QObject>
 #include <QString>

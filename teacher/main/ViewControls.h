@@ -1,8 +1,8 @@
 // The kinds of control the main window's views are made of, at their design places and fonts.
 #pragma once
 
-#include "ClickPanel.h"
-#include "DesignLayout.h"
+#include "teacher/main/ClickPanel.h"
+#include "platform/DesignLayout.h"
 
 #include <QCheckBox>
 #include <QColor>

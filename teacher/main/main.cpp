@@ -1,12 +1,12 @@
 // Start of the teacher program Ankrix_Lehrkraft.
-#include "FocusRing.h"
-#include "MainWindow.h"
-#include "Media.h"
-#include "PrintingShell.h"
-#include "StartFile.h"
-#include "TeacherApp.h"
-#include "TeacherRecovery.h"
-#include "Translations.h"
+#include "platform/FocusRing.h"
+#include "teacher/main/MainWindow.h"
+#include "platform/Media.h"
+#include "print/PrintingShell.h"
+#include "teacher/main/StartFile.h"
+#include "teacher/main/TeacherApp.h"
+#include "teacher/main/TeacherRecovery.h"
+#include "platform/Translations.h"
 
 #include <QApplication>
 #include <QTimer>

@@ -1,7 +1,7 @@
 // The small rules of the review: how a key cell is shown, the notes of marked lines, the answer line size.
-#include "ReviewRules.h"
+#include "teacher/review/ReviewRules.h"
 
-#include "TestLayout.h"
+#include "format/TestLayout.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
 // Where the review shows pictures, plays media and asks for files in the program.
-#include "ReviewScreen.h"
+#include "teacher/review/ReviewScreen.h"
 
-#include "Dialogs.h"
-#include "Media.h"
-#include "PictureWindow.h"
-#include "TeacherApp.h"
+#include "platform/Dialogs.h"
+#include "platform/Media.h"
+#include "teacher/editor/PictureWindow.h"
+#include "teacher/main/TeacherApp.h"
 
 ReviewScreen::ReviewScreen(TeacherApp &app)
     : m_app(app)

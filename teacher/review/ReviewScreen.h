@@ -2,7 +2,7 @@
 // window, the media layer and the dialogs. The one place to change when they change.
 #pragma once
 
-#include "ReviewSession.h"
+#include "teacher/review/ReviewSession.h"
 
 class TeacherApp;
 

@@ -1,11 +1,11 @@
 // The review of one answer file: the shown block beside its key, the error count, the marks of
 // free-text lines and the save back into the same file.
-#include "ReviewSession.h"
+#include "teacher/review/ReviewSession.h"
 
-#include "FileStamp.h"
-#include "SafePath.h"
-#include "Scrambler.h"
-#include "TestLayout.h"
+#include "storage/FileStamp.h"
+#include "storage/SafePath.h"
+#include "format/Scrambler.h"
+#include "format/TestLayout.h"
 
 #include <QDir>
 #include <QFileInfo>

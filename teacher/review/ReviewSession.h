@@ -3,9 +3,9 @@
 // a session holds and forwards the teacher's clicks to it.
 #pragma once
 
-#include "FileStamp.h"
-#include "Grid.h"
-#include "ReviewRules.h"
+#include "storage/FileStamp.h"
+#include "format/Grid.h"
+#include "teacher/review/ReviewRules.h"
 
 #include <QString>
 

@@ -1,14 +1,14 @@
 // The review window: one answer file compared with its key, free-text lines marked, the file saved back.
-#include "ReviewWindow.h"
+#include "teacher/review/ReviewWindow.h"
 
-#include "AccessibleNames.h"
-#include "CoveredControls.h"
-#include "DesignLayout.h"
-#include "MainWindow.h"
-#include "MediaBar.h"
-#include "Scaling.h"
-#include "TeacherApp.h"
-#include "WindowScaling.h"
+#include "platform/AccessibleNames.h"
+#include "platform/CoveredControls.h"
+#include "platform/DesignLayout.h"
+#include "teacher/main/MainWindow.h"
+#include "platform/MediaBar.h"
+#include "media/Scaling.h"
+#include "teacher/main/TeacherApp.h"
+#include "platform/WindowScaling.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

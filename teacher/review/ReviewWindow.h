@@ -1,8 +1,8 @@
 // The review window: one answer file compared with its key, free-text lines marked, the file saved back.
 #pragma once
 
-#include "ReviewScreen.h"
-#include "ReviewSession.h"
+#include "teacher/review/ReviewScreen.h"
+#include "teacher/review/ReviewSession.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
 // A file named on the command line: what is refused before anything reads it, and why.
-#include "FileArgument.h"
-#include "GridFile.h"
+#include "storage/FileArgument.h"
+#include "format/GridFile.h"
 
 #include <QDir>
 #include <QFile>

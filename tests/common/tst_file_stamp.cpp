@@ -1,8 +1,9 @@
 // Whether a file is still the one a program read or wrote: the check every save makes before it
 // replaces a file someone else may have written since.
-#include "FileStamp.h"
-#include "Grid.h"
-#include "GridFile.h"
+#include "storage/FileStamp.h"
+#include "format/Grid.h"
+#include "format/GridFile.h"
+#include "storage/GridFileStorage.h"
 
 #include <QDir>
 #include <QFile>

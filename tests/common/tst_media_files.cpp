@@ -1,13 +1,13 @@
 // Plain rules around attached files: the picture loader's fitted decode and its limits against
 // hostile pictures, the wave file bytes and the recording that streams them into a temporary
 // file, the names a test can hold.
-#include "AttachmentName.h"
-#include "FullDisk.h"
-#include "HostilePictures.h"
-#include "PeakMemory.h"
-#include "PictureLoader.h"
-#include "WaveFile.h"
-#include "WaveRecording.h"
+#include "storage/AttachmentName.h"
+#include "tests/support/FullDisk.h"
+#include "tests/support/HostilePictures.h"
+#include "tests/support/PeakMemory.h"
+#include "media/PictureLoader.h"
+#include "media/WaveFile.h"
+#include "media/WaveRecording.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -1,6 +1,6 @@
 // Recovery copies without a window: their bytes, names, the folder's upkeep and the writer thread.
-#include "RecoveryStore.h"
-#include "RecoveryWriter.h"
+#include "storage/RecoveryStore.h"
+#include "storage/RecoveryWriter.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 // The save layer's batch: new files whole under their names, one flush, and undoing all of it.
-#include "FullDisk.h"
-#include "SaveBatch.h"
+#include "tests/support/FullDisk.h"
+#include "storage/SaveBatch.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,8 +4,8 @@
 // This executable defines fsync() and fdatasync() itself, so the save layer linked into it calls
 // these instead of the C library's: they note every sync (which file or folder, and what the
 // folder held at that moment) and pass it on to the kernel, or fail it when a test asks.
-#include "FullDisk.h"
-#include "SaveFile.h"
+#include "tests/support/FullDisk.h"
+#include "storage/SaveFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 // The teacher's copies of saved tests: written with their list, ten versions kept, found again.
-#include "TeacherCopies.h"
-#include "TestHome.h"
+#include "storage/TeacherCopies.h"
+#include "tests/support/TestHome.h"
 
 #include <QCryptographicHash>
 #include <QDir>

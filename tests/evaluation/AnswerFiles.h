@@ -1,11 +1,12 @@
 // Answer grids and answer files for the evaluation tests, built the way the two programs fill them.
 #pragma once
 
-#include "AnswerSheet.h"
-#include "Grid.h"
-#include "GridFile.h"
-#include "Scrambler.h"
-#include "TestLayout.h"
+#include "evaluation/AnswerSheet.h"
+#include "format/Grid.h"
+#include "format/GridFile.h"
+#include "storage/GridFileStorage.h"
+#include "format/Scrambler.h"
+#include "format/TestLayout.h"
 
 #include <QFile>
 #include <QList>

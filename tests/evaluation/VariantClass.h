@@ -2,8 +2,8 @@
 // numbers the overview must give for it are worked out by hand below.
 #pragma once
 
-#include "Grid.h"
-#include "TestLayout.h"
+#include "format/Grid.h"
+#include "format/TestLayout.h"
 
 #include <QList>
 #include <QString>

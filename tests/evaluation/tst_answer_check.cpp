@@ -1,8 +1,8 @@
 // The check of answer files against the teacher's tests: which file is marked, and how it is scored.
-#include "AnswerCheck.h"
-#include "AnswerFiles.h"
-#include "Scoring.h"
-#include "VariantClass.h"
+#include "evaluation/AnswerCheck.h"
+#include "tests/evaluation/AnswerFiles.h"
+#include "evaluation/Scoring.h"
+#include "tests/evaluation/VariantClass.h"
 
 #include <QTest>
 

@@ -1,9 +1,9 @@
 // One evaluation run over a class: the checking pass, and all or nothing when the disk fails on the way.
-#include "AnswerFiles.h"
-#include "ClassEvaluation.h"
-#include "EvaluationFolder.h"
-#include "EvaluationHtml.h"
-#include "FullDisk.h"
+#include "tests/evaluation/AnswerFiles.h"
+#include "evaluation/ClassEvaluation.h"
+#include "evaluation/EvaluationFolder.h"
+#include "evaluation/EvaluationHtml.h"
+#include "tests/support/FullDisk.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -1,10 +1,10 @@
 // The class overview: questions matched across a test and its variant, grade distribution, averages,
 // the overview page with its chart, and the result table read back as a spreadsheet reads it.
-#include "AnswerFiles.h"
-#include "ClassOverview.h"
-#include "OverviewPage.h"
-#include "ResultTable.h"
-#include "VariantClass.h"
+#include "tests/evaluation/AnswerFiles.h"
+#include "evaluation/ClassOverview.h"
+#include "evaluation/OverviewPage.h"
+#include "evaluation/ResultTable.h"
+#include "tests/evaluation/VariantClass.h"
 
 #include <QImage>
 #include <QPainter>

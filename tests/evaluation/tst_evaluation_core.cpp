@@ -1,11 +1,11 @@
 // Scoring, percentages, the grade key presets and ladder, the evaluation folder and both HTML pages.
-#include "AnswerFileHead.h"
-#include "AnswerFiles.h"
-#include "Cp1252.h"
-#include "EvaluationFolder.h"
-#include "EvaluationHtml.h"
-#include "GradeKey.h"
-#include "Scoring.h"
+#include "evaluation/AnswerFileHead.h"
+#include "tests/evaluation/AnswerFiles.h"
+#include "format/Cp1252.h"
+#include "evaluation/EvaluationFolder.h"
+#include "evaluation/EvaluationHtml.h"
+#include "evaluation/GradeKey.h"
+#include "evaluation/Scoring.h"
 
 #include <QDir>
 #include <QRandomGenerator>

@@ -1,12 +1,13 @@
 // Test files for the examinee program and a running examinee program under a temporary home.
-#include "ExamineeFixture.h"
+#include "tests/examinee/ExamineeFixture.h"
 
-#include "ExamineeWindow.h"
-#include "AnswerDocument.h"
-#include "GridFile.h"
-#include "Scrambler.h"
-#include "ExamineeWidgets.h"
-#include "TestLayout.h"
+#include "examinee/ExamineeWindow.h"
+#include "examinee/AnswerDocument.h"
+#include "format/GridFile.h"
+#include "storage/GridFileStorage.h"
+#include "format/Scrambler.h"
+#include "examinee/ExamineeWidgets.h"
+#include "format/TestLayout.h"
 
 #include <QDir>
 #include <QTest>

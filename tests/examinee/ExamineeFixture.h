@@ -1,10 +1,10 @@
 // Test files for the examinee program and a running examinee program under a temporary home.
 #pragma once
 
-#include "ExamineeApp.h"
-#include "Grid.h"
-#include "ScriptedDialogs.h"
-#include "TestHome.h"
+#include "examinee/ExamineeApp.h"
+#include "format/Grid.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TestHome.h"
 
 #include <memory>
 

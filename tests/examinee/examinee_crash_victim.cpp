@@ -13,11 +13,11 @@
 //   "haken N":        ticks answer N of the question shown ("erledigt")
 //   "weiter":         steps on ("erledigt")
 //   "schliessen":     ends through the close handling, after the warning when there is one
-#include "Dialogs.h"
-#include "ExamineeApp.h"
-#include "ExamineeRecovery.h"
-#include "ExamineeWidgets.h"
-#include "ExamineeWindow.h"
+#include "platform/Dialogs.h"
+#include "examinee/ExamineeApp.h"
+#include "examinee/ExamineeRecovery.h"
+#include "examinee/ExamineeWidgets.h"
+#include "examinee/ExamineeWindow.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -3,9 +3,9 @@
 // Usage: examinee_live_pupil TEST_FILE
 // Shows the real examinee window on the display it is given, opens the test, prints "bereit"
 // and waits until it is killed.
-#include "Dialogs.h"
-#include "ExamineeApp.h"
-#include "ExamineeWindow.h"
+#include "platform/Dialogs.h"
+#include "examinee/ExamineeApp.h"
+#include "examinee/ExamineeWindow.h"
 
 #include <QApplication>
 #include <QDir>

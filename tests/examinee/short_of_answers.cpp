@@ -1,8 +1,8 @@
 // A test short of answers: "speichern" with no surname queued. Not a test of its own: test_examinee
 // runs it and expects it to fail at once, naming the surname prompt, instead of asking for ever.
-#include "ExamineeFixture.h"
+#include "tests/examinee/ExamineeFixture.h"
 
-#include "ExamineeWindow.h"
+#include "examinee/ExamineeWindow.h"
 
 #include <QPushButton>
 #include <QTest>

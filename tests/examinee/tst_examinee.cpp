@@ -1,14 +1,14 @@
 // The examinee program through its real windows: opening, answering, pacing cover, saving, closing.
-#include "DecodedGridFile.h"
-#include "ExamineeFixture.h"
+#include "tests/support/DecodedGridFile.h"
+#include "tests/examinee/ExamineeFixture.h"
 
-#include "ExamineeWindow.h"
-#include "AnswerDocument.h"
-#include "AnswerRules.h"
-#include "PictureViewer.h"
-#include "ExamineeWidgets.h"
-#include "FullDisk.h"
-#include "TestLayout.h"
+#include "examinee/ExamineeWindow.h"
+#include "examinee/AnswerDocument.h"
+#include "examinee/AnswerRules.h"
+#include "examinee/PictureViewer.h"
+#include "examinee/ExamineeWidgets.h"
+#include "tests/support/FullDisk.h"
+#include "format/TestLayout.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,14 +1,14 @@
 // The examinee window for a pupil who uses a screen reader, the keyboard alone or larger text.
-#include "AccessibleTree.h"
-#include "DecodedGridFile.h"
-#include "ExamineeFixture.h"
+#include "tests/support/AccessibleTree.h"
+#include "tests/support/DecodedGridFile.h"
+#include "tests/examinee/ExamineeFixture.h"
 
-#include "AnswerDocument.h"
-#include "ExamineeWidgets.h"
-#include "FocusRing.h"
-#include "ExamineeWindow.h"
-#include "TestLayout.h"
-#include "TextSize.h"
+#include "examinee/AnswerDocument.h"
+#include "examinee/ExamineeWidgets.h"
+#include "platform/FocusRing.h"
+#include "examinee/ExamineeWindow.h"
+#include "format/TestLayout.h"
+#include "examinee/TextSize.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,16 +1,16 @@
 // The pupil's answers survive a crash: the recovery copy, the offer to go on, and what is kept how long.
-#include "DecodedGridFile.h"
-#include "ExamineeFixture.h"
+#include "tests/support/DecodedGridFile.h"
+#include "tests/examinee/ExamineeFixture.h"
 
-#include "AnswerDocument.h"
-#include "ExamineeRecovery.h"
-#include "ExamineeWidgets.h"
-#include "ExamineeWindow.h"
-#include "FullDisk.h"
-#include "GridFile.h"
-#include "RecoveryStore.h"
-#include "Scrambler.h"
-#include "TestLayout.h"
+#include "examinee/AnswerDocument.h"
+#include "examinee/ExamineeRecovery.h"
+#include "examinee/ExamineeWidgets.h"
+#include "examinee/ExamineeWindow.h"
+#include "tests/support/FullDisk.h"
+#include "format/GridFile.h"
+#include "storage/RecoveryStore.h"
+#include "format/Scrambler.h"
+#include "format/TestLayout.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,9 +1,9 @@
 // Rules of the examinee program without windows: key reading, blocks, markers, surnames, trimming.
-#include "AnswerRules.h"
-#include "SpokenNames.h"
-#include "TextSize.h"
-#include "Grid.h"
-#include "TestLayout.h"
+#include "examinee/AnswerRules.h"
+#include "examinee/SpokenNames.h"
+#include "examinee/TextSize.h"
+#include "format/Grid.h"
+#include "format/TestLayout.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,10 +1,10 @@
 // Pupitra started with a test (a double click on it, or "Öffnen mit"): the test is opened without
 // the dialog and the answers are saved beside it; anything else is refused with the start panel kept.
-#include "DecodedGridFile.h"
-#include "ExamineeFixture.h"
-#include "ExamineeWidgets.h"
-#include "ExamineeWindow.h"
-#include "TestLayout.h"
+#include "tests/support/DecodedGridFile.h"
+#include "tests/examinee/ExamineeFixture.h"
+#include "examinee/ExamineeWidgets.h"
+#include "examinee/ExamineeWindow.h"
+#include "format/TestLayout.h"
 
 #include <QDir>
 #include <QFile>

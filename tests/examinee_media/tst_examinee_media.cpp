@@ -1,16 +1,16 @@
 // Pupitra's pictures and media: the picture viewer, the missing-file messages of each step,
 // "Zeig nochmal", "Stop Media", "Play again", and real playback of a sound and a film.
-#include "ExamineeFixture.h"
+#include "tests/examinee/ExamineeFixture.h"
 
-#include "ExamineeWindow.h"
-#include "FilmFixture.h"
-#include "HostilePictures.h"
-#include "Media.h"
-#include "PeakMemory.h"
-#include "PictureViewer.h"
-#include "PicturesComeLater.h"
-#include "RecordingMedia.h"
-#include "TestLayout.h"
+#include "examinee/ExamineeWindow.h"
+#include "tests/support/FilmFixture.h"
+#include "tests/support/HostilePictures.h"
+#include "platform/Media.h"
+#include "tests/support/PeakMemory.h"
+#include "examinee/PictureViewer.h"
+#include "tests/support/PicturesComeLater.h"
+#include "tests/support/RecordingMedia.h"
+#include "format/TestLayout.h"
 
 #include <QApplication>
 #include <QDir>

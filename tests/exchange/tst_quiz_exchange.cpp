@@ -1,11 +1,12 @@
 // Moodle quizzes in and out: snippets of both formats against the test cells they must give.
-#include "Grid.h"
-#include "GridFile.h"
-#include "PrintFixtures.h"
-#include "QuizExchange.h"
-#include "Scrambler.h"
-#include "SingleLineText.h"
-#include "TestLayout.h"
+#include "format/Grid.h"
+#include "format/GridFile.h"
+#include "storage/GridFileStorage.h"
+#include "tests/print/PrintFixtures.h"
+#include "exchange/QuizExchange.h"
+#include "format/Scrambler.h"
+#include "format/SingleLineText.h"
+#include "format/TestLayout.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -1,7 +1,8 @@
 // `ankrix import` and `ankrix export` through the real program: exit codes, German messages, files.
-#include "Grid.h"
-#include "GridFile.h"
-#include "Scrambler.h"
+#include "format/Grid.h"
+#include "format/GridFile.h"
+#include "storage/GridFileStorage.h"
+#include "format/Scrambler.h"
 
 #include <QDir>
 #include <QFile>

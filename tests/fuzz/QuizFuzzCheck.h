@@ -2,11 +2,11 @@
 // that a file can hold and that comes back unchanged from Moodle XML and from GIFT.
 #pragma once
 
-#include "Grid.h"
-#include "GridFile.h"
-#include "QuizExchange.h"
-#include "Scrambler.h"
-#include "TestLayout.h"
+#include "format/Grid.h"
+#include "format/GridFile.h"
+#include "exchange/QuizExchange.h"
+#include "format/Scrambler.h"
+#include "format/TestLayout.h"
 
 #include <cstdlib>
 

@@ -1,5 +1,5 @@
 // Feeds any bytes to the GIFT reader.
-#include "QuizFuzzCheck.h"
+#include "tests/fuzz/QuizFuzzCheck.h"
 
 #include <QByteArray>
 #include <cstdint>

@@ -1,8 +1,8 @@
 // Feeds any bytes to the grid file reader: it must neither crash nor hang, and what it
 // reads must be written back and read again to the same grid.
-#include "Grid.h"
-#include "GridFile.h"
-#include "Scrambler.h"
+#include "format/Grid.h"
+#include "format/GridFile.h"
+#include "format/Scrambler.h"
 
 #include <QByteArray>
 #include <cstdint>

@@ -1,5 +1,5 @@
 // Feeds any bytes to the Moodle XML reader.
-#include "QuizFuzzCheck.h"
+#include "tests/fuzz/QuizFuzzCheck.h"
 
 #include <QByteArray>
 #include <cstdint>

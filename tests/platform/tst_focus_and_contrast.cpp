@@ -1,9 +1,9 @@
 // The focus frame a keyboard user sees, the contrast measure the designs' colours are checked with,
 // and captions as a screen reader says them.
-#include "AccessibleNames.h"
-#include "Contrast.h"
-#include "CoveredControls.h"
-#include "FocusRing.h"
+#include "platform/AccessibleNames.h"
+#include "platform/Contrast.h"
+#include "platform/CoveredControls.h"
+#include "platform/FocusRing.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -1,8 +1,8 @@
 // Every message box shows its whole text: long lines wrap (a path between its folders), and the box
 // stays on the screen, on a small school laptop's screen as on a large one. The real boxes are shown
 // on three screens of the offscreen platform, one of each size.
-#include "AccessibleTree.h"
-#include "QtDialogs.h"
+#include "tests/support/AccessibleTree.h"
+#include "platform/QtDialogs.h"
 
 
 #include <QApplication>

@@ -1,14 +1,14 @@
 // The widget helpers both programs share: one-line fields, the real input box, how the recorder
 // tells that its microphone stopped, the memory of the large pictures drawn at start.
-#include "MediaModule.h"
-#include "MultimediaRecorder.h"
-#include "PictureMemory.h"
-#include "QtDialogs.h"
-#include "Recorder.h"
-#include "ScriptedDialogs.h"
-#include "SingleLineFields.h"
-#include "DesignLayout.h"
-#include "WindowScaling.h"
+#include "platform/MediaModule.h"
+#include "platform/multimedia/MultimediaRecorder.h"
+#include "platform/PictureMemory.h"
+#include "platform/QtDialogs.h"
+#include "platform/Recorder.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "platform/SingleLineFields.h"
+#include "platform/DesignLayout.h"
+#include "platform/WindowScaling.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
 // Tests as the editor records them for the printing tests, and the page count of a printed PDF.
 #pragma once
 
-#include "Grid.h"
-#include "TestLayout.h"
+#include "format/Grid.h"
+#include "format/TestLayout.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,8 +1,8 @@
 // The document formatter: the sheet's formatting calls carried out on a text document and its PDF.
-#include "DocumentFormatter.h"
-#include "PrintFixtures.h"
-#include "PrintSheet.h"
-#include "SheetFormatting.h"
+#include "sheets/DocumentFormatter.h"
+#include "tests/print/PrintFixtures.h"
+#include "sheets/PrintSheet.h"
+#include "sheets/SheetFormatting.h"
 
 #include <QFile>
 #include <QPdfWriter>

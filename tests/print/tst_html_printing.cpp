@@ -1,8 +1,8 @@
 // Printing an HTML page on paper: the result list through the print dialog, a PDF where no printer is.
-#include "PrintFixtures.h"
-#include "HtmlPrinting.h"
-#include "PrintingShell.h"
-#include "TestHome.h"
+#include "tests/print/PrintFixtures.h"
+#include "print/HtmlPrinting.h"
+#include "print/PrintingShell.h"
+#include "tests/support/TestHome.h"
 
 #include <QApplication>
 #include <QBuffer>

@@ -1,9 +1,9 @@
 // The printed sheets without a window: the sheet's grid, its print HTML and the formatting calls.
-#include "Cp1252.h"
-#include "PrintFixtures.h"
-#include "PrintSheet.h"
-#include "RecordingWordProcessor.h"
-#include "SheetFormatting.h"
+#include "format/Cp1252.h"
+#include "tests/print/PrintFixtures.h"
+#include "sheets/PrintSheet.h"
+#include "tests/support/RecordingWordProcessor.h"
+#include "sheets/SheetFormatting.h"
 
 #include <QFile>
 #include <QTest>

@@ -2,20 +2,20 @@
 // there: links to the test, write-protected files, an output named like its own input, FIFOs and
 // folders under a test's or an answer file's name. Nothing is overwritten, nothing hangs, and the
 // refusal is German and names the file.
-#include "AnswerDocument.h"
-#include "ClassEvaluation.h"
-#include "EditorView.h"
-#include "ExamineeFixture.h"
-#include "FifoWatchdog.h"
-#include "GradeKey.h"
-#include "GridFile.h"
-#include "MainWindow.h"
-#include "ReviewSession.h"
-#include "ScriptedDialogs.h"
-#include "SheetPrinter.h"
-#include "TeacherApp.h"
-#include "TestDocument.h"
-#include "TestHome.h"
+#include "examinee/AnswerDocument.h"
+#include "evaluation/ClassEvaluation.h"
+#include "teacher/editor/EditorView.h"
+#include "tests/examinee/ExamineeFixture.h"
+#include "tests/support/FifoWatchdog.h"
+#include "evaluation/GradeKey.h"
+#include "format/GridFile.h"
+#include "teacher/main/MainWindow.h"
+#include "teacher/review/ReviewSession.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "teacher/editor/SheetPrinter.h"
+#include "teacher/main/TeacherApp.h"
+#include "teacher/files/TestDocument.h"
+#include "tests/support/TestHome.h"
 
 #include <QDir>
 #include <QElapsedTimer>

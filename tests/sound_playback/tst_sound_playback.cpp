@@ -2,14 +2,14 @@
 // test's own and read back from its speakers: the first play, "Play again" after the end, after
 // "Stop Media" and after "Zeig nochmal", and the next question's sound after a replay are each
 // heard for the length of the file, soon after the click.
-#include "ExamineeFixture.h"
+#include "tests/examinee/ExamineeFixture.h"
 
-#include "ExamineeWindow.h"
-#include "FilmFixture.h"
-#include "Media.h"
-#include "MediaBar.h"
-#include "PrivatePulse.h"
-#include "TestLayout.h"
+#include "examinee/ExamineeWindow.h"
+#include "tests/support/FilmFixture.h"
+#include "platform/Media.h"
+#include "platform/MediaBar.h"
+#include "tests/support/PrivatePulse.h"
+#include "format/TestLayout.h"
 
 #include <QImage>
 #include <QLocale>

@@ -1,4 +1,4 @@
-#include "AccessibleTree.h"
+#include "tests/support/AccessibleTree.h"
 
 #include <QWidget>
 

@@ -1,7 +1,8 @@
-#include "DecodedGridFile.h"
+#include "tests/support/DecodedGridFile.h"
 
-#include "GridFile.h"
-#include "Scrambler.h"
+#include "format/GridFile.h"
+#include "storage/GridFileStorage.h"
+#include "format/Scrambler.h"
 
 Grid decodedGridFile(const QString &path)
 {

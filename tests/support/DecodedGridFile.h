@@ -1,7 +1,7 @@
 // Reading back what a program wrote: a test or answer file, decoded cell by cell.
 #pragma once
 
-#include "Grid.h"
+#include "format/Grid.h"
 
 class QString;
 

@@ -1,5 +1,5 @@
 // Frees a reader stuck on a FIFO, so a test that would hang fails on its time instead.
-#include "FifoWatchdog.h"
+#include "tests/support/FifoWatchdog.h"
 
 #include <QFile>
 

@@ -1,7 +1,7 @@
 // A short film the tests make themselves: Motion-JPEG frames in an AVI file.
-#include "FilmFixture.h"
+#include "tests/support/FilmFixture.h"
 
-#include "WaveFile.h"
+#include "media/WaveFile.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -1,5 +1,5 @@
 // Writes that fail as on a full memory stick: a file size limit, or a small file system.
-#include "FullDisk.h"
+#include "tests/support/FullDisk.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
 // Picture files as a pupil could plant them in the project folder, made at test time.
-#include "HostilePictures.h"
+#include "tests/support/HostilePictures.h"
 
 #include <QBuffer>
 #include <QImage>

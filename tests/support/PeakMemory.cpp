@@ -1,5 +1,5 @@
 // How much this process's memory grows while a test step runs.
-#include "PeakMemory.h"
+#include "tests/support/PeakMemory.h"
 
 #include <algorithm>
 #include <chrono>

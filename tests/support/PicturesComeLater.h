@@ -1,7 +1,7 @@
 // Lets every picture come as a slow one does: from the event loop, after the step that asked.
 #pragma once
 
-#include "BackgroundPictureLoader.h"
+#include "media/BackgroundPictureLoader.h"
 
 #include <chrono>
 

@@ -1,5 +1,5 @@
 // A PulseAudio server for one test process and a tap on its speakers.
-#include "PrivatePulse.h"
+#include "tests/support/PrivatePulse.h"
 
 #include <QCoreApplication>
 #include <QDir>

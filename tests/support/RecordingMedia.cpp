@@ -1,5 +1,5 @@
 // A Media for tests that records every call instead of playing.
-#include "RecordingMedia.h"
+#include "tests/support/RecordingMedia.h"
 
 RecordingMedia::RecordingMedia()
 {

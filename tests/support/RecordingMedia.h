@@ -1,7 +1,7 @@
 // A Media for tests that records every call instead of playing.
 #pragma once
 
-#include "Media.h"
+#include "platform/Media.h"
 
 #include <QStringList>
 

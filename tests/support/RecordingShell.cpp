@@ -1,5 +1,5 @@
 // A Shell for tests that records what it was asked to open, print or show.
-#include "RecordingShell.h"
+#include "tests/support/RecordingShell.h"
 
 RecordingShell::RecordingShell()
 {

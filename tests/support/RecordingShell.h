@@ -1,7 +1,7 @@
 // A Shell for tests that records what it was asked to open, print or show.
 #pragma once
 
-#include "Shell.h"
+#include "platform/Shell.h"
 
 #include <QStringList>
 

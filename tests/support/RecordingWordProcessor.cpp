@@ -1,5 +1,5 @@
 // A word processor for tests that records every call with its values, and can refuse to start or fail a call.
-#include "RecordingWordProcessor.h"
+#include "tests/support/RecordingWordProcessor.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // A word processor for tests that records every call with its values, and can refuse to start or fail a call.
 #pragma once
 
-#include "WordProcessor.h"
+#include "sheets/WordProcessor.h"
 
 #include <QStringList>
 

@@ -1,5 +1,5 @@
 // Dialogs for tests: answers come from queues, every text shown is recorded.
-#include "ScriptedDialogs.h"
+#include "tests/support/ScriptedDialogs.h"
 
 #include <QTest>
 

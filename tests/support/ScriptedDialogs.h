@@ -1,7 +1,7 @@
 // Dialogs for tests: answers come from queues, every text shown is recorded.
 #pragma once
 
-#include "Dialogs.h"
+#include "platform/Dialogs.h"
 
 #include <QList>
 #include <QQueue>

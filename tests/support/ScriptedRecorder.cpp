@@ -1,8 +1,8 @@
 // A Recorder for tests: answers as scripted, writes a short silent wave file when saving.
-#include "ScriptedRecorder.h"
+#include "tests/support/ScriptedRecorder.h"
 
-#include "SaveFile.h"
-#include "WaveFile.h"
+#include "storage/SaveFile.h"
+#include "media/WaveFile.h"
 
 ScriptedRecorder::ScriptedRecorder()
 {

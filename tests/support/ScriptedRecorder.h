@@ -1,7 +1,7 @@
 // A Recorder for tests: answers as scripted, writes a short silent wave file when saving.
 #pragma once
 
-#include "Recorder.h"
+#include "platform/Recorder.h"
 
 #include <QStringList>
 

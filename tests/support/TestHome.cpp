@@ -1,5 +1,5 @@
 // A fresh temporary folder set as HOME for one test, restored afterwards.
-#include "TestHome.h"
+#include "tests/support/TestHome.h"
 
 TestHome::TestHome()
     : m_oldHome(qgetenv("HOME"))

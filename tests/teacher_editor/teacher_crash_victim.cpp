@@ -4,13 +4,13 @@
 // Under the HOME it was given: "MC erstellen", a new project folder "Klasse7", three questions
 // recorded in the real main window (offscreen); waits until the recovery copy is on disk, prints
 // "bereit" and idles until the test kills it with SIGKILL.
-#include "Dialogs.h"
-#include "EditorView.h"
-#include "FolderChoicePage.h"
-#include "MainWindow.h"
-#include "StartPage.h"
-#include "TeacherApp.h"
-#include "TeacherRecovery.h"
+#include "platform/Dialogs.h"
+#include "teacher/editor/EditorView.h"
+#include "teacher/main/FolderChoicePage.h"
+#include "teacher/main/MainWindow.h"
+#include "teacher/main/StartPage.h"
+#include "teacher/main/TeacherApp.h"
+#include "teacher/main/TeacherRecovery.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 // The pictures of an imported quiz written into the chosen project folder: never over another
 // file, renamed in the test where their name is taken, all or nothing.
-#include "ImportedPictures.h"
-#include "TestLayout.h"
+#include "teacher/files/ImportedPictures.h"
+#include "format/TestLayout.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,18 +1,18 @@
 // "Test ausdrucken" and "Lösung drucken" in the real main window: the print file, the formatter or
 // the browser, and a test that stays as it was.
-#include "DocumentFormatter.h"
-#include "EditorView.h"
-#include "FullDisk.h"
-#include "MainWindow.h"
-#include "PreviewFormatter.h"
-#include "PrintFixtures.h"
-#include "RecordingShell.h"
-#include "RecordingWordProcessor.h"
-#include "ScriptedDialogs.h"
-#include "SheetPrinter.h"
-#include "TeacherApp.h"
-#include "TestDocument.h"
-#include "TestHome.h"
+#include "sheets/DocumentFormatter.h"
+#include "teacher/editor/EditorView.h"
+#include "tests/support/FullDisk.h"
+#include "teacher/main/MainWindow.h"
+#include "print/PreviewFormatter.h"
+#include "tests/print/PrintFixtures.h"
+#include "tests/support/RecordingShell.h"
+#include "tests/support/RecordingWordProcessor.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "teacher/editor/SheetPrinter.h"
+#include "teacher/main/TeacherApp.h"
+#include "teacher/files/TestDocument.h"
+#include "tests/support/TestHome.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 // Block rules of a test: question prefixes, counting, the variant shuffle, removal, insertion, save size.
-#include "Grid.h"
-#include "Scrambler.h"
-#include "TestBlocks.h"
-#include "TestLayout.h"
+#include "format/Grid.h"
+#include "format/Scrambler.h"
+#include "teacher/files/TestBlocks.h"
+#include "format/TestLayout.h"
 
 #include <QSet>
 #include <QTest>

@@ -1,9 +1,9 @@
 // The test document on its own, without any window: opening, saving, replacing a file someone else
 // changed, and a full test refusing another question.
-#include "Grid.h"
-#include "TestBlocks.h"
-#include "TestDocument.h"
-#include "TestLayout.h"
+#include "format/Grid.h"
+#include "teacher/files/TestBlocks.h"
+#include "teacher/files/TestDocument.h"
+#include "format/TestLayout.h"
 
 #include <QFile>
 #include <QSignalSpy>

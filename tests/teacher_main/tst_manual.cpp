@@ -1,11 +1,11 @@
 // The manual's pictures: every picture the help names is built in as a readable PNG, every built-in
 // picture is named, and the help writes them beside itself so a browser shows them.
-#include "HelpFiles.h"
-#include "MainWindow.h"
-#include "RecordingShell.h"
-#include "ScriptedDialogs.h"
-#include "TeacherApp.h"
-#include "TestHome.h"
+#include "teacher/main/HelpFiles.h"
+#include "teacher/main/MainWindow.h"
+#include "tests/support/RecordingShell.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "teacher/main/TeacherApp.h"
+#include "tests/support/TestHome.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -1,16 +1,16 @@
 // The teacher program's start, its views, the project folder, help and the close guard.
-#include "CoveredControls.h"
-#include "EditorView.h"
-#include "EvaluationView.h"
-#include "FolderChoicePage.h"
-#include "FullDisk.h"
-#include "MainWindow.h"
-#include "RecordingShell.h"
-#include "ScriptedDialogs.h"
-#include "StartPage.h"
-#include "StartPictures.h"
-#include "TeacherApp.h"
-#include "TestHome.h"
+#include "platform/CoveredControls.h"
+#include "teacher/editor/EditorView.h"
+#include "teacher/evaluation/EvaluationView.h"
+#include "teacher/main/FolderChoicePage.h"
+#include "tests/support/FullDisk.h"
+#include "teacher/main/MainWindow.h"
+#include "tests/support/RecordingShell.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "teacher/main/StartPage.h"
+#include "teacher/main/StartPictures.h"
+#include "teacher/main/TeacherApp.h"
+#include "tests/support/TestHome.h"
 
 #include <QApplication>
 #include <QCheckBox>

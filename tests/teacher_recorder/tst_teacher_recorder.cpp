@@ -9,19 +9,19 @@
 //
 // A test machine has no microphone. The test starts a PulseAudio server of its own (own runtime
 // folder and home) whose default input is a tone generator, and ends it afterwards.
-#include "EditorView.h"
-#include "FolderChoicePage.h"
-#include "MainWindow.h"
-#include "PrivatePulse.h"
-#include "Recorder.h"
-#include "RecordingMedia.h"
-#include "RecordingShell.h"
-#include "ScriptedDialogs.h"
-#include "StartPage.h"
-#include "TeacherApp.h"
-#include "TestDocument.h"
-#include "TestHome.h"
-#include "TestLayout.h"
+#include "teacher/editor/EditorView.h"
+#include "teacher/main/FolderChoicePage.h"
+#include "teacher/main/MainWindow.h"
+#include "tests/support/PrivatePulse.h"
+#include "platform/Recorder.h"
+#include "tests/support/RecordingMedia.h"
+#include "tests/support/RecordingShell.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "teacher/main/StartPage.h"
+#include "teacher/main/TeacherApp.h"
+#include "teacher/files/TestDocument.h"
+#include "tests/support/TestHome.h"
+#include "format/TestLayout.h"
 
 #include <QCheckBox>
 #include <QDir>

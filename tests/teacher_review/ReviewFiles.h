@@ -2,11 +2,11 @@
 // write them, built on the evaluation tests' answer grids.
 #pragma once
 
-#include "AnswerFiles.h"
-#include "Grid.h"
-#include "GridFile.h"
-#include "Scrambler.h"
-#include "TestLayout.h"
+#include "tests/evaluation/AnswerFiles.h"
+#include "format/Grid.h"
+#include "format/GridFile.h"
+#include "format/Scrambler.h"
+#include "format/TestLayout.h"
 
 #include <QList>
 #include <QString>

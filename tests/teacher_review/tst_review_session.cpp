@@ -1,10 +1,11 @@
 // The review's rules without a window: walking and counting, the key rule of each step, the end
 // marker, the marks and their notes, and the save back into the answer file.
-#include "DecodedGridFile.h"
-#include "ReviewFiles.h"
-#include "ReviewRules.h"
-#include "ReviewSession.h"
-#include "TestLayout.h"
+#include "tests/support/DecodedGridFile.h"
+#include "tests/teacher_review/ReviewFiles.h"
+#include "teacher/review/ReviewRules.h"
+#include "teacher/review/ReviewSession.h"
+#include "format/TestLayout.h"
+#include "storage/GridFileStorage.h"
 
 #include <QDir>
 #include <QFile>

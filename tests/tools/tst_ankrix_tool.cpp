@@ -1,7 +1,8 @@
 // The command-line companion: decode and encode through the real program.
-#include "Grid.h"
-#include "GridFile.h"
-#include "Scrambler.h"
+#include "format/Grid.h"
+#include "format/GridFile.h"
+#include "storage/GridFileStorage.h"
+#include "format/Scrambler.h"
 
 #include <QDir>
 #include <QFile>

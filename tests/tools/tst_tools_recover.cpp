@@ -1,11 +1,11 @@
 // `ankrix recover` on the copies a real examinee window left behind.
-#include "ExamineeFixture.h"
+#include "tests/examinee/ExamineeFixture.h"
 
-#include "ExamineeRecovery.h"
-#include "ExamineeWidgets.h"
-#include "ExamineeWindow.h"
-#include "RecoveryStore.h"
-#include "TestLayout.h"
+#include "examinee/ExamineeRecovery.h"
+#include "examinee/ExamineeWidgets.h"
+#include "examinee/ExamineeWindow.h"
+#include "storage/RecoveryStore.h"
+#include "format/TestLayout.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,0 @@
-// The calls that lay out a printed sheet in a word processor; whatever formats the sheet takes them.
-#include "WordProcessor.h"
-
-WordProcessor::~WordProcessor() = default;
