@@ -1,6 +1,7 @@
 // The Moodle XML reader, on QXmlStreamReader: <quiz> holds <question type="…"> elements; texts
 // carry their format and pictures come along as base64 <file> elements.
 #include "exchange/PlainText.h"
+#include "exchange/QuizExchange.h"
 #include "exchange/QuizModel.h"
 
 #include <QRegularExpression>

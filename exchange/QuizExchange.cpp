@@ -28,6 +28,9 @@ namespace QuizExchange {
 
 using namespace TestLayout;
 
+// Builds the test grid from the questions, refusing or leaving out what a test cannot hold.
+ImportResult buildTest(QList<QuizQuestion> questions, bool skipUnsupported);
+
 QString questionName(int position, const QString &label)
 {
     if (label.isEmpty())

@@ -1,8 +1,7 @@
 // The questions of a quiz between a reader and the test grid: what both formats have in common.
 #pragma once
 
-#include "exchange/QuizExchange.h"
-
+#include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -46,9 +45,6 @@ QString tooManyQuestionsText();
 // cannot be read at all (not the format, broken beyond one question).
 bool readGift(const QString &text, const PictureSource &pictures, QList<QuizQuestion> &questions, QString &error);
 bool readMoodleXml(const QByteArray &data, QList<QuizQuestion> &questions, QString &error);
-
-// Builds the test grid from the questions, refusing or leaving out what a test cannot hold.
-ImportResult buildTest(QList<QuizQuestion> questions, bool skipUnsupported);
 
 // The writers.
 QByteArray writeGift(const QList<QuizQuestion> &questions);

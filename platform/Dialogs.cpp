@@ -1,8 +1,6 @@
 // Every message box, confirmation, input box and file dialog of both programs goes through here.
 #include "platform/Dialogs.h"
 
-#include "platform/QtDialogs.h"
-
 namespace {
 Dialogs *g_installed = nullptr;
 }
@@ -16,8 +14,7 @@ std::optional<QString> Dialogs::inputOrCancel(const QString &caption, const QStr
 
 Dialogs &Dialogs::instance()
 {
-    static QtDialogs qtDialogs;
-    return g_installed ? *g_installed : qtDialogs;
+    return g_installed ? *g_installed : platformDialogs();
 }
 
 void Dialogs::install(Dialogs *dialogs)

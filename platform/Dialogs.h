@@ -52,4 +52,9 @@ public:
     static QString displayText(const QString &text);
     // Turns a filter "Beschreibung| *.ext|alle| *.*" into Qt's "Beschreibung (*.ext);;alle (*.*)".
     static QString qtFilter(const QString &filter);
+
+private:
+    // The real Qt dialogs, made on first use; defined beside them in QtDialogs.cpp so that this
+    // interface knows nothing of its implementation.
+    static Dialogs &platformDialogs();
 };

@@ -53,6 +53,12 @@ QDialogButtonBox::StandardButton exec(MessageDialog::Kind kind, const QString &t
 
 } // namespace
 
+Dialogs &Dialogs::platformDialogs()
+{
+    static QtDialogs qtDialogs;
+    return qtDialogs;
+}
+
 void QtDialogs::message(const QString &text, const QString &title)
 {
     exec(MessageDialog::Kind::Information, caption(title), displayText(text), QDialogButtonBox::Ok, QDialogButtonBox::Ok);
