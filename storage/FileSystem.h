@@ -116,4 +116,19 @@ bool sameFile(const QString &a, const QString &b);
 // What went wrong, in German, for the error number.
 QString errorText(int error);
 
+// Where things are on this system.
+
+// The user's home folder, to put a name after it with a separator: no separator at its end (the
+// root folder is empty). False, with a German error naming the environment variable, when the
+// system does not say where the home folder is.
+bool homeFolder(QString &folder, QString *error);
+
+// The folder a program puts its own folder below when nothing else is given and the home folder
+// may be out of reach (the system drive on Windows, the home folder elsewhere), without a
+// separator at its end, in Qt's separators.
+QString localBaseFolder();
+
+// The name of the program file for a program called name (".exe" added on Windows).
+QString programFileName(const QString &name);
+
 } // namespace FileSystem

@@ -1,6 +1,7 @@
 // The system calls behind FileSystem on Linux and other POSIX systems.
 #include "storage/FileSystem.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <algorithm>
@@ -342,6 +343,31 @@ QString errorText(int error)
         break;
     }
     return QStringLiteral("Fehlermeldung des Systems: %1").arg(QString::fromLocal8Bit(std::strerror(error)));
+}
+
+bool homeFolder(QString &folder, QString *error)
+{
+    if (!qEnvironmentVariableIsSet("HOME")) {
+        if (error)
+            *error = QStringLiteral("Die Umgebungsvariable HOME ist nicht definiert.");
+        return false;
+    }
+    folder = qEnvironmentVariable("HOME");
+    while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
+        folder.chop(1);
+    if (folder == QStringLiteral("/"))
+        folder.clear();
+    return true;
+}
+
+QString localBaseFolder()
+{
+    return QDir::homePath();
+}
+
+QString programFileName(const QString &name)
+{
+    return name;
 }
 
 } // namespace FileSystem
