@@ -6,6 +6,7 @@
 #include "examinee/ExamineeRecovery.h"
 #include "examinee/PictureViewer.h"
 #include "platform/SingleLineFields.h"
+#include "storage/FileSystem.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -26,11 +27,7 @@ ExamineeEnvironment ExamineeEnvironment::fromSystem()
 
 QString ExamineeEnvironment::defaultFallbackFolder()
 {
-#ifdef Q_OS_WIN
-    return QStringLiteral("C:\\MC\\");
-#else
-    return QDir::toNativeSeparators(QDir::homePath() + QStringLiteral("/MC")) + QDir::separator();
-#endif
+    return QDir::toNativeSeparators(FileSystem::localBaseFolder() + QStringLiteral("/MC")) + QDir::separator();
 }
 
 ExamineeApp::ExamineeApp(const ExamineeEnvironment &environment)

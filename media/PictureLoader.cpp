@@ -2,6 +2,7 @@
 #include "media/PictureLoader.h"
 
 #include "media/PictureFit.h"
+#include "storage/FileSystem.h"
 
 #include <QByteArray>
 #include <QCache>
@@ -17,11 +18,6 @@
 #include <algorithm>
 #include <vector>
 
-#ifndef Q_OS_WIN
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -104,21 +100,11 @@ constexpr qint64 Megabyte = 1024 * 1024;
 // picture would stop the reading thread for good, and a folder is no picture.
 bool openRegularFile(QFile &file, const QString &path)
 {
-#ifndef Q_OS_WIN
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct stat info;
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)
-        || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return false;
-    }
-    return true;
-#else
-    file.setFileName(path);
-    return QFileInfo(path).isFile() && file.open(QIODevice::ReadOnly);
-#endif
+    FileSystem::Kind kind = FileSystem::Kind::Missing;
+    qint64 size = 0;
+    int error = 0;
+    const FileSystem::Handle handle = FileSystem::openRegularForReading(path, kind, size, error);
+    return handle != FileSystem::NoHandle && FileSystem::adopt(file, handle, QIODevice::ReadOnly);
 }
 
 quint32 bigEndian(const QByteArray &bytes, int at, int length)

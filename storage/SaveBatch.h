@@ -1,6 +1,8 @@
 // Many new files written as one batch: each whole under its name, all made durable by one flush.
 #pragma once
 
+#include "storage/FileSystem.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -66,7 +68,7 @@ private:
     struct Folder
     {
         QString path;
-        int handle = -1;
+        FileSystem::Handle handle = FileSystem::NoHandle;
         bool changedByMoves = false;
     };
 

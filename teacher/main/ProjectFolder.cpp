@@ -5,32 +5,17 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "storage/FileSystem.h"
 #include "storage/SaveFile.h"
 
 namespace ProjectFolder {
 
 QString baseFolderFromEnvironment(QString *error)
 {
-#ifdef Q_OS_WIN
-    if (!qEnvironmentVariableIsSet("HOMEDRIVE") || !qEnvironmentVariableIsSet("HOMEPATH")) {
-        if (error)
-            *error = QStringLiteral("Die Umgebungsvariable HOMEDRIVE oder HOMEPATH ist nicht definiert.");
+    QString home;
+    if (!FileSystem::homeFolder(home, error))
         return QString();
-    }
-    return qEnvironmentVariable("HOMEDRIVE") + qEnvironmentVariable("HOMEPATH") + QStringLiteral("\\MultipleChoice");
-#else
-    if (!qEnvironmentVariableIsSet("HOME")) {
-        if (error)
-            *error = QStringLiteral("Die Umgebungsvariable HOME ist nicht definiert.");
-        return QString();
-    }
-    QString home = qEnvironmentVariable("HOME");
-    while (home.size() > 1 && home.endsWith(QLatin1Char('/')))
-        home.chop(1);
-    if (home == QStringLiteral("/"))
-        home.clear();
-    return home + QStringLiteral("/MultipleChoice");
-#endif
+    return home + QDir::separator() + QStringLiteral("MultipleChoice");
 }
 
 CopyResult copyExamineeProgram(const QString &source, const QString &target, QString *error)

@@ -9,6 +9,7 @@
 #include "teacher/editor/SheetPrinter.h"
 #include "teacher/review/ReviewWindow.h"
 #include "platform/SingleLineFields.h"
+#include "storage/FileSystem.h"
 #include "teacher/main/TeacherRecovery.h"
 #include "teacher/files/TestDocument.h"
 
@@ -84,9 +85,5 @@ TeacherApp::~TeacherApp() = default;
 
 QString TeacherApp::examineeProgramName()
 {
-#ifdef Q_OS_WIN
-    return QStringLiteral("Pupitra.exe");
-#else
-    return QStringLiteral("Pupitra");
-#endif
+    return FileSystem::programFileName(QStringLiteral("Pupitra"));
 }
