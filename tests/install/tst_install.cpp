@@ -468,6 +468,23 @@ private slots:
         QVERIFY2(tree.exitCode == 0, qPrintable(tree.out + tree.err));
     }
 
+    // The license as Debian and the software centres read it: the copyright file in the package's
+    // documentation folder, machine-readable, and the metainfo's project license, the same one.
+    void license_isNamedWhereDebianAndSoftwareCentresLook()
+    {
+        QFile copyright(installed(QStringLiteral("share/doc/ankrix/copyright")));
+        QVERIFY2(copyright.open(QIODevice::ReadOnly), qPrintable(copyright.fileName()));
+        const QByteArray text = copyright.readAll();
+        QVERIFY(text.startsWith("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"));
+        QVERIFY(text.contains("\nFiles: *\n"));
+        QVERIFY(text.contains("\nLicense: GPL-3.0-or-later\n"));
+        QVERIFY(text.contains("/usr/share/common-licenses/GPL-3"));
+
+        QFile metainfo(installed(QStringLiteral("share/metainfo/org.ankrix.Lehrkraft.metainfo.xml")));
+        QVERIFY(metainfo.open(QIODevice::ReadOnly));
+        QVERIFY(metainfo.readAll().contains("<project_license>GPL-3.0-or-later</project_license>"));
+    }
+
     void manPage_isGermanAndRendersWithoutWarnings()
     {
         const QString path = installed(QStringLiteral("share/man/man1/ankrix.1.gz"));
