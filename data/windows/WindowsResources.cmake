@@ -1,0 +1,22 @@
+# Gives a program on Windows its icon, version information and manifest:
+#   ankrix_windows_resources(TARGET ICON ico DESCRIPTION "German description" [FILE_TYPE_ICONS ico...])
+# The file types' icons follow the program's own, as icons 1, 2, ... of the .exe.
+function(ankrix_windows_resources target)
+  cmake_parse_arguments(ARG "" "ICON;DESCRIPTION" "FILE_TYPE_ICONS" ${ARGN})
+  set(here ${PROJECT_SOURCE_DIR}/data/windows)
+  set(ANKRIX_RC_NAME ${target})
+  set(ANKRIX_RC_ICON ${here}/${ARG_ICON})
+  set(ANKRIX_RC_DESCRIPTION ${ARG_DESCRIPTION})
+  set(ANKRIX_RC_MANIFEST ${here}/program.manifest)
+  set(ANKRIX_RC_MORE_ICONS "")
+  set(id 2)
+  foreach(icon IN LISTS ARG_FILE_TYPE_ICONS)
+    string(APPEND ANKRIX_RC_MORE_ICONS "${id} ICON \"${here}/${icon}\"\n")
+    math(EXPR id "${id} + 1")
+  endforeach()
+  set(rc ${CMAKE_CURRENT_BINARY_DIR}/${target}.rc)
+  configure_file(${here}/program.rc.in ${rc} @ONLY)
+  target_sources(${target} PRIVATE ${rc})
+  set_property(SOURCE ${rc} APPEND PROPERTY OBJECT_DEPENDS
+    ${ANKRIX_RC_ICON} ${ANKRIX_RC_MANIFEST} ${here}/program.rc.in)
+endfunction()
