@@ -1,7 +1,8 @@
 // Screenshots of the screen in the states a start-up change must leave as they were: the teacher's
 // start page, folder choice, editor with a question, grade key window and review window, and
 // Pupitra's first question. Run it under an X server at 1366 x 768 (not offscreen) before and after
-// a change and compare the pictures; the clock and the text cursor are the only parts that move.
+// a change and compare the pictures with bench/startup/compare-screens; the clock and the text
+// cursor are the only parts that move.
 //
 //   bench_start_screens OUTPUT_FOLDER
 #include "platform/Dialogs.h"
