@@ -3,7 +3,6 @@
 
 #include "examinee/AnswerRules.h"
 #include "platform/Dialogs.h"
-#include "examinee/ExamineeApp.h"
 #include "storage/FileStamp.h"
 #include "format/GridFile.h"
 #include "storage/GridFileStorage.h"
@@ -17,12 +16,13 @@
 
 namespace Examinee {
 
-AnswerDocument::AnswerDocument(ExamineeApp &app)
+AnswerDocument::AnswerDocument(ExamineeState &state, const QString &fallbackFolder)
     : QObject(nullptr)
-    , m_app(app)
+    , m_state(state)
+    , m_fallbackFolder(fallbackFolder)
 {
     setObjectName(QStringLiteral("AnswerDocument"));
-    m_programFolder = m_app.state.programFolder;
+    m_programFolder = m_state.programFolder;
 }
 
 bool AnswerDocument::chooseAndReadTest(const QString &file)
@@ -40,7 +40,7 @@ bool AnswerDocument::chooseAndReadTest(const QString &file)
         Dialogs::instance().error(error);
         return false;
     }
-    m_app.state.openedTestFile = chosen.first();
+    m_state.openedTestFile = chosen.first();
     Scrambler::decodeAll(fileGrid, testGrid);
     return true;
 }
@@ -58,9 +58,9 @@ QString AnswerDocument::askSurname()
 
 QString AnswerDocument::answerFolder(QString *error)
 {
-    if (!m_app.state.openedTestFile.isEmpty() && QFileInfo::exists(m_app.state.openedTestFile))
-        return testFilesFolder(m_programFolder, m_app.state.openedTestFile);
-    const QString fallback = m_app.environment.fallbackFolder;
+    if (!m_state.openedTestFile.isEmpty() && QFileInfo::exists(m_state.openedTestFile))
+        return testFilesFolder(m_programFolder, m_state.openedTestFile);
+    const QString fallback = m_fallbackFolder;
     const QString shown = QDir::toNativeSeparators(QDir::cleanPath(fallback));
     if (!QDir().mkpath(fallback)) {
         *error = QStringLiteral("Der Ordner „%1“ konnte nicht angelegt werden.").arg(shown);
@@ -129,10 +129,11 @@ bool AnswerDocument::writeAnswerFile()
         if (written) {
             m_lastAnswerFile = path;
             Dialogs::instance().message(saveConfirmation(surname));
+            emit answersSaved(surname, path);
             return true;
         }
     }
-    const QString shownFolder = QDir::toNativeSeparators(QDir::cleanPath(folder.isEmpty() ? m_app.environment.fallbackFolder : folder));
+    const QString shownFolder = QDir::toNativeSeparators(QDir::cleanPath(folder.isEmpty() ? m_fallbackFolder : folder));
     Dialogs::instance().error(QStringLiteral("Deine Antworten konnten nicht im Ordner „%1“ gespeichert werden!\r\n%2\r\n"
                                              "Informiere die Lehrkraft!")
                                   .arg(shownFolder, error));

@@ -1,6 +1,8 @@
-// The examinee's test file in memory: the test and file grids, opening the test and saving the answers.
+// The examinee's test file in memory: the test and file grids, opening the test and saving the answers,
+// and the signals that tell what became of the answers.
 #pragma once
 
+#include "examinee/ExamineeState.h"
 #include "storage/FileStamp.h"
 #include "format/Grid.h"
 
@@ -9,13 +11,13 @@
 
 namespace Examinee {
 
-class ExamineeApp;
-
 class AnswerDocument : public QObject
 {
     Q_OBJECT
 public:
-    explicit AnswerDocument(ExamineeApp &app);
+    // The test is looked for in the state's program folder; the answer file goes beside the
+    // opened test, or into fallbackFolder when that has gone.
+    AnswerDocument(ExamineeState &state, const QString &fallbackFolder);
 
     Grid testGrid; // the test grid, plain text
     Grid fileGrid; // the file grid, cells as on disk
@@ -29,10 +31,22 @@ public:
     // An answer file of that name (ignoring case) that this program did not write is never
     // replaced: the examinee is offered the next free name or types another one.
     // False (after a German message naming the folder) when the file could not be written.
+    // Written, it tells answersSaved.
     bool writeAnswerFile();
+
+    // The window stored a block or moved the block row: tells answersChanged.
+    void noteAnswersChanged() { emit answersChanged(); }
 
     // The answer file written last, empty before the first successful save.
     QString lastAnswerFile() const { return m_lastAnswerFile; }
+
+signals:
+    // A block of the test grid was stored or the block row moved.
+    void answersChanged();
+    // The pupil typed into an answer of the shown block; the test grid does not hold it yet.
+    void answerTyped();
+    // The answers were saved under surname as file, and the file grid holds what was written.
+    void answersSaved(const QString &surname, const QString &file);
 
 private:
     QString askSurname();
@@ -42,7 +56,8 @@ private:
     QString surnameFreeIn(const QString &folder, QString surname);
     bool isOwnSave(const QString &path) const;
 
-    ExamineeApp &m_app;
+    ExamineeState &m_state;
+    const QString m_fallbackFolder;
     QString m_programFolder;
     QString m_lastAnswerFile;
     // Every answer file this program wrote, as it left it: a save onto one of them stays one click.

@@ -54,6 +54,23 @@ void storeTexts(Grid &grid, int blockRow, const BlockView &view)
         grid.setCell(TextColumn, answerRow(blockRow, i), view.answers[i - 1]);
 }
 
+Grid answersAsShown(const Grid &testGrid, int blockRow, const BlockView &shown, bool textMode)
+{
+    Grid grid = testGrid;
+    if (blockRow <= 0 || shown.question == endMarker())
+        return grid;
+    if (textMode) {
+        storeTexts(grid, blockRow, shown);
+        return grid;
+    }
+    for (int i = 1; i <= 5; ++i) {
+        const int row = answerRow(blockRow, i);
+        if ((grid.cellRef(ChoiceColumn, row) == trueWord()) != shown.ticks[i - 1])
+            grid.setCell(ChoiceColumn, row, truthWord(shown.ticks[i - 1]));
+    }
+    return grid;
+}
+
 bool isTextQuestion(const Grid &grid, int blockRow)
 {
     return grid.cell(PictureColumn, textMarkerRow(blockRow)) == textMarker();

@@ -31,6 +31,12 @@ void storeBlock(Grid &grid, int blockRow, const BlockView &view);
 // Writes only the question and answer texts; choice and key cells stay.
 void storeTexts(Grid &grid, int blockRow, const BlockView &view);
 
+// What "speichern" would write now: testGrid with what the shown block starting at blockRow holds
+// beyond it (text typed into a free-text question, ticks set by keyboard). In text mode the texts
+// are taken; otherwise only the ticks that differ from the choice cells, so a block the pupil left
+// alone stays cell for cell. Before the first block and on the end block, testGrid as it is.
+Grid answersAsShown(const Grid &testGrid, int blockRow, const BlockView &shown, bool textMode);
+
 // True when the block starting at blockRow is a free-text question (its text marker is exactly "Text").
 bool isTextQuestion(const Grid &grid, int blockRow);
 // True when the variant marker of row 3 is exactly "red".

@@ -2,7 +2,6 @@
 #include "examinee/ExamineeAccessibility.h"
 
 #include "examinee/ExamineeWidgets.h"
-#include "examinee/ExamineeWindow.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -17,8 +16,9 @@ namespace {
 class ExamineeWindowInterface : public QAccessibleWidget
 {
 public:
-    explicit ExamineeWindowInterface(ExamineeWindow *window)
+    ExamineeWindowInterface(QWidget *window, const ExposedControls *exposed)
         : QAccessibleWidget(window, QAccessible::Window)
+        , m_exposed(exposed)
     {
     }
 
@@ -50,13 +50,17 @@ public:
     }
 
 private:
-    QList<QWidget *> controls() const { return static_cast<const ExamineeWindow *>(object())->exposedControls(); }
+    QList<QWidget *> controls() const { return m_exposed->exposedControls(); }
+
+    const ExposedControls *m_exposed;
 };
 
 QAccessibleInterface *examineeInterfaces(const QString &className, QObject *object)
 {
-    if (className == QLatin1String("Examinee::ExamineeWindow"))
-        return new ExamineeWindowInterface(static_cast<ExamineeWindow *>(object));
+    if (className == QLatin1String("Examinee::ExamineeWindow")) {
+        if (const auto *exposed = dynamic_cast<const ExposedControls *>(object))
+            return new ExamineeWindowInterface(static_cast<QWidget *>(object), exposed);
+    }
     if (className == QLatin1String("Examinee::CoverPanel"))
         return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::AlertMessage);
     return nullptr;

@@ -2,13 +2,25 @@
 // changed announced.
 #pragma once
 
+#include <QList>
+
 class QString;
 class QWidget;
 
 namespace Examinee {
 
+// A window that shows a screen reader only some of its controls: its accessible children are the
+// controls it names here, in stacking order.
+class ExposedControls
+{
+public:
+    virtual ~ExposedControls() = default;
+    virtual QList<QWidget *> exposedControls() const = 0;
+};
+
 // Installs, once per program run, the interfaces that let a screen reader see in the examinee
-// window only its shown controls that no panel covers, and the pacing cover as an alert. Nothing
+// window (an ExposedControls) only its shown controls that no panel covers, and the pacing cover
+// as an alert. Nothing
 // is created until a screen reader (or a test) asks for the window's interface.
 void installExamineeAccessibility();
 

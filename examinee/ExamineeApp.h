@@ -1,11 +1,9 @@
-// The examinee program's windows and shared state, created once in a fixed order; the picture
-// viewer when it is first needed.
+// The examinee program's wiring: its parts made once in a fixed order, each given what it uses,
+// and connected; the picture viewer made when it is first needed.
 #pragma once
 
-#include "examinee/AnswerRules.h"
-#include "storage/RecoveryStore.h"
+#include "examinee/ExamineeState.h"
 
-#include <QString>
 #include <memory>
 
 namespace Examinee {
@@ -14,32 +12,6 @@ class ExamineeWindow;
 class AnswerDocument;
 class PictureViewer;
 class ExamineeRecovery;
-
-// What the program reads from its surroundings at start; tests set these explicitly.
-struct ExamineeEnvironment
-{
-    QString programFolder;   // folder of the program file, with a trailing separator
-    int screenHeight = 1080; // primary screen in pixels
-    QString fallbackFolder;  // where answer files go when the test file has gone, with a trailing separator
-    // Where recovery copies of the answers are kept; never a project folder.
-    QString recoveryFolder = Recovery::folder(Recovery::Program::Examinee);
-    static ExamineeEnvironment fromSystem();
-    // C:\MC\ on Windows, the folder MC in the user's home elsewhere.
-    static QString defaultFallbackFolder();
-};
-
-// State that the handlers of all windows share.
-struct ExamineeState
-{
-    QString programFolder;
-    int blockRow = 0;
-    ShowStep shownBy = ShowStep::Opening; // how the block shown was reached: its key boxes depend on it
-    int clickCounter = 0;
-    bool saved = true;
-    QString pictureName;
-    QString mediaName;
-    QString openedTestFile; // the file chosen in the open dialog, empty when none was chosen
-};
 
 class ExamineeApp
 {
@@ -60,10 +32,11 @@ public:
     ExamineeRecovery *recovery() const { return m_recovery.get(); }
 
 private:
-    std::unique_ptr<ExamineeWindow> m_examineeWindow;
+    // Declared in the order they are made; the window, which uses the others, goes first.
     std::unique_ptr<AnswerDocument> m_answerDocument;
-    mutable std::unique_ptr<PictureViewer> m_pictureViewer;
     std::unique_ptr<ExamineeRecovery> m_recovery;
+    std::unique_ptr<ExamineeWindow> m_examineeWindow;
+    mutable std::unique_ptr<PictureViewer> m_pictureViewer;
 };
 
 } // namespace Examinee

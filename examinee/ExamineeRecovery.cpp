@@ -4,9 +4,6 @@
 #include "examinee/AnswerDocument.h"
 #include "examinee/AnswerRules.h"
 #include "platform/Dialogs.h"
-#include "examinee/ExamineeApp.h"
-#include "examinee/ExamineeWidgets.h"
-#include "examinee/ExamineeWindow.h"
 #include "format/Grid.h"
 #include "format/GridFile.h"
 #include "storage/GridFileStorage.h"
@@ -16,43 +13,21 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QLabel>
-#include <QLineEdit>
 #include <QTimer>
+
+#include <utility>
 
 namespace Examinee {
 
 using namespace TestLayout;
 
-namespace {
-
-// What "speichern" would write now: the test grid with what the shown block holds beyond it (text
-// typed into a free-text question, ticks set by keyboard), without changing the test grid itself.
-Grid answersAsShown(const Grid &testGrid, const ExamineeWindow &window, int blockRow)
-{
-    Grid grid = testGrid;
-    if (blockRow <= 0 || window.questionEdit->text() == endMarker())
-        return grid;
-    const BlockView view = window.shownBlock();
-    if (window.textMode()) {
-        storeTexts(grid, blockRow, view);
-        return grid;
-    }
-    for (int i = 1; i <= 5; ++i) {
-        const int row = answerRow(blockRow, i);
-        // Only a tick that differs is written, so a block the pupil left alone stays cell for cell.
-        if ((grid.cellRef(ChoiceColumn, row) == trueWord()) != view.ticks[i - 1])
-            grid.setCell(ChoiceColumn, row, truthWord(view.ticks[i - 1]));
-    }
-    return grid;
-}
-
-} // namespace
-
-ExamineeRecovery::ExamineeRecovery(ExamineeApp &app)
+ExamineeRecovery::ExamineeRecovery(const QString &folder, ExamineeState &state, AnswerDocument &document,
+                                   AnswersAsShown answersAsShown)
     : QObject(nullptr)
-    , m_app(app)
-    , m_folder(app.environment.recoveryFolder)
+    , m_state(state)
+    , m_document(document)
+    , m_answersAsShown(std::move(answersAsShown))
+    , m_folder(folder)
     , m_writer(std::make_unique<RecoveryWriter>())
 {
     setObjectName(QStringLiteral("ExamineeRecovery"));
@@ -73,11 +48,11 @@ ExamineeRecovery::ExamineeRecovery(ExamineeApp &app)
     m_typingLongestWait->setInterval(TypingLongestWaitMilliseconds);
     connect(m_typingLongestWait, &QTimer::timeout, this, &ExamineeRecovery::writeNow);
 
-    ExamineeWindow *window = m_app.examineeWindow();
-    for (QLineEdit *field : window->answerEdits)
-        connect(field, &QLineEdit::textEdited, this, &ExamineeRecovery::typed);
-    // Ticks need nothing here: mouse and keyboard ticks are stored at once, and the window
-    // reports that as a change of the answers.
+    connect(&m_document, &AnswerDocument::answerTyped, this, &ExamineeRecovery::typed);
+    // Ticks need nothing of their own: mouse and keyboard ticks are stored at once, and the
+    // document tells that as a change of the answers.
+    connect(&m_document, &AnswerDocument::answersChanged, this, &ExamineeRecovery::answersChanged);
+    connect(&m_document, &AnswerDocument::answersSaved, this, &ExamineeRecovery::saved);
 
     // The writer reports from its own thread; the handlers run here, on the window's.
     connect(m_writer.get(), &RecoveryWriter::failed, this, &ExamineeRecovery::writeFailed);
@@ -115,7 +90,7 @@ bool ExamineeRecovery::offerResume()
     m_answersSaved = false;
     m_savedGridBytes.clear();
     m_path.clear();
-    const QString testFile = m_app.state.openedTestFile;
+    const QString testFile = m_state.openedTestFile;
     if (m_folder.isEmpty() || testFile.isEmpty())
         return false;
     QByteArray bytes;
@@ -179,7 +154,7 @@ bool ExamineeRecovery::restore(const Recovery::Copy &copy)
 {
     Grid answers;
     QString error;
-    AnswerDocument &document = *m_app.answerDocument();
+    AnswerDocument &document = m_document;
     if (!GridFile::parse(copy.gridBytes, answers, &error)) {
         Dialogs::instance().error(QStringLiteral("Die unterbrochene Bearbeitung „%1“ kann nicht gelesen werden.\r%2")
                                       .arg(QDir::toNativeSeparators(copy.path), error));
@@ -197,10 +172,10 @@ bool ExamineeRecovery::restore(const Recovery::Copy &copy)
     }
     const int blockRow = copy.header.blockRow;
     const bool blockKept = (blockRow - 1) % RowsPerBlock == 0;
-    m_app.state.blockRow = blockKept ? blockRow : 1;
+    m_state.blockRow = blockKept ? blockRow : 1;
     // A block reached by "weiter" reads its empty key cells as the uninterrupted attempt read them;
     // shown as after opening, they would be stored as ticked keys at the next step.
-    m_app.state.shownBy = blockKept && copy.header.shownByForwardStep ? ShowStep::Forward : ShowStep::Opening;
+    m_state.shownBy = blockKept && copy.header.shownByForwardStep ? ShowStep::Forward : ShowStep::Opening;
     // The attempt goes on in the same copy, with its start and its save.
     m_header.started = copy.header.started;
     m_header.savedName = copy.header.savedName;
@@ -233,7 +208,7 @@ void ExamineeRecovery::saved(const QString &surname, const QString &file)
     // The answer file holds every answer now. A copy beside it would only offer them to whoever
     // opens this test next under this login, when the session ends without the close handling.
     m_savedGridBytes.clear();
-    GridFile::serialize(m_app.answerDocument()->fileGrid, m_savedGridBytes);
+    GridFile::serialize(m_document.fileGrid, m_savedGridBytes);
     if (!m_path.isEmpty())
         m_writer->remove(m_path);
 }
@@ -262,9 +237,8 @@ void ExamineeRecovery::writeNow()
     stopTypingTimers();
     if (m_path.isEmpty())
         return;
-    const ExamineeState &state = m_app.state;
-    const AnswerDocument &document = *m_app.answerDocument();
-    const ExamineeWindow &window = *m_app.examineeWindow();
+    const ExamineeState &state = m_state;
+    const AnswerDocument &document = m_document;
 
     Recovery::Header header = m_header;
     header.blockRow = std::max(1, state.blockRow);
@@ -273,7 +247,7 @@ void ExamineeRecovery::writeNow()
     header.updated = QDateTime::currentDateTime();
     header.shownByForwardStep = state.shownBy == ShowStep::Forward;
     // Only the copy of the grid is made here; encoding and the disk are the writer's.
-    Grid answers = answersAsShown(document.testGrid, window, state.blockRow);
+    Grid answers = m_answersAsShown();
     const int columns = document.fileGrid.columnCount();
     const int rows = document.fileGrid.rowCount();
     m_writer->write(m_path, [header, answers = std::move(answers), columns, rows, saved = m_savedGridBytes](QByteArray &bytes,
@@ -302,7 +276,7 @@ void ExamineeRecovery::writeFailed(const QString &path, const QString &error)
     if (m_failureShown)
         return;
     m_failureShown = true;
-    m_app.examineeWindow()->showRecoveryNote(
+    emit copyFailed(
         QStringLiteral("Hinweis: Eine Sicherungskopie deiner Antworten kann auf diesem Computer gerade nicht "
                        "angelegt werden. Du kannst normal weiterarbeiten; speichere am Ende wie immer.\n%1")
             .arg(error));
@@ -311,7 +285,7 @@ void ExamineeRecovery::writeFailed(const QString &path, const QString &error)
 void ExamineeRecovery::written(const QString &path)
 {
     Q_UNUSED(path)
-    m_app.examineeWindow()->recoveryNote->hide();
+    emit copyWritten();
 }
 
 } // namespace Examinee

@@ -5,11 +5,13 @@
 // no more than the answer file saved goes, so the next pupil at this computer is not offered it.
 #pragma once
 
+#include "examinee/ExamineeState.h"
 #include "storage/RecoveryStore.h"
 
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class Grid;
@@ -18,7 +20,7 @@ class RecoveryWriter;
 
 namespace Examinee {
 
-class ExamineeApp;
+class AnswerDocument;
 
 class ExamineeRecovery : public QObject
 {
@@ -29,8 +31,14 @@ public:
     // How long typing that goes on without such a pause waits at most for the copy.
     static constexpr int TypingLongestWaitMilliseconds = 2500;
 
-    // Removes the copies of the recovery folder that have expired.
-    explicit ExamineeRecovery(ExamineeApp &app);
+    // What "speichern" would write now: the test grid with what the shown block holds beyond it.
+    using AnswersAsShown = std::function<Grid()>;
+
+    // Keeps its copies in folder (none when it is empty) and removes those that have expired.
+    // Listens to the document: a change of the answers is written at once, typing once it
+    // pauses, a save removes the copy. A copy holds answersAsShown, the state's block row and how
+    // that block was reached.
+    ExamineeRecovery(const QString &folder, ExamineeState &state, AnswerDocument &document, AnswersAsShown answersAsShown);
     ~ExamineeRecovery() override;
 
     // A test was opened and passed the answer-file check. When an unfinished copy of the same test
@@ -40,14 +48,6 @@ public:
     // that copy; "Nein" puts the copy aside and a new attempt begins with a copy of its own.
     bool offerResume();
 
-    // A block was stored or the block row moved: the copy is written now.
-    void answersChanged();
-    // The pupil typed: the copy is written once typing pauses, and while it goes on at least
-    // every TypingLongestWaitMilliseconds.
-    void typed();
-    // The answers were saved under surname as file, and the answer document's file grid holds what
-    // was written. The copy goes: until the answers change it holds nothing the file does not.
-    void saved(const QString &surname, const QString &file);
     // The program ends through its close handling. Answers saved since their last change need no
     // copy any more; otherwise the copy is brought up to date and kept.
     void programEnds();
@@ -60,7 +60,21 @@ public:
     // The question asked when an unfinished copy is found.
     static QString resumeQuestion(const Recovery::Header &header, const QDateTime &now);
 
+signals:
+    // A copy could not be written: the German note to show beside the test, told once.
+    void copyFailed(const QString &note);
+    // A copy was written (or removed as it should be): a note shown before is out of date.
+    void copyWritten();
+
 private:
+    // A block was stored or the block row moved: the copy is written now.
+    void answersChanged();
+    // The pupil typed: the copy is written once typing pauses, and while it goes on at least
+    // every TypingLongestWaitMilliseconds.
+    void typed();
+    // The answers were saved under surname as file, and the answer document's file grid holds what
+    // was written. The copy goes: until the answers change it holds nothing the file does not.
+    void saved(const QString &surname, const QString &file);
     void writeNow();
     void writeFailed(const QString &path, const QString &error);
     void written(const QString &path);
@@ -69,7 +83,9 @@ private:
     void beginNewCopy();
     void stopTypingTimers();
 
-    ExamineeApp &m_app;
+    ExamineeState &m_state;
+    AnswerDocument &m_document;
+    const AnswersAsShown m_answersAsShown;
     QString m_folder;
     std::unique_ptr<RecoveryWriter> m_writer;
     QTimer *m_typingPause = nullptr;

@@ -6,12 +6,10 @@
 #include "platform/DesignLayout.h"
 #include "platform/Dialogs.h"
 #include "storage/FileArgument.h"
-#include "examinee/ExamineeApp.h"
 #include "examinee/ExamineeRecovery.h"
 #include "examinee/AnswerDocument.h"
 #include "examinee/PictureViewer.h"
 #include "examinee/ExamineePictures.h"
-#include "examinee/ExamineeAccessibility.h"
 #include "examinee/ExamineeWidgets.h"
 #include "platform/FocusRing.h"
 #include "media/Scaling.h"
@@ -107,9 +105,14 @@ void fillColour(QWidget *widget, QPalette::ColorRole role, const QColor &colour)
 
 } // namespace
 
-ExamineeWindow::ExamineeWindow(ExamineeApp &app)
+ExamineeWindow::ExamineeWindow(ExamineeState &state, int screenHeight, AnswerDocument &document, ExamineeRecovery &recovery,
+                               PictureViewerSource pictureViewer)
     : QWidget(nullptr)
-    , m_app(app)
+    , m_state(state)
+    , m_screenHeight(screenHeight)
+    , m_document(document)
+    , m_recovery(recovery)
+    , m_pictureViewer(std::move(pictureViewer))
 {
     setObjectName(QStringLiteral("ExamineeWindow"));
     installExamineeAccessibility();
@@ -251,6 +254,8 @@ void ExamineeWindow::connectHandlers()
     for (int i = 0; i < 5; ++i) {
         QLineEdit *field = answerEdits[i];
         connect(field, &QLineEdit::textEdited, this, [this, field] { refuseUnencodable(field); });
+        // What is typed is stored at the next step; the document tells it at once.
+        connect(field, &QLineEdit::textEdited, &m_document, &AnswerDocument::answerTyped);
     }
     // The note belongs to the question it was shown on.
     for (QPushButton *step : {nextButton, forwardButton, backButton, secondBackButton, showAgainButton})
@@ -266,12 +271,11 @@ void ExamineeWindow::connectHandlers()
 
 void ExamineeWindow::prepareAtStart()
 {
-    scaleWindow(this, heightScaleFactor(m_app.environment.screenHeight));
-    ExamineeState &state = m_app.state;
+    scaleWindow(this, heightScaleFactor(m_screenHeight));
+    ExamineeState &state = m_state;
     state.blockRow = 0;
     state.clickCounter = 0;
     state.saved = true;
-    state.programFolder = m_app.environment.programFolder;
     pacingCover->setGeometry(rect());
     m_modeLabelWidth = modeLabel->width();
     m_modeLabelLeft = modeLabel->x();
@@ -493,13 +497,13 @@ void ExamineeWindow::openStartArgument(const QStringList &arguments)
 
 bool ExamineeWindow::openTest(const QString &file)
 {
-    AnswerDocument &document = *m_app.answerDocument();
+    AnswerDocument &document = m_document;
     // A cancelled dialog or an unreadable file opens nothing; the start panel stays.
     if (!document.chooseAndReadTest(file))
         return false;
-    ExamineeState &state = m_app.state;
-    m_app.pictureViewer()->clearPicture();
-    m_app.pictureViewer()->setAutoSize(false);
+    ExamineeState &state = m_state;
+    pictureViewer()->clearPicture();
+    pictureViewer()->setAutoSize(false);
 
     Grid &grid = document.testGrid;
     if (carriesAnswers(grid)) {
@@ -514,7 +518,7 @@ bool ExamineeWindow::openTest(const QString &file)
     state.shownBy = ShowStep::Opening;
     // An attempt at this test that a crash ended goes on where it stopped, its block shown as the
     // step that reached it showed it.
-    const bool resumed = m_app.recovery()->offerResume();
+    const bool resumed = m_recovery.offerResume();
     showMedia(ShowStep::Opening);
     const bool variant = isVariant(grid);
     greenBackground->setVisible(variant);
@@ -563,8 +567,7 @@ void ExamineeWindow::showBlock(const BlockView &view)
     questionEdit->setText(view.question);
     questionEdit->setCursorPosition(0);
     // The names follow the shown question, so a screen reader says which question and answer it is.
-    nameControl(questionEdit, questionFieldName(m_app.state.blockRow, m_app.answerDocument()->testGrid,
-                                                view.question == TestLayout::endMarker()));
+    nameControl(questionEdit, questionFieldName(m_state.blockRow, m_document.testGrid, view.question == TestLayout::endMarker()));
     // A question longer than the field can be read whole in its tooltip: rich text, so it wraps
     // into lines instead of running off the screen, as wide as the field, so it hides few answers,
     // with its blanks kept and in the field's text size.

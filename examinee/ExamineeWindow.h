@@ -2,11 +2,14 @@
 #pragma once
 
 #include "examinee/AnswerRules.h"
+#include "examinee/ExamineeAccessibility.h"
+#include "examinee/ExamineeState.h"
 
 #include <QPointer>
 #include <QWidget>
 
 #include <array>
+#include <functional>
 
 class QLabel;
 class QLineEdit;
@@ -16,18 +19,27 @@ class QTimer;
 
 namespace Examinee {
 
+class AnswerDocument;
 class AnswerField;
 class ClickFrame;
 class ClickPicture;
-class ExamineeApp;
+class ExamineeRecovery;
 class FieldNote;
+class PictureViewer;
 class TickBox;
 
-class ExamineeWindow : public QWidget
+class ExamineeWindow : public QWidget, public ExposedControls
 {
     Q_OBJECT
 public:
-    explicit ExamineeWindow(ExamineeApp &app);
+    // The picture viewer is asked for when a picture is to be shown or put away; it may be made then.
+    using PictureViewerSource = std::function<PictureViewer *()>;
+
+    // Scaled for a screen screenHeight pixels high. The window shows the document's test and
+    // stores the pupil's answers into it, tells the document what became of them, opens and ends
+    // the attempt with the recovery and shows pictures in the viewer pictureViewer gives.
+    ExamineeWindow(ExamineeState &state, int screenHeight, AnswerDocument &document, ExamineeRecovery &recovery,
+                   PictureViewerSource pictureViewer);
     ~ExamineeWindow() override;
 
     // Shows the window in the middle of the desktop.
@@ -82,7 +94,7 @@ public:
 
     // The window's controls a pupil can see and reach now, in stacking order: what is hidden,
     // decoration, or lies under the start panel or the pacing cover is left out.
-    QList<QWidget *> exposedControls() const;
+    QList<QWidget *> exposedControls() const override;
 
     // The shown block and the answer mode.
     BlockView shownBlock() const;
@@ -165,8 +177,13 @@ private:
     // The path of a picture or sound the test names, empty when it is not in the test's folder.
     QString attachedFile(const QString &name) const;
     void focusPictureViewer();
+    PictureViewer *pictureViewer() const { return m_pictureViewer(); }
 
-    ExamineeApp &m_app;
+    ExamineeState &m_state;
+    const int m_screenHeight;
+    AnswerDocument &m_document;
+    ExamineeRecovery &m_recovery;
+    const PictureViewerSource m_pictureViewer;
     bool m_textMode = false;
     int m_modeLabelWidth = 0;
     int m_modeLabelLeft = 0;

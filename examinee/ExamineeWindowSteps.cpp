@@ -3,8 +3,6 @@
 
 #include "format/Cp1252.h"
 #include "platform/Dialogs.h"
-#include "examinee/ExamineeApp.h"
-#include "examinee/ExamineeAccessibility.h"
 #include "examinee/ExamineeRecovery.h"
 #include "examinee/AnswerDocument.h"
 #include "examinee/PictureViewer.h"
@@ -47,7 +45,7 @@ void ExamineeWindow::stepForward()
 {
     if (stepsBlocked())
         return;
-    setTextMode(isTextQuestion(m_app.answerDocument()->testGrid, m_app.state.blockRow + TestLayout::RowsPerBlock));
+    setTextMode(isTextQuestion(m_document.testGrid, m_state.blockRow + TestLayout::RowsPerBlock));
     forwardStep();
 }
 
@@ -60,8 +58,8 @@ void ExamineeWindow::stepForwardInSameMode()
 
 void ExamineeWindow::decideModeBeforeBackwardStep()
 {
-    const int row = m_app.state.blockRow;
-    setTextMode(isTextQuestion(m_app.answerDocument()->testGrid, row > 5 ? row - TestLayout::RowsPerBlock : row));
+    const int row = m_state.blockRow;
+    setTextMode(isTextQuestion(m_document.testGrid, row > 5 ? row - TestLayout::RowsPerBlock : row));
 }
 
 void ExamineeWindow::stepBack()
@@ -102,58 +100,58 @@ void ExamineeWindow::forwardStep()
         announce(testEndLabel);
         return;
     }
-    ExamineeState &state = m_app.state;
+    ExamineeState &state = m_state;
     closePictureAndMedia();
     state.saved = false;
-    m_app.pictureViewer()->setAutoSize(false);
+    pictureViewer()->setAutoSize(false);
     showAgainButton->setVisible(false);
     ++state.clickCounter;
     storeShownBlock();
     state.blockRow += TestLayout::RowsPerBlock;
     state.shownBy = ShowStep::Forward;
-    showBlock(readBlock(m_app.answerDocument()->testGrid, state.blockRow, ShowStep::Forward));
+    showBlock(readBlock(m_document.testGrid, state.blockRow, ShowStep::Forward));
     showMedia(ShowStep::Forward);
     secondBackButton->setVisible(true);
     saveButton->setVisible(true);
     focusShownQuestion();
     focusPictureViewer();
-    m_app.recovery()->answersChanged();
+    m_document.noteAnswersChanged();
     pacingCheck();
 }
 
 void ExamineeWindow::backwardStep()
 {
-    ExamineeState &state = m_app.state;
-    Grid &grid = m_app.answerDocument()->testGrid;
+    ExamineeState &state = m_state;
+    Grid &grid = m_document.testGrid;
     // Ticks are not stored here: a mouse click on a tick box stored them already.
     if (state.blockRow > 0)
         storeTexts(grid, state.blockRow, shownBlock());
     ++state.clickCounter;
     closePictureAndMedia();
     state.saved = false;
-    m_app.pictureViewer()->setAutoSize(false);
+    pictureViewer()->setAutoSize(false);
     showAgainButton->setVisible(false);
     if (state.blockRow > TestLayout::RowsPerBlock)
         state.blockRow -= TestLayout::RowsPerBlock;
-    m_app.pictureViewer()->hide();
+    pictureViewer()->hide();
     showMedia(ShowStep::Backward);
     state.shownBy = ShowStep::Backward;
     showBlock(readBlock(grid, state.blockRow, ShowStep::Backward));
     focusShownQuestion();
     focusPictureViewer();
-    m_app.recovery()->answersChanged();
+    m_document.noteAnswersChanged();
     pacingCheck();
 }
 
 void ExamineeWindow::storeShownBlock()
 {
-    storeBlock(m_app.answerDocument()->testGrid, m_app.state.blockRow, shownBlock());
+    storeBlock(m_document.testGrid, m_state.blockRow, shownBlock());
 }
 
 void ExamineeWindow::storeAfterTick()
 {
     storeShownBlock();
-    m_app.recovery()->answersChanged();
+    m_document.noteAnswersChanged();
 }
 
 void ExamineeWindow::refuseUnencodable(QLineEdit *edit)
@@ -181,7 +179,7 @@ void ExamineeWindow::refuseUnencodable(QLineEdit *edit)
 
 void ExamineeWindow::pacingCheck()
 {
-    if (!pacingTriggered(m_app.state.clickCounter) || !pacingCover->isHidden())
+    if (!pacingTriggered(m_state.clickCounter) || !pacingCover->isHidden())
         return;
     pacingCover->raise();
     pacingCover->setVisible(true);
@@ -195,7 +193,7 @@ void ExamineeWindow::pacingCheck()
 
 void ExamineeWindow::onPacingTick()
 {
-    m_app.state.clickCounter = 0;
+    m_state.clickCounter = 0;
 }
 
 void ExamineeWindow::onCoverTimeout()
@@ -248,15 +246,14 @@ void ExamineeWindow::saveAnswers()
 {
     // What was typed into the shown question or ticked with the keyboard would otherwise be lost.
     // The end block is left alone, so the rows below the end marker stay as they are.
-    if (m_app.state.blockRow > 0 && !isEndBlockShown(questionEdit))
+    if (m_state.blockRow > 0 && !isEndBlockShown(questionEdit))
         storeShownBlock();
-    m_app.state.saved = true;
+    m_state.saved = true;
     // A lost answer file must not count as saved: the close guard then warns.
-    AnswerDocument &document = *m_app.answerDocument();
+    AnswerDocument &document = m_document;
     if (!document.writeAnswerFile())
-        m_app.state.saved = false;
+        m_state.saved = false;
     else {
-        m_app.recovery()->saved(QFileInfo(document.lastAnswerFile()).completeBaseName(), document.lastAnswerFile());
         saveButton->setAccessibleDescription(
             QStringLiteral("gespeichert als %1").arg(QFileInfo(document.lastAnswerFile()).fileName()));
         announce(saveButton);
@@ -274,9 +271,9 @@ QString notSavedWarning()
 
 void ExamineeWindow::endProgram()
 {
-    if (!m_app.state.saved) {
+    if (!m_state.saved) {
         Dialogs::instance().message(notSavedWarning());
-        m_app.state.saved = true;
+        m_state.saved = true;
         return;
     }
     close();
@@ -284,10 +281,10 @@ void ExamineeWindow::endProgram()
 
 bool ExamineeWindow::confirmClose()
 {
-    if (m_app.state.saved)
+    if (m_state.saved)
         return true;
     Dialogs::instance().message(notSavedWarning());
-    m_app.state.saved = true;
+    m_state.saved = true;
     return false;
 }
 
@@ -303,11 +300,11 @@ void ExamineeWindow::closeEvent(QCloseEvent *event)
     }
     m_closing = true;
     event->accept();
-    m_app.recovery()->programEnds();
+    m_recovery.programEnds();
     // Closing the main window ends the program, also while the picture viewer is open or a
     // picture is still coming, or a sound plays.
-    m_app.pictureViewer()->clearPicture();
-    m_app.pictureViewer()->hide();
+    pictureViewer()->clearPicture();
+    pictureViewer()->hide();
     Media::instance().close();
     QTimer::singleShot(0, qApp, &QCoreApplication::quit);
 }
@@ -316,31 +313,31 @@ void ExamineeWindow::closeEvent(QCloseEvent *event)
 
 void ExamineeWindow::closePictureAndMedia()
 {
-    m_app.pictureViewer()->clearPicture();
-    m_app.pictureViewer()->hide();
+    pictureViewer()->clearPicture();
+    pictureViewer()->hide();
     Media::instance().close();
 }
 
 void ExamineeWindow::showMedia(ShowStep step)
 {
-    const Grid &grid = m_app.answerDocument()->testGrid;
-    const int row = m_app.state.blockRow;
-    m_app.state.pictureName = grid.cell(TestLayout::PictureColumn, row);
-    m_app.state.mediaName = grid.cell(TestLayout::MediaColumn, row);
+    const Grid &grid = m_document.testGrid;
+    const int row = m_state.blockRow;
+    m_state.pictureName = grid.cell(TestLayout::PictureColumn, row);
+    m_state.mediaName = grid.cell(TestLayout::MediaColumn, row);
     presentPicture(step);
     presentMedia(step);
 }
 
 QString ExamineeWindow::attachedFile(const QString &name) const
 {
-    const ExamineeState &state = m_app.state;
+    const ExamineeState &state = m_state;
     const QString path = attachmentPath(testFilesFolder(state.programFolder, state.openedTestFile), name);
     return !path.isEmpty() && QFileInfo(path).isFile() ? path : QString();
 }
 
 void ExamineeWindow::presentPicture(ShowStep step)
 {
-    const QString &name = m_app.state.pictureName;
+    const QString &name = m_state.pictureName;
     if (name.isEmpty())
         return;
     const QString path = attachedFile(name);
@@ -352,7 +349,7 @@ void ExamineeWindow::presentPicture(ShowStep step)
     // that takes long to decode comes when it is ready; the pupil goes on meanwhile, and one
     // stepped past never comes (the step clears the viewer).
     auto late = std::make_shared<bool>(false);
-    m_app.pictureViewer()->showPicture(path, [this, late, step](const QString &error) {
+    pictureViewer()->showPicture(path, [this, late, step](const QString &error) {
         if (!error.isEmpty()) {
             Dialogs::instance().message(error);
             return;
@@ -367,7 +364,7 @@ void ExamineeWindow::presentPicture(ShowStep step)
 
 void ExamineeWindow::presentMedia(ShowStep step)
 {
-    const QString &name = m_app.state.mediaName;
+    const QString &name = m_state.mediaName;
     if (name.isEmpty())
         return;
     const QString path = attachedFile(name);
@@ -382,11 +379,11 @@ void ExamineeWindow::presentMedia(ShowStep step)
 
 void ExamineeWindow::focusPictureViewer()
 {
-    const ExamineeState &state = m_app.state;
+    const ExamineeState &state = m_state;
     if (!state.mediaName.isEmpty())
         return;
-    if (!attachedFile(state.pictureName).isEmpty() && m_app.pictureViewer()->isVisible())
-        m_app.pictureViewer()->setFocus();
+    if (!attachedFile(state.pictureName).isEmpty() && pictureViewer()->isVisible())
+        pictureViewer()->setFocus();
 }
 
 void ExamineeWindow::stopMedia()

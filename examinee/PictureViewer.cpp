@@ -1,8 +1,6 @@
 // The examinee program's picture viewer.
 #include "examinee/PictureViewer.h"
 
-#include "examinee/ExamineeApp.h"
-#include "examinee/ExamineeWindow.h"
 #include "media/PictureLoader.h"
 #include "media/Scaling.h"
 #include "platform/WindowScaling.h"
@@ -17,9 +15,9 @@
 
 namespace Examinee {
 
-PictureViewer::PictureViewer(ExamineeApp &app)
+PictureViewer::PictureViewer(int screenHeight, const QString &programFolder, const QWidget *testWindow)
     : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint)
-    , m_app(app)
+    , m_testWindow(testWindow)
 {
     setObjectName(QStringLiteral("PictureViewer"));
     setWindowTitle(QStringLiteral("Ankrix-Grafik        Zum Verschieben greif mich (((hier)))."));
@@ -42,8 +40,8 @@ PictureViewer::PictureViewer(ExamineeApp &app)
     picture->setGeometry(0, 40, 401, 241);
     picture->setAccessibleName(QStringLiteral("Bild zur Frage"));
 
-    scaleWindow(this, heightScaleFactor(m_app.environment.screenHeight));
-    m_programFolder = m_app.state.programFolder;
+    scaleWindow(this, heightScaleFactor(screenHeight));
+    m_programFolder = programFolder;
     m_panelWidth = titlePanel->width();
     m_pictureTop = picture->y();
     connect(closeButton, &QPushButton::clicked, this, &PictureViewer::closeViewer);
@@ -109,7 +107,7 @@ void PictureViewer::showEvent(QShowEvent *event)
     // The first time it opens in the middle of the test window; later where the pupil put it.
     if (!m_shownBefore) {
         m_shownBefore = true;
-        if (const QWidget *main = m_app.examineeWindow()) {
+        if (const QWidget *main = m_testWindow) {
             QRect frame = frameGeometry();
             frame.moveCenter(main->frameGeometry().center());
             move(frame.topLeft());

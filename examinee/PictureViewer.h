@@ -12,13 +12,13 @@ class QPushButton;
 
 namespace Examinee {
 
-class ExamineeApp;
-
 class PictureViewer : public QWidget
 {
     Q_OBJECT
 public:
-    explicit PictureViewer(ExamineeApp &app);
+    // Scaled for a screen screenHeight pixels high; the first time it shows, it opens in the middle
+    // of testWindow (when one is given).
+    PictureViewer(int screenHeight, const QString &programFolder, const QWidget *testWindow);
 
     void clearPicture();
     // Whether the picture takes its natural size (pictures up to 500 pixels wide).
@@ -51,7 +51,7 @@ private:
     void fitToContent();
     void centreOnDesktop();
 
-    ExamineeApp &m_app;
+    const QWidget *m_testWindow = nullptr;
     BackgroundPictureLoader m_loader;
     QString m_programFolder;
     bool m_autoSize = true;

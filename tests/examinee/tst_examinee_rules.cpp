@@ -72,6 +72,69 @@ private slots:
         QCOMPARE(grid.cell(ChoiceColumn, 15), QStringLiteral("wahr"));
     }
 
+    // What the recovery copy holds: the test grid with what the shown block holds beyond it. A
+    // choice cell whose tick the pupil did not change keeps its spelling, so a copy of a block left
+    // alone is the answer file "speichern" would write, cell for cell.
+    void answersAsShown_data()
+    {
+        QTest::addColumn<int>("blockRow");
+        QTest::addColumn<bool>("textMode");
+        QTest::addColumn<bool>("endShown");
+        QTest::addColumn<QList<bool>>("ticks");
+        QTest::addColumn<QStringList>("choices");  // the block's five choice cells afterwards
+        QTest::addColumn<QString>("firstAnswer"); // its first answer's text afterwards
+        const QString typed = QStringLiteral("getippt");
+        const QString before = QStringLiteral("Antwort 2.1");
+        const QStringList unchanged{"falsch", "", "wahr", "falsch", "falsch"};
+        QTest::newRow("tick set by keyboard") << 7 << false << false << QList<bool>{true, false, true, false, false}
+                                              << QStringList{"wahr", "", "wahr", "falsch", "falsch"} << before;
+        QTest::newRow("ticks taken away") << 7 << false << false << QList<bool>{false, false, false, false, false}
+                                          << QStringList{"falsch", "", "falsch", "falsch", "falsch"} << before;
+        QTest::newRow("text mode: texts, no ticks") << 7 << true << false << QList<bool>{true, true, true, true, true}
+                                                    << unchanged << typed;
+        QTest::newRow("end block shown") << 7 << false << true << QList<bool>{true, true, true, true, true} << unchanged
+                                         << before;
+        QTest::newRow("before the first block") << 0 << true << false << QList<bool>{true, true, true, true, true}
+                                                << unchanged << before;
+    }
+
+    void answersAsShown()
+    {
+        QFETCH(int, blockRow);
+        QFETCH(bool, textMode);
+        QFETCH(bool, endShown);
+        QFETCH(QList<bool>, ticks);
+        QFETCH(QStringList, choices);
+        QFETCH(QString, firstAnswer);
+        Grid test;
+        const int row = TestLayout::blockRow(2);
+        test.setCell(TextColumn, row - RowsPerBlock, QStringLiteral("Aufgabe 1"));
+        test.setCell(TextColumn, row, QStringLiteral("Aufgabe 2"));
+        const QStringList cells{"falsch", "", "wahr", "falsch", "falsch"};
+        for (int i = 1; i <= 5; ++i) {
+            test.setCell(TextColumn, answerRow(row, i), QStringLiteral("Antwort 2.%1").arg(i));
+            test.setCell(ChoiceColumn, answerRow(row, i), cells.at(i - 1));
+            test.setCell(KeyColumn, answerRow(row, i), QStringLiteral("wahr"));
+        }
+        BlockView shown = readBlock(test, row, ShowStep::Forward);
+        if (endShown)
+            shown.question = endMarker();
+        shown.answers[0] = QStringLiteral("getippt");
+        for (int i = 0; i < 5; ++i)
+            shown.ticks[i] = ticks.at(i);
+
+        const Grid answers = Examinee::answersAsShown(test, blockRow, shown, textMode);
+        Grid expected = test;
+        for (int i = 1; i <= 5; ++i)
+            expected.setCell(ChoiceColumn, answerRow(row, i), choices.at(i - 1));
+        expected.setCell(TextColumn, answerRow(row, 1), firstAnswer);
+        QCOMPARE(answers.cell(TextColumn, answerRow(row, 1)), firstAnswer);
+        for (int i = 1; i <= 5; ++i)
+            QCOMPARE(answers.cell(ChoiceColumn, answerRow(row, i)), choices.at(i - 1));
+        // Nothing else of the grid moves: keys, the question, the block before.
+        QVERIFY(answers == expected);
+    }
+
     void markers_data()
     {
         QTest::addColumn<int>("column");
