@@ -54,9 +54,10 @@ TeacherApp::TeacherApp(const TeacherEnvironment &environment)
 GradeKeyWindow *TeacherApp::gradeKeyWindow() const
 {
     if (!m_gradeKeyWindow) {
-        m_gradeKeyWindow = std::make_unique<GradeKeyWindow>(environment.screenSize, *m_mainWindow, const_cast<TeacherState &>(state),
-                                                            *m_testDocument, environment.teacherCopiesFolder);
+        EvaluationRun run(const_cast<TeacherState &>(state), *m_mainWindow, *m_testDocument, environment.teacherCopiesFolder);
+        m_gradeKeyWindow = std::make_unique<GradeKeyWindow>(environment.screenSize, std::move(run));
         SingleLineFields::keepAll(m_gradeKeyWindow.get());
+        QObject::connect(m_gradeKeyWindow.get(), &GradeKeyWindow::helpRequested, m_mainWindow.get(), &MainWindow::showHelp);
     }
     return m_gradeKeyWindow.get();
 }
@@ -64,8 +65,9 @@ GradeKeyWindow *TeacherApp::gradeKeyWindow() const
 PictureWindow *TeacherApp::pictureWindow() const
 {
     if (!m_pictureWindow) {
-        m_pictureWindow = std::make_unique<PictureWindow>(environment.screenSize, *m_mainWindow);
+        m_pictureWindow = std::make_unique<PictureWindow>(environment.screenSize);
         SingleLineFields::keepAll(m_pictureWindow.get());
+        QObject::connect(m_pictureWindow.get(), &PictureWindow::helpRequested, m_mainWindow.get(), &MainWindow::showHelp);
         QObject::connect(m_pictureWindow->searchButton, &QPushButton::clicked, m_mediaAttachments.get(),
                          &MediaAttachments::loadPicture);
     }
