@@ -17,7 +17,6 @@
 #include "teacher/main/StartPictures.h"
 #include "teacher/main/TeacherApp.h"
 #include "storage/TeacherCopies.h"
-#include "teacher/main/TeacherRecovery.h"
 #include "teacher/files/TestBlocks.h"
 #include "teacher/files/TestDocument.h"
 #include "format/TestLayout.h"
@@ -465,7 +464,7 @@ void EditorView::recordQuestion()
     showQuestionNumber();
     backButton->show();
     focusAfterStep();
-    m_app.recovery()->testChanged();
+    testDocument.markEdited();
 }
 
 void EditorView::closePictureWindow()
@@ -503,6 +502,46 @@ void EditorView::showVariantBlock()
     // "Frage aufnehmen" stores it back and not the question shown before over it.
     showStoredBlock();
     focusAfterStep();
+}
+
+void EditorView::showRestoredTest(int blockRow)
+{
+    TeacherState &state = m_app.state;
+    const Grid &grid = m_app.testDocument()->testGrid;
+    projectFolderButton->show();
+    startRecordingButton->show();
+    const bool red = grid.cell(VariantColumn, VariantRow) == variantRed();
+    variantBButton->setChecked(red);
+    variantAButton->setChecked(!red);
+    singleChoiceBox->setChecked(grid.cell(SingleChoiceColumn, SingleChoiceRow) == singleChoiceMarker());
+
+    for (QWidget *w : {startRecordingButton, recordPlainButton, pictureButton, mediaButton, recordButton})
+        w->show();
+    const bool anyQuestion = TestBlocks::countQuestions(grid) > 0;
+    for (QWidget *w : {saveButton, printTestButton, printKeyButton})
+        w->setVisible(anyQuestion);
+
+    // The question the teacher was at, shown as a step back shows it.
+    const int shownRow = (blockRow - 1) % RowsPerBlock == 0 ? blockRow : 1;
+    state.blockRow = shownRow + RowsPerBlock;
+    state.questionNumber = questionOfBlockRow(shownRow) + 1;
+    stepBack();
+    backButton->setVisible(state.questionNumber > 1);
+    const bool end = questionEdit->text() == endMarker();
+    removeQuestionButton->setEnabled(!end && state.questionNumber > 1);
+    insertQuestionButton->setEnabled(!end);
+    if (end) {
+        // The block of the next question, as recording the last one left it: a step back reads
+        // its empty key cells 2 to 5 as ticked, and the next question would take those keys.
+        bool anyKey = false;
+        for (int i = 1; i <= 5; ++i) {
+            const bool key = grid.cell(KeyColumn, answerRow(shownRow, i)) == trueWord();
+            keyBoxes[i - 1]->setChecked(key);
+            choiceBoxes[i - 1]->setChecked(grid.cell(ChoiceColumn, answerRow(shownRow, i)) == trueWord());
+            anyKey = anyKey || key;
+        }
+        textAnswerBox->setEnabled(!anyKey);
+    }
 }
 
 void EditorView::stepBack()
@@ -701,7 +740,6 @@ bool EditorView::writeTest()
             // A test or a variant has been written whole: the one place every successful save ends.
             written = true;
             state.saved = true;
-            m_app.recovery()->testSaved();
         } else {
             Dialogs::instance().message(QStringLiteral("Der Test wurde NICHT gespeichert: „%1“\r%2")
                                             .arg(QDir::toNativeSeparators(chosen), saved.error));
@@ -724,7 +762,7 @@ void EditorView::saveShuffledVariant()
     showVariantBlock();
     // The test grid holds the variant now: it counts as saved once its file was written.
     state.saved = false;
-    m_app.recovery()->testChanged();
+    m_app.testDocument()->markEdited();
     writeTest();
 }
 
@@ -753,7 +791,7 @@ void EditorView::removeQuestion()
     m_app.testDocument()->removeQuestion(state.questionNumber);
     stepBack();
     recordUpToEndMarker();
-    m_app.recovery()->testChanged();
+    m_app.testDocument()->markEdited();
 }
 
 void EditorView::insertQuestion()
@@ -772,7 +810,7 @@ void EditorView::insertQuestion()
         if (state.blockRow == before)
             break;
     }
-    m_app.recovery()->testChanged();
+    m_app.testDocument()->markEdited();
 }
 
 void EditorView::stopMedia()

@@ -47,6 +47,9 @@ public:
     void saveShuffledVariant();
     // After a variant replaced the test grid: shows the variant's question at the shown number.
     void showVariantBlock();
+    // A recovery copy now in the document: its markers, its buttons, and the question of blockRow
+    // shown as a step back shows it.
+    void showRestoredTest(int blockRow);
     void removeQuestion();        // "Aufgabe löschen"
     void insertQuestion();        // "Aufgabe einfügen"
     void toggleTextAnswer();      // the box before "Die Frage soll per Text beantwortet werden …"

@@ -12,7 +12,6 @@
 #include "platform/Recorder.h"
 #include "storage/SafePath.h"
 #include "teacher/main/TeacherApp.h"
-#include "teacher/main/TeacherRecovery.h"
 #include "teacher/files/TestDocument.h"
 #include "format/TestLayout.h"
 
@@ -144,7 +143,7 @@ void MediaAttachments::unlinkPicture()
     state.chosenPictureFile.clear();
     m_app.testDocument()->testGrid.setCell(TestLayout::PictureColumn, state.blockRow, QString());
     state.saved = false;
-    m_app.recovery()->testChanged();
+    m_app.testDocument()->markEdited();
     flashAndHide(controls().removePicturePanel, QStringLiteral("Einbindung der Grafkdatei entfernt, Datei bleibt erhalten!"));
 }
 
@@ -185,7 +184,7 @@ void MediaAttachments::unlinkMedia()
     state.chosenMediaFile.clear();
     m_app.testDocument()->testGrid.setCell(TestLayout::MediaColumn, state.blockRow, QString());
     state.saved = false;
-    m_app.recovery()->testChanged();
+    m_app.testDocument()->markEdited();
     flashAndHide(controls().removeMediaPanel, QStringLiteral("Einbindung der Datei entfernt, Datei bleibt erhalten!"));
 }
 

@@ -62,6 +62,9 @@ public:
     void endProgram();            // "Ende"
     // Runs the close guard; true when the window may close (not after a "Ja" whose save failed).
     bool confirmClose();
+    // A recovery copy was taken back into the document: the editor shows it as after "MC erstellen"
+    // and a chosen folder, at the question of blockRow; the caption names testFile.
+    void showRestoredTest(const QString &testFile, int blockRow);
 
     // Controls shared by the views; objectName is the member name.
     QLabel *backgroundImage = nullptr;
@@ -70,6 +73,10 @@ public:
     QTimer *clockTimer = nullptr;
     // Hides what lies under the start picture, the folder choice and the buttons in front of others.
     CoveredControls *coveredControls = nullptr;
+
+signals:
+    // The window closes and with it the program: the teacher has decided about the changes.
+    void programEnding();
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -16,7 +16,6 @@
 #include "teacher/main/StartPictures.h"
 #include "teacher/main/TeacherApp.h"
 #include "storage/TeacherCopies.h"
-#include "teacher/main/TeacherRecovery.h"
 #include "teacher/files/TestDocument.h"
 #include "platform/WindowScaling.h"
 
@@ -210,6 +209,17 @@ void MainWindow::createProjectFolder()
     setStatusText(0, QStringLiteral("Aktueller Projektordner: ") + state.projectFolder);
 }
 
+void MainWindow::showRestoredTest(const QString &testFile, int blockRow)
+{
+    createTest();
+    folderChoicePage->hide();
+    coveredControls->update();
+    setStatusText(0, QStringLiteral("Aktueller Projektordner: ") + m_app.state.projectFolder);
+    setWindowTitle(QStringLiteral("Ankrix - Lehrkraft Modul - ")
+                   + (testFile.isEmpty() ? QStringLiteral("(wiederhergestellt)") : QDir::toNativeSeparators(testFile)));
+    m_editorView->showRestoredTest(blockRow);
+}
+
 void MainWindow::hideFolderChoice()
 {
     folderChoicePage->hide();
@@ -302,7 +312,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
     }
     m_closing = true;
     event->accept();
-    m_app.recovery()->programEnds();
+    emit programEnding();
     // Closing the main window ends the program, whatever other windows are open.
     QTimer::singleShot(0, qApp, &QCoreApplication::quit);
 }

@@ -46,7 +46,9 @@ TeacherApp::TeacherApp(const TeacherEnvironment &environment)
                      [](const QString &message) { Dialogs::instance().message(message); });
     m_sheetPrinter = std::make_unique<SheetPrinter>(*m_testDocument, state);
     m_mediaAttachments = std::make_unique<MediaAttachments>(*this);
-    m_recovery = std::make_unique<TeacherRecovery>(state, *m_mainWindow, *m_testDocument, environment.recoveryFolder);
+    m_recovery = std::make_unique<TeacherRecovery>(state, *m_testDocument, environment.recoveryFolder);
+    QObject::connect(m_recovery.get(), &TeacherRecovery::restored, m_mainWindow.get(), &MainWindow::showRestoredTest);
+    QObject::connect(m_mainWindow.get(), &MainWindow::programEnding, m_recovery.get(), &TeacherRecovery::programEnds);
     // A cell holds one line: what the teacher pastes into any field is made one line at once.
     SingleLineFields::keepAll(m_mainWindow.get());
 }
