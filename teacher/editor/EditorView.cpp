@@ -6,16 +6,17 @@
 #include "format/Cp1252.h"
 #include "platform/DesignLayout.h"
 #include "platform/Dialogs.h"
-#include "teacher/main/MainWindow.h"
 #include "platform/Media.h"
 #include "teacher/editor/PictureWindow.h"
+#include "teacher/editor/PictureWindowAccess.h"
 #include "teacher/main/ProjectFolder.h"
 #include "storage/SafePath.h"
 #include "storage/SaveFile.h"
 #include "teacher/editor/SheetPrinter.h"
 #include "platform/Shell.h"
 #include "teacher/main/StartPictures.h"
-#include "teacher/main/TeacherApp.h"
+#include "teacher/main/TeacherEnvironment.h"
+#include "teacher/main/TeacherState.h"
 #include "storage/TeacherCopies.h"
 #include "teacher/files/TestBlocks.h"
 #include "teacher/files/TestDocument.h"
@@ -122,9 +123,14 @@ const QStringList &choiceModelNoteLines()
 
 } // namespace
 
-EditorView::EditorView(MainWindow &window, TeacherApp &app)
+EditorView::EditorView(QWidget &window, TeacherState &state, const TeacherEnvironment &environment, TestDocument &document,
+                       SheetPrinter &printer, PictureWindowAccess &pictures)
     : m_window(window)
-    , m_app(app)
+    , m_state(state)
+    , m_environment(environment)
+    , m_document(document)
+    , m_printer(printer)
+    , m_pictures(pictures)
 {
     questionCaption = label(&window, "questionCaption", QStringLiteral("  Frage, Rechenaufgabe, Vokabel oder Satzfragment: "), 80, 8, 24);
     questionNumberLabel = label(&window, "questionNumberLabel", QStringLiteral("1"), 24, 48, 24);
@@ -176,7 +182,7 @@ EditorView::EditorView(MainWindow &window, TeacherApp &app)
 
 void EditorView::createButtons()
 {
-    MainWindow *window = &m_window;
+    QWidget *window = &m_window;
     choiceModelNote = new QPlainTextEdit(window);
     choiceModelNote->setFont(pixelFont(16));
     choiceModelNote->setPlainText(choiceModelNoteLines().join(QLatin1Char('\n')));
@@ -253,8 +259,8 @@ void EditorView::createButtons()
     QObject::connect(insertQuestionButton, &QPushButton::clicked, window, [this] { insertQuestion(); });
     QObject::connect(playAgainButton, &QPushButton::clicked, window, [this] { playAgain(); });
     QObject::connect(stopMediaButton, &QPushButton::clicked, window, [this] { stopMedia(); });
-    QObject::connect(printTestButton, &QPushButton::clicked, window, [this] { m_app.sheetPrinter()->print(PrintSheet::Kind::Test); });
-    QObject::connect(printKeyButton, &QPushButton::clicked, window, [this] { m_app.sheetPrinter()->print(PrintSheet::Kind::Solution); });
+    QObject::connect(printTestButton, &QPushButton::clicked, window, [this] { m_printer.print(PrintSheet::Kind::Test); });
+    QObject::connect(printKeyButton, &QPushButton::clicked, window, [this] { m_printer.print(PrintSheet::Kind::Solution); });
 }
 
 void EditorView::createVariantChoice()
@@ -290,8 +296,8 @@ void EditorView::updateTickEnabling()
 
 void EditorView::presentPictureAndMedia()
 {
-    TeacherState &state = m_app.state;
-    const Grid &grid = m_app.testDocument()->testGrid;
+    TeacherState &state = m_state;
+    const Grid &grid = m_document.testGrid;
     const int r = state.blockRow;
 
     const QString picture = grid.cell(PictureColumn, r);
@@ -301,7 +307,7 @@ void EditorView::presentPictureAndMedia()
         if (!path.isEmpty()) {
             removePicturePanel->show();
             removePicturePanel->raise();
-            m_app.pictureWindow()->showPicture(path);
+            m_pictures.pictureWindow().showPicture(path);
         } else {
             Dialogs::instance().message(PictureMissing);
         }
@@ -328,8 +334,8 @@ void EditorView::presentPictureAndMedia()
 
 void EditorView::showBlockForward()
 {
-    const TeacherState &state = m_app.state;
-    Grid &grid = m_app.testDocument()->testGrid;
+    const TeacherState &state = m_state;
+    Grid &grid = m_document.testGrid;
     const int r = state.blockRow;
 
     if (grid.cell(TextColumn, r).isEmpty() && grid.cell(TextColumn, r + RowsPerBlock).isEmpty()) {
@@ -353,8 +359,8 @@ void EditorView::showBlockForward()
 
 void EditorView::showBlockAsStored()
 {
-    const Grid &grid = m_app.testDocument()->testGrid;
-    const int r = m_app.state.blockRow;
+    const Grid &grid = m_document.testGrid;
+    const int r = m_state.blockRow;
     questionEdit->setText(grid.cell(TextColumn, r));
     for (int i = 1; i <= 5; ++i) {
         answerEdits[i - 1]->setText(grid.cell(TextColumn, answerRow(r, i)));
@@ -368,7 +374,7 @@ void EditorView::showBlockAsStored()
 
 void EditorView::showQuestionNumber()
 {
-    const QString number = QString::number(m_app.state.questionNumber);
+    const QString number = QString::number(m_state.questionNumber);
     questionNumberLabel->setText(number);
     questionNumberLabel->adjustSize();
     // The field's name follows the step, so a screen reader says which question it now reads.
@@ -377,8 +383,8 @@ void EditorView::showQuestionNumber()
 
 void EditorView::focusAfterStep()
 {
-    const Grid &grid = m_app.testDocument()->testGrid;
-    if (!grid.cell(MediaColumn, m_app.state.blockRow).isEmpty())
+    const Grid &grid = m_document.testGrid;
+    if (!grid.cell(MediaColumn, m_state.blockRow).isEmpty())
         mediaPlayer->raise();
     // Every step leaves the keys in the question field, whatever the question carries: a picture
     // shows in its window without taking them, and no button waits for a stray Space.
@@ -392,8 +398,8 @@ void EditorView::recordQuestion()
 {
     if (questionEdit->text() == endMarker())
         return;
-    TeacherState &state = m_app.state;
-    TestDocument &testDocument = *m_app.testDocument();
+    TeacherState &state = m_state;
+    TestDocument &testDocument = m_document;
     Grid &grid = testDocument.testGrid;
 
     // A test file holds Windows-1252 only: a character without a byte there is refused
@@ -470,7 +476,7 @@ void EditorView::recordQuestion()
 void EditorView::closePictureWindow()
 {
     // A picture window not made yet has nothing to clear or close.
-    if (PictureWindow *picture = m_app.pictureWindowIfMade()) {
+    if (PictureWindow *picture = m_pictures.pictureWindowIfMade()) {
         picture->clearPicture();
         picture->closePicker();
     }
@@ -478,20 +484,20 @@ void EditorView::closePictureWindow()
 
 void EditorView::showStoredBlock()
 {
-    const Grid &grid = m_app.testDocument()->testGrid;
+    const Grid &grid = m_document.testGrid;
     removePicturePanel->hide();
     removeMediaPanel->hide();
     closePictureWindow();
     Media::instance().close();
-    textAnswerBox->setChecked(!grid.cell(PictureColumn, textMarkerRow(m_app.state.blockRow)).isEmpty());
+    textAnswerBox->setChecked(!grid.cell(PictureColumn, textMarkerRow(m_state.blockRow)).isEmpty());
     presentPictureAndMedia();
     showBlockAsStored();
 }
 
 void EditorView::showVariantBlock()
 {
-    Grid &grid = m_app.testDocument()->testGrid;
-    const int r = m_app.state.blockRow;
+    Grid &grid = m_document.testGrid;
+    const int r = m_state.blockRow;
     if (grid.cell(TextColumn, r) == endMarker()) {
         // The variant ends at the same row: what the teacher is typing into the end-marker block
         // stays, and so does its text marker, which the variant's empty rows have cleared.
@@ -506,8 +512,8 @@ void EditorView::showVariantBlock()
 
 void EditorView::showRestoredTest(int blockRow)
 {
-    TeacherState &state = m_app.state;
-    const Grid &grid = m_app.testDocument()->testGrid;
+    TeacherState &state = m_state;
+    const Grid &grid = m_document.testGrid;
     projectFolderButton->show();
     startRecordingButton->show();
     const bool red = grid.cell(VariantColumn, VariantRow) == variantRed();
@@ -546,7 +552,7 @@ void EditorView::showRestoredTest(int blockRow)
 
 void EditorView::stepBack()
 {
-    TeacherState &state = m_app.state;
+    TeacherState &state = m_state;
     if (state.blockRow > 5)
         state.blockRow -= RowsPerBlock;
     showStoredBlock();
@@ -565,8 +571,8 @@ void EditorView::stepBack()
 
 void EditorView::openTestIntoEditor(const QString &file)
 {
-    TeacherState &state = m_app.state;
-    if (PictureWindow *picture = m_app.pictureWindowIfMade())
+    TeacherState &state = m_state;
+    if (PictureWindow *picture = m_pictures.pictureWindowIfMade())
         picture->clearPicture();
     openTest(file);
     state.blockRow = 1;
@@ -581,9 +587,9 @@ void EditorView::openTestIntoEditor(const QString &file)
 
 void EditorView::showTakenTest()
 {
-    TeacherState &state = m_app.state;
-    const TestDocument &document = *m_app.testDocument();
-    if (PictureWindow *picture = m_app.pictureWindowIfMade())
+    TeacherState &state = m_state;
+    const TestDocument &document = m_document;
+    if (PictureWindow *picture = m_pictures.pictureWindowIfMade())
         picture->clearPicture();
     state.blockRow = 1;
     const bool red = document.isVariantB();
@@ -605,8 +611,8 @@ void EditorView::showTakenTest()
 
 void EditorView::toggleTextAnswer()
 {
-    Grid &grid = m_app.testDocument()->testGrid;
-    const int row = textMarkerRow(m_app.state.blockRow);
+    Grid &grid = m_document.testGrid;
+    const int row = textMarkerRow(m_state.blockRow);
     const bool text = textAnswerBox->isChecked();
     grid.setCell(PictureColumn, row, text ? textMarker() : QString());
     for (QCheckBox *key : keyBoxes) {
@@ -633,8 +639,8 @@ void EditorView::toggleSingleChoice() {}
 
 bool EditorView::openTest(const QString &file)
 {
-    TeacherState &state = m_app.state;
-    TestDocument &document = *m_app.testDocument();
+    TeacherState &state = m_state;
+    TestDocument &document = m_document;
     state.currentFolder = state.projectFolder;
 
     FileDialogRequest request;
@@ -644,7 +650,7 @@ bool EditorView::openTest(const QString &file)
     request.defaultExtension = QStringLiteral(".test");
     request.filter = QStringLiteral(".test| *.test");
     // A teacher whose stick is lost finds the test among the copies.
-    const TeacherCopies copies(m_app.environment.teacherCopiesFolder);
+    const TeacherCopies copies(m_environment.teacherCopiesFolder);
     if (!copies.folder().isEmpty() && QFileInfo(copies.folder()).isDir())
         request.places << copies.folder();
     const QStringList chosen = file.isEmpty() ? Dialogs::instance().openFiles(request) : QStringList{file};
@@ -681,11 +687,11 @@ bool EditorView::openTest(const QString &file)
         return true;
     state.currentFolder = folderPart(document.openDialogFileName);
     state.projectFolder = state.currentFolder + QDir::separator();
-    state.examineeTarget = state.currentFolder + QDir::separator() + TeacherApp::examineeProgramName();
+    state.examineeTarget = state.currentFolder + QDir::separator() + ProjectFolder::examineeProgramName();
     // Pupils never take a test from the copies: no examinee program goes there.
     if (copies.contains(document.openDialogFileName))
         return true;
-    const QString source = m_app.environment.programFolder + TeacherApp::examineeProgramName();
+    const QString source = m_environment.programFolder + ProjectFolder::examineeProgramName();
     QString error;
     const ProjectFolder::CopyResult copied = ProjectFolder::copyExamineeProgram(source, state.examineeTarget, &error);
     if (copied == ProjectFolder::CopyResult::SourceMissing)
@@ -699,7 +705,7 @@ bool EditorView::saveTest()
 {
     // The shown tick boxes stay as they are: saving does not change the grid, so recording the
     // shown question afterwards keeps its key.
-    Grid &grid = m_app.testDocument()->testGrid;
+    Grid &grid = m_document.testGrid;
     grid.setCell(SingleChoiceColumn, SingleChoiceRow, singleChoiceBox->isChecked() ? singleChoiceMarker() : QString());
     // The save sets the saved flag once a file was written; a cancelled or failed save leaves
     // the changes to be asked about at closing.
@@ -708,8 +714,8 @@ bool EditorView::saveTest()
 
 bool EditorView::writeTest()
 {
-    TeacherState &state = m_app.state;
-    TestDocument &document = *m_app.testDocument();
+    TeacherState &state = m_state;
+    TestDocument &document = m_document;
     state.currentFolder = state.projectFolder;
 
     FileDialogRequest request;
@@ -725,7 +731,7 @@ bool EditorView::writeTest()
     if (!chosen.isEmpty())
         document.saveDialogFileName = chosen;
     // The copies stay as they were saved: nothing is saved into their folder.
-    const QString copiesFolder = m_app.environment.teacherCopiesFolder;
+    const QString copiesFolder = m_environment.teacherCopiesFolder;
     const bool intoCopies = !chosen.isEmpty() && TeacherCopies(copiesFolder).contains(chosen);
     if (intoCopies)
         Dialogs::instance().message(CopiesFolderRefusal.arg(QDir::toNativeSeparators(chosen)));
@@ -756,13 +762,13 @@ bool EditorView::writeTest()
 
 void EditorView::saveShuffledVariant()
 {
-    TeacherState &state = m_app.state;
-    m_app.testDocument()->makeShuffledVariant(singleChoiceBox->isChecked());
+    TeacherState &state = m_state;
+    m_document.makeShuffledVariant(singleChoiceBox->isChecked());
     state.currentFolder = state.projectFolder;
     showVariantBlock();
     // The test grid holds the variant now: it counts as saved once its file was written.
     state.saved = false;
-    m_app.testDocument()->markEdited();
+    m_document.markEdited();
     writeTest();
 }
 
@@ -771,8 +777,8 @@ void EditorView::recordUpToEndMarker()
     // Presses "Frage aufnehmen" until the end-marker block is shown. Every question on the way is
     // stored with its new number. Ends also at the grid's last row and when a step does not move
     // on, so a test without an end marker cannot hang the program.
-    const TeacherState &state = m_app.state;
-    const Grid &grid = m_app.testDocument()->testGrid;
+    const TeacherState &state = m_state;
+    const Grid &grid = m_document.testGrid;
     while (questionEdit->text() != endMarker() && state.blockRow + RowsPerBlock < grid.rowCount()) {
         const int before = state.blockRow;
         recordQuestion();
@@ -783,22 +789,22 @@ void EditorView::recordUpToEndMarker()
 
 void EditorView::removeQuestion()
 {
-    const TeacherState &state = m_app.state;
+    const TeacherState &state = m_state;
     if (state.blockRow < 5) {
         Dialogs::instance().message(FirstQuestionRefusal);
         return;
     }
-    m_app.testDocument()->removeQuestion(state.questionNumber);
+    m_document.removeQuestion(state.questionNumber);
     stepBack();
     recordUpToEndMarker();
-    m_app.testDocument()->markEdited();
+    m_document.markEdited();
 }
 
 void EditorView::insertQuestion()
 {
-    const TeacherState &state = m_app.state;
+    const TeacherState &state = m_state;
     const int newBlockRow = state.blockRow + RowsPerBlock;
-    const DocumentResult inserted = m_app.testDocument()->insertQuestionAfter(state.questionNumber);
+    const DocumentResult inserted = m_document.insertQuestionAfter(state.questionNumber);
     if (!inserted) {
         Dialogs::instance().message(inserted.error);
         return;
@@ -810,7 +816,7 @@ void EditorView::insertQuestion()
         if (state.blockRow == before)
             break;
     }
-    m_app.testDocument()->markEdited();
+    m_document.markEdited();
 }
 
 void EditorView::stopMedia()
@@ -835,5 +841,5 @@ void EditorView::toggleChoiceModelNote()
 
 void EditorView::showProjectFolder()
 {
-    Shell::instance().showFolder(m_app.state.projectFolder);
+    Shell::instance().showFolder(m_state.projectFolder);
 }
