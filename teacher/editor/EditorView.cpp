@@ -6,18 +6,18 @@
 #include "format/Cp1252.h"
 #include "platform/DesignLayout.h"
 #include "platform/Dialogs.h"
-#include "teacher/main/MainWindow.h"
 #include "platform/Media.h"
 #include "teacher/editor/PictureWindow.h"
+#include "teacher/editor/PictureWindowAccess.h"
 #include "teacher/main/ProjectFolder.h"
 #include "storage/SafePath.h"
 #include "storage/SaveFile.h"
 #include "teacher/editor/SheetPrinter.h"
 #include "platform/Shell.h"
 #include "teacher/main/StartPictures.h"
-#include "teacher/main/TeacherApp.h"
+#include "teacher/main/TeacherEnvironment.h"
+#include "teacher/main/TeacherState.h"
 #include "storage/TeacherCopies.h"
-#include "teacher/main/TeacherRecovery.h"
 #include "teacher/files/TestBlocks.h"
 #include "teacher/files/TestDocument.h"
 #include "format/TestLayout.h"
@@ -123,9 +123,14 @@ const QStringList &choiceModelNoteLines()
 
 } // namespace
 
-EditorView::EditorView(MainWindow &window, TeacherApp &app)
+EditorView::EditorView(QWidget &window, TeacherState &state, const TeacherEnvironment &environment, TestDocument &document,
+                       SheetPrinter &printer, PictureWindowAccess &pictures)
     : m_window(window)
-    , m_app(app)
+    , m_state(state)
+    , m_environment(environment)
+    , m_document(document)
+    , m_printer(printer)
+    , m_pictures(pictures)
 {
     questionCaption = label(&window, "questionCaption", QStringLiteral("  Frage, Rechenaufgabe, Vokabel oder Satzfragment: "), 80, 8, 24);
     questionNumberLabel = label(&window, "questionNumberLabel", QStringLiteral("1"), 24, 48, 24);
@@ -177,7 +182,7 @@ EditorView::EditorView(MainWindow &window, TeacherApp &app)
 
 void EditorView::createButtons()
 {
-    MainWindow *window = &m_window;
+    QWidget *window = &m_window;
     choiceModelNote = new QPlainTextEdit(window);
     choiceModelNote->setFont(pixelFont(16));
     choiceModelNote->setPlainText(choiceModelNoteLines().join(QLatin1Char('\n')));
@@ -254,8 +259,8 @@ void EditorView::createButtons()
     QObject::connect(insertQuestionButton, &QPushButton::clicked, window, [this] { insertQuestion(); });
     QObject::connect(playAgainButton, &QPushButton::clicked, window, [this] { playAgain(); });
     QObject::connect(stopMediaButton, &QPushButton::clicked, window, [this] { stopMedia(); });
-    QObject::connect(printTestButton, &QPushButton::clicked, window, [this] { m_app.sheetPrinter()->print(PrintSheet::Kind::Test); });
-    QObject::connect(printKeyButton, &QPushButton::clicked, window, [this] { m_app.sheetPrinter()->print(PrintSheet::Kind::Solution); });
+    QObject::connect(printTestButton, &QPushButton::clicked, window, [this] { m_printer.print(PrintSheet::Kind::Test); });
+    QObject::connect(printKeyButton, &QPushButton::clicked, window, [this] { m_printer.print(PrintSheet::Kind::Solution); });
 }
 
 void EditorView::createVariantChoice()
@@ -291,8 +296,8 @@ void EditorView::updateTickEnabling()
 
 void EditorView::presentPictureAndMedia()
 {
-    TeacherState &state = m_app.state;
-    const Grid &grid = m_app.testDocument()->testGrid;
+    TeacherState &state = m_state;
+    const Grid &grid = m_document.testGrid;
     const int r = state.blockRow;
 
     const QString picture = grid.cell(PictureColumn, r);
@@ -302,7 +307,7 @@ void EditorView::presentPictureAndMedia()
         if (!path.isEmpty()) {
             removePicturePanel->show();
             removePicturePanel->raise();
-            m_app.pictureWindow()->showPicture(path);
+            m_pictures.pictureWindow().showPicture(path);
         } else {
             Dialogs::instance().message(PictureMissing);
         }
@@ -329,8 +334,8 @@ void EditorView::presentPictureAndMedia()
 
 void EditorView::showBlockForward()
 {
-    const TeacherState &state = m_app.state;
-    Grid &grid = m_app.testDocument()->testGrid;
+    const TeacherState &state = m_state;
+    Grid &grid = m_document.testGrid;
     const int r = state.blockRow;
 
     if (grid.cell(TextColumn, r).isEmpty() && grid.cell(TextColumn, r + RowsPerBlock).isEmpty()) {
@@ -354,8 +359,8 @@ void EditorView::showBlockForward()
 
 void EditorView::showBlockAsStored()
 {
-    const Grid &grid = m_app.testDocument()->testGrid;
-    const int r = m_app.state.blockRow;
+    const Grid &grid = m_document.testGrid;
+    const int r = m_state.blockRow;
     questionEdit->setText(grid.cell(TextColumn, r));
     for (int i = 1; i <= 5; ++i) {
         answerEdits[i - 1]->setText(grid.cell(TextColumn, answerRow(r, i)));
@@ -369,7 +374,7 @@ void EditorView::showBlockAsStored()
 
 void EditorView::showQuestionNumber()
 {
-    const QString number = QString::number(m_app.state.questionNumber);
+    const QString number = QString::number(m_state.questionNumber);
     questionNumberLabel->setText(number);
     questionNumberLabel->adjustSize();
     // The field's name follows the step, so a screen reader says which question it now reads.
@@ -378,8 +383,8 @@ void EditorView::showQuestionNumber()
 
 void EditorView::focusAfterStep()
 {
-    const Grid &grid = m_app.testDocument()->testGrid;
-    if (!grid.cell(MediaColumn, m_app.state.blockRow).isEmpty())
+    const Grid &grid = m_document.testGrid;
+    if (!grid.cell(MediaColumn, m_state.blockRow).isEmpty())
         mediaPlayer->raise();
     // Every step leaves the keys in the question field, whatever the question carries: a picture
     // shows in its window without taking them, and no button waits for a stray Space.
@@ -393,8 +398,8 @@ void EditorView::recordQuestion()
 {
     if (questionEdit->text() == endMarker())
         return;
-    TeacherState &state = m_app.state;
-    TestDocument &testDocument = *m_app.testDocument();
+    TeacherState &state = m_state;
+    TestDocument &testDocument = m_document;
     Grid &grid = testDocument.testGrid;
 
     // A test file holds Windows-1252 only: a character without a byte there is refused
@@ -465,13 +470,13 @@ void EditorView::recordQuestion()
     showQuestionNumber();
     backButton->show();
     focusAfterStep();
-    m_app.recovery()->testChanged();
+    testDocument.markEdited();
 }
 
 void EditorView::closePictureWindow()
 {
     // A picture window not made yet has nothing to clear or close.
-    if (PictureWindow *picture = m_app.pictureWindowIfMade()) {
+    if (PictureWindow *picture = m_pictures.pictureWindowIfMade()) {
         picture->clearPicture();
         picture->closePicker();
     }
@@ -479,20 +484,20 @@ void EditorView::closePictureWindow()
 
 void EditorView::showStoredBlock()
 {
-    const Grid &grid = m_app.testDocument()->testGrid;
+    const Grid &grid = m_document.testGrid;
     removePicturePanel->hide();
     removeMediaPanel->hide();
     closePictureWindow();
     Media::instance().close();
-    textAnswerBox->setChecked(!grid.cell(PictureColumn, textMarkerRow(m_app.state.blockRow)).isEmpty());
+    textAnswerBox->setChecked(!grid.cell(PictureColumn, textMarkerRow(m_state.blockRow)).isEmpty());
     presentPictureAndMedia();
     showBlockAsStored();
 }
 
 void EditorView::showVariantBlock()
 {
-    Grid &grid = m_app.testDocument()->testGrid;
-    const int r = m_app.state.blockRow;
+    Grid &grid = m_document.testGrid;
+    const int r = m_state.blockRow;
     if (grid.cell(TextColumn, r) == endMarker()) {
         // The variant ends at the same row: what the teacher is typing into the end-marker block
         // stays, and so does its text marker, which the variant's empty rows have cleared.
@@ -505,9 +510,49 @@ void EditorView::showVariantBlock()
     focusAfterStep();
 }
 
+void EditorView::showRestoredTest(int blockRow)
+{
+    TeacherState &state = m_state;
+    const Grid &grid = m_document.testGrid;
+    projectFolderButton->show();
+    startRecordingButton->show();
+    const bool red = grid.cell(VariantColumn, VariantRow) == variantRed();
+    variantBButton->setChecked(red);
+    variantAButton->setChecked(!red);
+    singleChoiceBox->setChecked(grid.cell(SingleChoiceColumn, SingleChoiceRow) == singleChoiceMarker());
+
+    for (QWidget *w : {startRecordingButton, recordPlainButton, pictureButton, mediaButton, recordButton})
+        w->show();
+    const bool anyQuestion = TestBlocks::countQuestions(grid) > 0;
+    for (QWidget *w : {saveButton, printTestButton, printKeyButton})
+        w->setVisible(anyQuestion);
+
+    // The question the teacher was at, shown as a step back shows it.
+    const int shownRow = (blockRow - 1) % RowsPerBlock == 0 ? blockRow : 1;
+    state.blockRow = shownRow + RowsPerBlock;
+    state.questionNumber = questionOfBlockRow(shownRow) + 1;
+    stepBack();
+    backButton->setVisible(state.questionNumber > 1);
+    const bool end = questionEdit->text() == endMarker();
+    removeQuestionButton->setEnabled(!end && state.questionNumber > 1);
+    insertQuestionButton->setEnabled(!end);
+    if (end) {
+        // The block of the next question, as recording the last one left it: a step back reads
+        // its empty key cells 2 to 5 as ticked, and the next question would take those keys.
+        bool anyKey = false;
+        for (int i = 1; i <= 5; ++i) {
+            const bool key = grid.cell(KeyColumn, answerRow(shownRow, i)) == trueWord();
+            keyBoxes[i - 1]->setChecked(key);
+            choiceBoxes[i - 1]->setChecked(grid.cell(ChoiceColumn, answerRow(shownRow, i)) == trueWord());
+            anyKey = anyKey || key;
+        }
+        textAnswerBox->setEnabled(!anyKey);
+    }
+}
+
 void EditorView::stepBack()
 {
-    TeacherState &state = m_app.state;
+    TeacherState &state = m_state;
     if (state.blockRow > 5)
         state.blockRow -= RowsPerBlock;
     showStoredBlock();
@@ -526,8 +571,8 @@ void EditorView::stepBack()
 
 void EditorView::openTestIntoEditor(const QString &file)
 {
-    TeacherState &state = m_app.state;
-    if (PictureWindow *picture = m_app.pictureWindowIfMade())
+    TeacherState &state = m_state;
+    if (PictureWindow *picture = m_pictures.pictureWindowIfMade())
         picture->clearPicture();
     openTest(file);
     state.blockRow = 1;
@@ -542,9 +587,9 @@ void EditorView::openTestIntoEditor(const QString &file)
 
 void EditorView::showTakenTest()
 {
-    TeacherState &state = m_app.state;
-    const TestDocument &document = *m_app.testDocument();
-    if (PictureWindow *picture = m_app.pictureWindowIfMade())
+    TeacherState &state = m_state;
+    const TestDocument &document = m_document;
+    if (PictureWindow *picture = m_pictures.pictureWindowIfMade())
         picture->clearPicture();
     state.blockRow = 1;
     const bool red = document.isVariantB();
@@ -566,8 +611,8 @@ void EditorView::showTakenTest()
 
 void EditorView::toggleTextAnswer()
 {
-    Grid &grid = m_app.testDocument()->testGrid;
-    const int row = textMarkerRow(m_app.state.blockRow);
+    Grid &grid = m_document.testGrid;
+    const int row = textMarkerRow(m_state.blockRow);
     const bool text = textAnswerBox->isChecked();
     grid.setCell(PictureColumn, row, text ? textMarker() : QString());
     for (QCheckBox *key : keyBoxes) {
@@ -594,8 +639,8 @@ void EditorView::toggleSingleChoice() {}
 
 bool EditorView::openTest(const QString &file)
 {
-    TeacherState &state = m_app.state;
-    TestDocument &document = *m_app.testDocument();
+    TeacherState &state = m_state;
+    TestDocument &document = m_document;
     state.currentFolder = state.projectFolder;
 
     FileDialogRequest request;
@@ -605,7 +650,7 @@ bool EditorView::openTest(const QString &file)
     request.defaultExtension = QStringLiteral(".test");
     request.filter = QStringLiteral(".test| *.test");
     // A teacher whose stick is lost finds the test among the copies.
-    const TeacherCopies copies(m_app.environment.teacherCopiesFolder);
+    const TeacherCopies copies(m_environment.teacherCopiesFolder);
     if (!copies.folder().isEmpty() && QFileInfo(copies.folder()).isDir())
         request.places << copies.folder();
     const QStringList chosen = file.isEmpty() ? Dialogs::instance().openFiles(request) : QStringList{file};
@@ -642,11 +687,11 @@ bool EditorView::openTest(const QString &file)
         return true;
     state.currentFolder = folderPart(document.openDialogFileName);
     state.projectFolder = state.currentFolder + QDir::separator();
-    state.examineeTarget = state.currentFolder + QDir::separator() + TeacherApp::examineeProgramName();
+    state.examineeTarget = state.currentFolder + QDir::separator() + ProjectFolder::examineeProgramName();
     // Pupils never take a test from the copies: no examinee program goes there.
     if (copies.contains(document.openDialogFileName))
         return true;
-    const QString source = m_app.environment.programFolder + TeacherApp::examineeProgramName();
+    const QString source = m_environment.programFolder + ProjectFolder::examineeProgramName();
     QString error;
     const ProjectFolder::CopyResult copied = ProjectFolder::copyExamineeProgram(source, state.examineeTarget, &error);
     if (copied == ProjectFolder::CopyResult::SourceMissing)
@@ -660,7 +705,7 @@ bool EditorView::saveTest()
 {
     // The shown tick boxes stay as they are: saving does not change the grid, so recording the
     // shown question afterwards keeps its key.
-    Grid &grid = m_app.testDocument()->testGrid;
+    Grid &grid = m_document.testGrid;
     grid.setCell(SingleChoiceColumn, SingleChoiceRow, singleChoiceBox->isChecked() ? singleChoiceMarker() : QString());
     // The save sets the saved flag once a file was written; a cancelled or failed save leaves
     // the changes to be asked about at closing.
@@ -669,8 +714,8 @@ bool EditorView::saveTest()
 
 bool EditorView::writeTest()
 {
-    TeacherState &state = m_app.state;
-    TestDocument &document = *m_app.testDocument();
+    TeacherState &state = m_state;
+    TestDocument &document = m_document;
     state.currentFolder = state.projectFolder;
 
     FileDialogRequest request;
@@ -686,7 +731,7 @@ bool EditorView::writeTest()
     if (!chosen.isEmpty())
         document.saveDialogFileName = chosen;
     // The copies stay as they were saved: nothing is saved into their folder.
-    const QString copiesFolder = m_app.environment.teacherCopiesFolder;
+    const QString copiesFolder = m_environment.teacherCopiesFolder;
     const bool intoCopies = !chosen.isEmpty() && TeacherCopies(copiesFolder).contains(chosen);
     if (intoCopies)
         Dialogs::instance().message(CopiesFolderRefusal.arg(QDir::toNativeSeparators(chosen)));
@@ -701,7 +746,6 @@ bool EditorView::writeTest()
             // A test or a variant has been written whole: the one place every successful save ends.
             written = true;
             state.saved = true;
-            m_app.recovery()->testSaved();
         } else {
             Dialogs::instance().message(QStringLiteral("Der Test wurde NICHT gespeichert: „%1“\r%2")
                                             .arg(QDir::toNativeSeparators(chosen), saved.error));
@@ -718,13 +762,13 @@ bool EditorView::writeTest()
 
 void EditorView::saveShuffledVariant()
 {
-    TeacherState &state = m_app.state;
-    m_app.testDocument()->makeShuffledVariant(singleChoiceBox->isChecked());
+    TeacherState &state = m_state;
+    m_document.makeShuffledVariant(singleChoiceBox->isChecked());
     state.currentFolder = state.projectFolder;
     showVariantBlock();
     // The test grid holds the variant now: it counts as saved once its file was written.
     state.saved = false;
-    m_app.recovery()->testChanged();
+    m_document.markEdited();
     writeTest();
 }
 
@@ -733,8 +777,8 @@ void EditorView::recordUpToEndMarker()
     // Presses "Frage aufnehmen" until the end-marker block is shown. Every question on the way is
     // stored with its new number. Ends also at the grid's last row and when a step does not move
     // on, so a test without an end marker cannot hang the program.
-    const TeacherState &state = m_app.state;
-    const Grid &grid = m_app.testDocument()->testGrid;
+    const TeacherState &state = m_state;
+    const Grid &grid = m_document.testGrid;
     while (questionEdit->text() != endMarker() && state.blockRow + RowsPerBlock < grid.rowCount()) {
         const int before = state.blockRow;
         recordQuestion();
@@ -745,22 +789,22 @@ void EditorView::recordUpToEndMarker()
 
 void EditorView::removeQuestion()
 {
-    const TeacherState &state = m_app.state;
+    const TeacherState &state = m_state;
     if (state.blockRow < 5) {
         Dialogs::instance().message(FirstQuestionRefusal);
         return;
     }
-    m_app.testDocument()->removeQuestion(state.questionNumber);
+    m_document.removeQuestion(state.questionNumber);
     stepBack();
     recordUpToEndMarker();
-    m_app.recovery()->testChanged();
+    m_document.markEdited();
 }
 
 void EditorView::insertQuestion()
 {
-    const TeacherState &state = m_app.state;
+    const TeacherState &state = m_state;
     const int newBlockRow = state.blockRow + RowsPerBlock;
-    const DocumentResult inserted = m_app.testDocument()->insertQuestionAfter(state.questionNumber);
+    const DocumentResult inserted = m_document.insertQuestionAfter(state.questionNumber);
     if (!inserted) {
         Dialogs::instance().message(inserted.error);
         return;
@@ -772,7 +816,7 @@ void EditorView::insertQuestion()
         if (state.blockRow == before)
             break;
     }
-    m_app.recovery()->testChanged();
+    m_document.markEdited();
 }
 
 void EditorView::stopMedia()
@@ -797,5 +841,5 @@ void EditorView::toggleChoiceModelNote()
 
 void EditorView::showProjectFolder()
 {
-    Shell::instance().showFolder(m_app.state.projectFolder);
+    Shell::instance().showFolder(m_state.projectFolder);
 }

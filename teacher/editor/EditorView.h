@@ -5,7 +5,7 @@
 #include <QString>
 
 class ClickPanel;
-class MainWindow;
+class PictureWindowAccess;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -13,16 +13,24 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QWidget;
-class TeacherApp;
+class SheetPrinter;
+class TestDocument;
+struct TeacherEnvironment;
+struct TeacherState;
 
 // The view's controls stand in the main window itself, around the start page's and between them and
 // the evaluation view's, so the window keeps one stacking and tab order over all its views; the view
 // owns their handlers. It is built in three steps so that every control keeps its place in that order.
+// The view edits the test in its document, at the place the state holds; the recovery copy follows the
+// document.
 class EditorView
 {
 public:
-    // The question area, which the start page's picture panel covers at start.
-    EditorView(MainWindow &window, TeacherApp &app);
+    // The question area in window, which the start page's picture panel covers at start. The
+    // environment names the program's folder and the teacher's copies; printer prints the sheets;
+    // a question's picture shows in the picture window.
+    EditorView(QWidget &window, TeacherState &state, const TeacherEnvironment &environment, TestDocument &document,
+               SheetPrinter &printer, PictureWindowAccess &pictures);
     // The choice-model note, the media player and the editor's buttons, in front of the start page.
     void createButtons();
     // The variant choice, after the evaluation view's controls.
@@ -47,6 +55,9 @@ public:
     void saveShuffledVariant();
     // After a variant replaced the test grid: shows the variant's question at the shown number.
     void showVariantBlock();
+    // A recovery copy now in the document: its markers, its buttons, and the question of blockRow
+    // shown as a step back shows it.
+    void showRestoredTest(int blockRow);
     void removeQuestion();        // "Aufgabe löschen"
     void insertQuestion();        // "Aufgabe einfügen"
     void toggleTextAnswer();      // the box before "Die Frage soll per Text beantwortet werden …"
@@ -107,6 +118,10 @@ private:
     void updateTickEnabling();
     void setAllTicks(bool ticked);
 
-    MainWindow &m_window;
-    TeacherApp &m_app;
+    QWidget &m_window;
+    TeacherState &m_state;
+    const TeacherEnvironment &m_environment;
+    TestDocument &m_document;
+    SheetPrinter &m_printer;
+    PictureWindowAccess &m_pictures;
 };

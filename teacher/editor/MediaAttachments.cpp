@@ -6,13 +6,11 @@
 #include "teacher/main/ClickPanel.h"
 #include "teacher/editor/CopyProgress.h"
 #include "platform/Dialogs.h"
-#include "teacher/editor/EditorView.h"
-#include "teacher/main/MainWindow.h"
 #include "teacher/editor/PictureWindow.h"
+#include "teacher/editor/PictureWindowAccess.h"
 #include "platform/Recorder.h"
 #include "storage/SafePath.h"
-#include "teacher/main/TeacherApp.h"
-#include "teacher/main/TeacherRecovery.h"
+#include "teacher/main/TeacherState.h"
 #include "teacher/files/TestDocument.h"
 #include "format/TestLayout.h"
 
@@ -56,24 +54,22 @@ void setPanelColour(ClickPanel *panel, const QColor &colour)
 
 } // namespace
 
-MediaAttachments::MediaAttachments(TeacherApp &app)
+MediaAttachments::MediaAttachments(const Controls &controls, TeacherState &state, TestDocument &document,
+                                   PictureWindowAccess &pictures, QWidget &mainWindow)
     : QObject(nullptr)
-    , m_app(app)
+    , m_controls(controls)
+    , m_state(state)
+    , m_document(document)
+    , m_pictures(pictures)
+    , m_mainWindow(mainWindow)
 {
-    const Controls c = controls();
+    const Controls &c = m_controls;
     connect(c.pictureButton, &QPushButton::clicked, this, &MediaAttachments::attachPicture);
     connect(c.mediaButton, &QPushButton::clicked, this, &MediaAttachments::attachMedia);
     connect(c.startRecordingButton, &QPushButton::clicked, this, &MediaAttachments::startRecording);
     connect(c.stopRecordingButton, &QPushButton::clicked, this, &MediaAttachments::stopRecording);
     connect(c.removePicturePanel, &ClickPanel::clicked, this, &MediaAttachments::unlinkPicture);
     connect(c.removeMediaPanel, &ClickPanel::clicked, this, &MediaAttachments::unlinkMedia);
-}
-
-MediaAttachments::Controls MediaAttachments::controls() const
-{
-    EditorView *editor = m_app.mainWindow()->editorView();
-    return {editor->pictureButton,      editor->mediaButton,          editor->removePicturePanel,
-            editor->removeMediaPanel,   editor->startRecordingButton, editor->stopRecordingButton};
 }
 
 // --- pictures ---
@@ -83,17 +79,17 @@ void MediaAttachments::attachPicture()
     ClickPanel *panel = controls().removePicturePanel;
     panel->show();
     panel->raise();
-    PictureWindow *picker = m_app.pictureWindow();
+    PictureWindow *picker = &m_pictures.pictureWindow();
     picker->setAutoSize(false);
     picker->show();
     picker->raise();
-    m_app.state.picturePending = true;
+    m_state.picturePending = true;
 }
 
 void MediaAttachments::loadPicture()
 {
-    TeacherState &state = m_app.state;
-    PictureWindow *picker = m_app.pictureWindow();
+    TeacherState &state = m_state;
+    PictureWindow *picker = &m_pictures.pictureWindow();
     picker->setAutoSize(false);
 
     FileDialogRequest request;
@@ -120,8 +116,8 @@ void MediaAttachments::loadPicture()
 
 void MediaAttachments::choosePicture(const QString &previous, const QString &chosen, bool shown)
 {
-    TeacherState &state = m_app.state;
-    PictureWindow *picker = m_app.pictureWindow();
+    TeacherState &state = m_state;
+    PictureWindow *picker = &m_pictures.pictureWindow();
     state.chosenPictureFile = chosen;
     if (shown) {
         if (picker->autoSize())
@@ -138,13 +134,13 @@ void MediaAttachments::choosePicture(const QString &previous, const QString &cho
 
 void MediaAttachments::unlinkPicture()
 {
-    TeacherState &state = m_app.state;
-    if (PictureWindow *picture = m_app.pictureWindowIfMade())
+    TeacherState &state = m_state;
+    if (PictureWindow *picture = m_pictures.pictureWindowIfMade())
         picture->clearPicture();
     state.chosenPictureFile.clear();
-    m_app.testDocument()->testGrid.setCell(TestLayout::PictureColumn, state.blockRow, QString());
+    m_document.testGrid.setCell(TestLayout::PictureColumn, state.blockRow, QString());
     state.saved = false;
-    m_app.recovery()->testChanged();
+    m_document.markEdited();
     flashAndHide(controls().removePicturePanel, QStringLiteral("Einbindung der Grafkdatei entfernt, Datei bleibt erhalten!"));
 }
 
@@ -152,7 +148,7 @@ void MediaAttachments::unlinkPicture()
 
 void MediaAttachments::attachMedia()
 {
-    TeacherState &state = m_app.state;
+    TeacherState &state = m_state;
     ClickPanel *panel = controls().removeMediaPanel;
     panel->show();
     panel->raise();
@@ -181,17 +177,17 @@ void MediaAttachments::attachMedia()
 
 void MediaAttachments::unlinkMedia()
 {
-    TeacherState &state = m_app.state;
+    TeacherState &state = m_state;
     state.chosenMediaFile.clear();
-    m_app.testDocument()->testGrid.setCell(TestLayout::MediaColumn, state.blockRow, QString());
+    m_document.testGrid.setCell(TestLayout::MediaColumn, state.blockRow, QString());
     state.saved = false;
-    m_app.recovery()->testChanged();
+    m_document.markEdited();
     flashAndHide(controls().removeMediaPanel, QStringLiteral("Einbindung der Datei entfernt, Datei bleibt erhalten!"));
 }
 
 bool MediaAttachments::copyIntoProject(const QString &chosen)
 {
-    const QString folder = m_app.state.projectFolder;
+    const QString folder = m_state.projectFolder;
     const QString target = AttachmentCopy::targetPath(folder, chosen);
     if (target.isEmpty())
         return true;
@@ -204,7 +200,7 @@ bool MediaAttachments::copyIntoProject(const QString &chosen)
         replace = true;
     }
     const QString source = AttachmentCopy::sourcePath(folder, chosen);
-    QWidget *parent = QApplication::activeWindow() ? QApplication::activeWindow() : m_app.mainWindow();
+    QWidget *parent = QApplication::activeWindow() ? QApplication::activeWindow() : &m_mainWindow;
     QString error;
     // A film of gigabytes takes a while: copied on a worker thread while the windows keep answering.
     const AttachmentCopy::Outcome outcome = CopyProgress::run(
@@ -246,7 +242,7 @@ void MediaAttachments::startRecording()
         Dialogs::instance().message(error);
         return;
     }
-    const Controls c = controls();
+    const Controls &c = controls();
     c.removeMediaPanel->show();
     c.removeMediaPanel->raise();
     c.startRecordingButton->setText(RecordingRunning);
@@ -259,8 +255,8 @@ void MediaAttachments::stopRecording()
     // A click that waited while the recorder fetched the last sound finds nothing left to stop.
     if (!recorder.isRecording())
         return;
-    TeacherState &state = m_app.state;
-    const Controls c = controls();
+    TeacherState &state = m_state;
+    const Controls &c = controls();
     // A microphone that delivers in blocks makes the stop wait up to a few seconds for the last
     // words; meanwhile the window shows that the click was taken.
     c.stopRecordingButton->setEnabled(false);
@@ -290,7 +286,7 @@ void MediaAttachments::stopRecording()
 QString MediaAttachments::saveRecording()
 {
     Recorder &recorder = Recorder::instance();
-    const QString folder = m_app.state.projectFolder;
+    const QString folder = m_state.projectFolder;
     FileDialogRequest request;
     request.title = QStringLiteral("Aufnahme speichern");
     request.initialFolder = folder;

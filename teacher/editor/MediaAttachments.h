@@ -6,26 +6,16 @@
 #include <QString>
 
 class ClickPanel;
+class PictureWindowAccess;
 class QPushButton;
-class TeacherApp;
+class QWidget;
+class TestDocument;
+struct TeacherState;
 
 class MediaAttachments : public QObject
 {
     Q_OBJECT
 public:
-    // Connects the editor's attachment controls; the picture window's "Suchen/Laden" is connected
-    // when that window is made.
-    explicit MediaAttachments(TeacherApp &app);
-
-    void attachPicture();  // "Grafik einbinden"
-    void loadPicture();    // picture window: "Suchen/Laden"
-    void attachMedia();    // "Sound oder Film"
-    void startRecording(); // "Sprachaufnahme über  Mikrofon starten"
-    void stopRecording();  // "Mikrofonaufnahme stoppen"
-    void unlinkPicture();  // the red "X" beside "Grafik einbinden"
-    void unlinkMedia();    // the red "X" beside "Sound oder Film"
-
-private:
     // The editor's controls this class works with.
     struct Controls
     {
@@ -36,7 +26,24 @@ private:
         QPushButton *startRecordingButton;
         QPushButton *stopRecordingButton;
     };
-    Controls controls() const;
+
+    // Connects the editor's attachment controls; the picture window's "Suchen/Laden" is connected
+    // when that window is made. The chosen files go into the state's project folder and the
+    // question shown in document; a copy's progress stands over mainWindow unless another window
+    // is active.
+    MediaAttachments(const Controls &controls, TeacherState &state, TestDocument &document, PictureWindowAccess &pictures,
+                     QWidget &mainWindow);
+
+    void attachPicture();  // "Grafik einbinden"
+    void loadPicture();    // picture window: "Suchen/Laden"
+    void attachMedia();    // "Sound oder Film"
+    void startRecording(); // "Sprachaufnahme über  Mikrofon starten"
+    void stopRecording();  // "Mikrofonaufnahme stoppen"
+    void unlinkPicture();  // the red "X" beside "Grafik einbinden"
+    void unlinkMedia();    // the red "X" beside "Sound oder Film"
+
+private:
+    const Controls &controls() const { return m_controls; }
 
     // The picture chosen through "Suchen/Laden" has been shown (or could not be): it is copied
     // into the project folder and becomes the chosen picture, or the choice before stays.
@@ -51,5 +58,9 @@ private:
     QString saveRecording();
     void flashAndHide(ClickPanel *panel, const QString &message);
 
-    TeacherApp &m_app;
+    const Controls m_controls;
+    TeacherState &m_state;
+    TestDocument &m_document;
+    PictureWindowAccess &m_pictures;
+    QWidget &m_mainWindow;
 };

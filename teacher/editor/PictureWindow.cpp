@@ -5,7 +5,6 @@
 #include "platform/DesignLayout.h"
 
 #include "platform/Dialogs.h"
-#include "teacher/main/MainWindow.h"
 #include "media/PictureLoader.h"
 #include "media/Scaling.h"
 #include "platform/WindowScaling.h"
@@ -34,9 +33,8 @@ QPushButton *pickerButton(QWidget *parent, const char *name, const QString &text
 
 } // namespace
 
-PictureWindow::PictureWindow(QSize screenSize, MainWindow &mainWindow)
+PictureWindow::PictureWindow(QSize screenSize)
     : QWidget(nullptr, Qt::Window | Qt::WindowStaysOnTopHint)
-    , m_mainWindow(mainWindow)
 {
     setObjectName(QStringLiteral("PictureWindow"));
     setWindowTitle(QStringLiteral("Ankrix-Grafik        Zum Verschieben greif mich (((hier)))."));
@@ -175,7 +173,7 @@ void PictureWindow::showImportantNote()
 void PictureWindow::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_F1) {
-        m_mainWindow.showHelp();
+        emit helpRequested();
         return;
     }
     QWidget::keyPressEvent(event);

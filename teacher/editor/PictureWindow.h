@@ -7,7 +7,6 @@
 
 #include <functional>
 
-class MainWindow;
 class QLabel;
 class QPushButton;
 
@@ -15,8 +14,8 @@ class PictureWindow : public QWidget
 {
     Q_OBJECT
 public:
-    // Scaled for a screen of screenSize; F1 shows the main window's help.
-    PictureWindow(QSize screenSize, MainWindow &mainWindow);
+    // Scaled for a screen of screenSize.
+    explicit PictureWindow(QSize screenSize);
 
     // Empties the image and switches its automatic sizing off; a picture still to come is dropped.
     void clearPicture();
@@ -49,6 +48,10 @@ public:
     QPushButton *cancelButton = nullptr;  // "Abbruch"
     QLabel *pictureLabel = nullptr;       // the picture, fitted
 
+signals:
+    // F1: the program's help is wanted.
+    void helpRequested();
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -58,7 +61,6 @@ private:
     void fitToContent();
     void centreOnScreen();
 
-    MainWindow &m_mainWindow;
     BackgroundPictureLoader m_loader;
     bool m_autoSize = false;
     bool m_shownBefore = false;

@@ -3,10 +3,8 @@
 
 #include "evaluation/ClassEvaluation.h"
 #include "platform/Dialogs.h"
-#include "teacher/editor/EditorView.h"
 #include "evaluation/EvaluationFolder.h"
 #include "teacher/evaluation/EvaluationView.h"
-#include "teacher/main/MainWindow.h"
 #include "storage/SafePath.h"
 #include "evaluation/Scoring.h"
 #include "platform/Shell.h"
@@ -18,6 +16,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
+#include <QWidget>
 
 namespace {
 
@@ -35,10 +34,12 @@ const QString FinishedCaption = QStringLiteral("            fertig!");
 
 } // namespace
 
-EvaluationRun::EvaluationRun(TeacherState &state, MainWindow &mainWindow, TestDocument &document,
-                             const QString &teacherCopiesFolder)
+EvaluationRun::EvaluationRun(TeacherState &state, QWidget &mainWindow, EvaluationView &view, QCheckBox &singleChoiceBox,
+                             TestDocument &document, const QString &teacherCopiesFolder)
     : m_state(state)
     , m_mainWindow(mainWindow)
+    , m_view(view)
+    , m_singleChoiceBox(singleChoiceBox)
     , m_document(document)
     , m_teacherCopiesFolder(teacherCopiesFolder)
 {
@@ -46,7 +47,7 @@ EvaluationRun::EvaluationRun(TeacherState &state, MainWindow &mainWindow, TestDo
 
 EvaluationRun::Outcome EvaluationRun::run(const Evaluation::GradeKey &key)
 {
-    MainWindow *mainWindow = &m_mainWindow;
+    EvaluationView &view = m_view;
     TestDocument *testDocument = &m_document;
     TeacherState &state = m_state;
     Dialogs &dialogs = Dialogs::instance();
@@ -89,7 +90,7 @@ EvaluationRun::Outcome EvaluationRun::run(const Evaluation::GradeKey &key)
     // Only answer files are scored and moved: a test file proposed by the shared dialog and opened
     // by mistake is refused before anything happens.
     Evaluation::ClassEvaluation::Options options;
-    options.feedbackPages = mainWindow->evaluationView()->feedbackBox->isChecked();
+    options.feedbackPages = view.feedbackBox->isChecked();
     options.refuseUnreadable = false; // scored as a file without questions, and moved
     options.teacherCopies = m_teacherCopiesFolder;
     options.tests = chosenTests;
@@ -139,24 +140,24 @@ EvaluationRun::Outcome EvaluationRun::run(const Evaluation::GradeKey &key)
 
     // Every page and the result list are written and on the disk before any answer file moves.
     for (int i = 0; i < files.size(); ++i) {
-        mainWindow->evaluationView()->progressPanel->show();
-        mainWindow->evaluationView()->progressBar->setMaximum(5 * static_cast<int>(files.size()));
-        mainWindow->evaluationView()->progressBar->setValue(mainWindow->evaluationView()->progressBar->value() + 5);
-        mainWindow->evaluationView()->progressBar->repaint(); // the run holds the event loop until it ends
+        view.progressPanel->show();
+        view.progressBar->setMaximum(5 * static_cast<int>(files.size()));
+        view.progressBar->setValue(view.progressBar->value() + 5);
+        view.progressBar->repaint(); // the run holds the event loop until it ends
 
         Evaluation::FileResult result;
         if (!evaluation.evaluate(i, *ladder, locale, result, &error)) {
             undone(error);
             return Outcome::Ran;
         }
-        mainWindow->editorView()->singleChoiceBox->setChecked(result.score.singleChoice);
+        m_singleChoiceBox.setChecked(result.score.singleChoice);
         m_results << Evaluation::resultRowOf(result);
 
-        mainWindow->evaluationView()->finishedLabel->setText(FinishedCaption);
-        QPalette palette = mainWindow->evaluationView()->finishedLabel->palette();
+        view.finishedLabel->setText(FinishedCaption);
+        QPalette palette = view.finishedLabel->palette();
         palette.setColor(QPalette::Window, Qt::green); // lime
-        mainWindow->evaluationView()->finishedLabel->setPalette(palette);
-        mainWindow->evaluationView()->finishedLabel->setAutoFillBackground(true);
+        view.finishedLabel->setPalette(palette);
+        view.finishedLabel->setAutoFillBackground(true);
 
         if (!options.feedbackPages)
             dialogs.message(NoFeedbackText);
@@ -198,21 +199,22 @@ EvaluationRun::Outcome EvaluationRun::run(const Evaluation::GradeKey &key)
 
 void EvaluationRun::stopProgress()
 {
-    m_mainWindow.evaluationView()->progressPanel->hide();
-    m_mainWindow.evaluationView()->progressBar->setValue(0);
+    m_view.progressPanel->hide();
+    m_view.progressBar->setValue(0);
 }
 
 void EvaluationRun::finish()
 {
-    MainWindow *mainWindow = &m_mainWindow;
+    QWidget *mainWindow = &m_mainWindow;
+    const EvaluationView &view = m_view;
     TeacherState &state = m_state;
     Dialogs &dialogs = Dialogs::instance();
     state.saved = true;
 
     const QString shown = SafePath::join(state.currentFolder, Evaluation::resultListName());
-    if (mainWindow->evaluationView()->printResultsBox->isChecked())
+    if (view.printResultsBox->isChecked())
         Shell::instance().print(shown);
-    if (mainWindow->evaluationView()->openResultsBox->isChecked()) {
+    if (view.openResultsBox->isChecked()) {
         if (!Shell::instance().open(shown))
             dialogs.message(OpenFailedText);
         // The class overview opens beside the result list.

@@ -11,7 +11,9 @@
 
 #include <optional>
 
-class MainWindow;
+class EvaluationView;
+class QCheckBox;
+class QWidget;
 class TestDocument;
 struct TeacherState;
 
@@ -22,10 +24,12 @@ struct TeacherState;
 class EvaluationRun
 {
 public:
-    // Evaluates against the test in document, shows its progress in the main window's evaluation
-    // view and ends the program by closing the main window; keeps a copy of the result list in
-    // teacherCopiesFolder (none when it is empty).
-    EvaluationRun(TeacherState &state, MainWindow &mainWindow, TestDocument &document, const QString &teacherCopiesFolder);
+    // Evaluates against the test in document with the options of the evaluation view, shows its
+    // progress there, sets the editor's singleChoiceBox to each file's choice model and ends the
+    // program by closing mainWindow; keeps a copy of the result list in teacherCopiesFolder (none
+    // when it is empty).
+    EvaluationRun(TeacherState &state, QWidget &mainWindow, EvaluationView &view, QCheckBox &singleChoiceBox,
+                  TestDocument &document, const QString &teacherCopiesFolder);
 
     // KeyRefused: a threshold of the key is not a number; the teacher was told which, and nothing
     // else happened. Ran: the run went its way (done, cancelled or undone, as it told the teacher).
@@ -54,7 +58,9 @@ private:
     void stopProgress();
 
     TeacherState &m_state;
-    MainWindow &m_mainWindow;
+    QWidget &m_mainWindow;
+    EvaluationView &m_view;
+    QCheckBox &m_singleChoiceBox;
     TestDocument &m_document;
     QString m_teacherCopiesFolder;
     std::optional<QLocale> m_locale;

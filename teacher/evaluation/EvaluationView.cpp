@@ -1,19 +1,14 @@
-// The evaluation view's controls and its hand-over to the grade key window and the review window.
+// The evaluation view's controls and what they ask of the grade key window and the review window.
 #include "teacher/evaluation/EvaluationView.h"
 
-#include "teacher/evaluation/GradeKeyWindow.h"
-#include "teacher/main/MainWindow.h"
-#include "teacher/review/ReviewWindow.h"
-#include "teacher/main/TeacherApp.h"
 #include "teacher/main/ViewControls.h"
 
 #include <QProgressBar>
 
 using namespace ViewControls;
 
-EvaluationView::EvaluationView(MainWindow &window, TeacherApp &app)
-    : m_window(window)
-    , m_app(app)
+EvaluationView::EvaluationView(QWidget &window, EvaluationWindows &windows)
+    : m_windows(windows)
 {
     const QColor optionColour(0xF0, 0xF0, 0xF0);
     feedbackPanel = colourPanel(&window, "feedbackPanel", optionColour, 872, 493, 226, 25);
@@ -46,27 +41,15 @@ EvaluationView::EvaluationView(MainWindow &window, TeacherApp &app)
 
 void EvaluationView::openGradeKey()
 {
-    // Already open behind the main window, it comes to the front.
-    GradeKeyWindow *gradeKey = m_app.gradeKeyWindow();
-    const bool open = gradeKey->isVisible();
-    gradeKey->show();
-    if (open)
-        gradeKey->raise();
-    gradeKey->activateWindow();
+    m_windows.openGradeKey();
 }
 
 void EvaluationView::openReview()
 {
-    ReviewWindow *review = m_app.reviewWindow();
-    review->show();
-    m_window.hide();
-    review->openAnswerFile();
+    m_windows.openReview();
 }
 
 void EvaluationView::openReviewOn(const QString &path)
 {
-    ReviewWindow *review = m_app.reviewWindow();
-    review->show();
-    m_window.hide();
-    review->openAnswerFile(path);
+    m_windows.openReviewOn(path);
 }

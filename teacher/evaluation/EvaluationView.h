@@ -2,21 +2,32 @@
 // answers, "Laden und Auswerten" and the run's progress.
 #pragma once
 
-class MainWindow;
 class QCheckBox;
 class QLabel;
 class QString;
 class QProgressBar;
 class QPushButton;
 class QWidget;
-class TeacherApp;
 
-// The view's controls stand in the main window itself, between the editor's, so the window keeps
-// one stacking and tab order over all its views; the view owns their handlers.
+// What the evaluation view asks of the program's other windows; the program's wiring answers.
+class EvaluationWindows
+{
+public:
+    virtual ~EvaluationWindows() = default;
+    // The grade key window, brought to the front when it is open already.
+    virtual void openGradeKey() = 0;
+    // The review window in place of the main window, on the answer file the teacher chooses there.
+    virtual void openReview() = 0;
+    // The review window in place of the main window, on the answer file at path.
+    virtual void openReviewOn(const QString &path) = 0;
+};
+
+// The view's controls stand in the main window itself (window), between the editor's, so the window
+// keeps one stacking and tab order over all its views; the view owns their handlers.
 class EvaluationView
 {
 public:
-    EvaluationView(MainWindow &window, TeacherApp &app);
+    EvaluationView(QWidget &window, EvaluationWindows &windows);
 
     void openGradeKey(); // "Laden und Auswerten"
     void openReview();   // "Textantwort korrigieren/ überprüfen"
@@ -36,6 +47,5 @@ public:
     QLabel *finishedLabel = nullptr; // the large label the evaluation run marks "fertig!"
 
 private:
-    MainWindow &m_window;
-    TeacherApp &m_app;
+    EvaluationWindows &m_windows;
 };

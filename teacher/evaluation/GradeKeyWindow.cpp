@@ -4,7 +4,6 @@
 #include "platform/AccessibleNames.h"
 #include "platform/CoveredControls.h"
 #include "platform/DesignLayout.h"
-#include "teacher/main/MainWindow.h"
 #include "platform/WindowScaling.h"
 
 #include <QFontMetrics>
@@ -37,11 +36,9 @@ T *placedWithFont(T *widget, const QString &name, int x, int y, int w, int h, in
 
 } // namespace
 
-GradeKeyWindow::GradeKeyWindow(QSize screenSize, MainWindow &mainWindow, TeacherState &state, TestDocument &document,
-                               const QString &teacherCopiesFolder)
+GradeKeyWindow::GradeKeyWindow(QSize screenSize, EvaluationRun run)
     : QWidget(nullptr)
-    , m_mainWindow(mainWindow)
-    , m_run(state, mainWindow, document, teacherCopiesFolder)
+    , m_run(std::move(run))
 {
     setObjectName(QStringLiteral("GradeKeyWindow"));
     setWindowTitle(QStringLiteral("Notenschlüssel"));
@@ -241,7 +238,7 @@ void GradeKeyWindow::startEvaluation()
 void GradeKeyWindow::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_F1) {
-        m_mainWindow.showHelp();
+        emit helpRequested();
         return;
     }
     QWidget::keyPressEvent(event);

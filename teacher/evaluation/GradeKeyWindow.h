@@ -10,18 +10,13 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class MainWindow;
-class TestDocument;
-struct TeacherState;
 
 class GradeKeyWindow : public QWidget
 {
     Q_OBJECT
 public:
-    // Scaled for a screen of screenSize; F1 shows the main window's help. The evaluation run it
-    // starts works on state, mainWindow and document (see EvaluationRun).
-    GradeKeyWindow(QSize screenSize, MainWindow &mainWindow, TeacherState &state, TestDocument &document,
-                   const QString &teacherCopiesFolder);
+    // Scaled for a screen of screenSize; "&weiter" starts run with the key shown.
+    GradeKeyWindow(QSize screenSize, EvaluationRun run);
     ~GradeKeyWindow() override;
 
     // The key as the controls show it now: names, thresholds and whether "Sek. II" is chosen.
@@ -56,6 +51,10 @@ public:
     QWidget *pointsPanel = nullptr;             // covers the options while "Sek. II" is chosen
     QPushButton *backButton = nullptr;          // "zurück", on the points panel
 
+signals:
+    // F1: the program's help is wanted.
+    void helpRequested();
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
 
@@ -70,6 +69,5 @@ private:
     void setOptionsReachable(bool reachable);
     void nameThresholdFields();
 
-    MainWindow &m_mainWindow;
     EvaluationRun m_run;
 };

@@ -73,6 +73,11 @@ void TestDocument::take(const Grid &test, const QString &saveName)
     emit shownFileChanged(QString());
 }
 
+void TestDocument::markEdited()
+{
+    emit edited();
+}
+
 bool TestDocument::isVariantB() const
 {
     return testGrid.cell(VariantColumn, VariantRow) == variantRed();

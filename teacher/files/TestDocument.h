@@ -76,6 +76,10 @@ public:
     int questionCount() const;
     // Resets the save counter; every recorded question does.
     void resetSaveCounter();
+    // The editor changed the test grid: a question recorded, inserted or removed, a picture or sound
+    // unlinked, or a variant made. Emits edited, so that what follows the test (its recovery copy)
+    // sees the change.
+    void markEdited();
 
     // --- questions ---
     // Removes the question with the number and moves the ones after it up.
@@ -90,6 +94,8 @@ signals:
     void shownFileChanged(const QString &fileName);
     // A test or a variant was written whole to path.
     void saved(const QString &path);
+    // The editor changed the test grid (see markEdited).
+    void edited();
     // The teacher's copy of a saved test could not be written; the German text says why.
     void teacherCopyFailed(const QString &message);
 

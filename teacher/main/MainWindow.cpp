@@ -9,7 +9,6 @@
 #include "teacher/main/FolderChoicePage.h"
 #include "teacher/main/StartPage.h"
 #include "teacher/main/StartPictures.h"
-#include "teacher/main/TeacherApp.h"
 
 #include <QDir>
 #include <QLabel>
@@ -24,19 +23,22 @@ constexpr int DesignHeight = 733;
 
 } // namespace
 
-MainWindow::MainWindow(TeacherApp &app)
+MainWindow::MainWindow(TeacherState &state, const TeacherEnvironment &environment, TestDocument &document, SheetPrinter &printer,
+                       PictureWindowAccess &pictures, EvaluationWindows &evaluationWindows)
     : QWidget(nullptr)
-    , m_app(app)
+    , m_state(state)
+    , m_environment(environment)
+    , m_document(document)
 {
     setObjectName(QStringLiteral("MainWindow"));
-    createControls();
+    createControls(printer, pictures, evaluationWindows);
     connectHandlers();
     adaptToScreen();
 }
 
 MainWindow::~MainWindow() = default;
 
-void MainWindow::createControls()
+void MainWindow::createControls(SheetPrinter &printer, PictureWindowAccess &pictures, EvaluationWindows &evaluationWindows)
 {
     setWindowTitle(QStringLiteral("Ankrix - Lehrkraft Modul "));
     setFixedSize(DesignWidth, DesignHeight);
@@ -52,7 +54,7 @@ void MainWindow::createControls()
     backgroundImage->setAccessibleName(QStringLiteral("Hintergrundbild"));
 
     // The question area; covered by the start picture panel at start.
-    m_editorView = std::make_unique<EditorView>(*this, m_app);
+    m_editorView = std::make_unique<EditorView>(*this, m_state, m_environment, m_document, printer, pictures);
 
     // The start page's picture panel covers the question area; its buttons stand among the editor's.
     m_startPage = std::make_unique<StartPage>(*this, QSize(DesignWidth, DesignHeight));
@@ -61,7 +63,7 @@ void MainWindow::createControls()
     m_editorView->createButtons();
 
     // The evaluation view's controls stand here, between the editor's, in the window's stacking and tab order.
-    m_evaluationView = std::make_unique<EvaluationView>(*this, m_app);
+    m_evaluationView = std::make_unique<EvaluationView>(*this, evaluationWindows);
 
     // The editor's variant choice, never shown.
     m_editorView->createVariantChoice();

@@ -6,6 +6,8 @@
 #include <memory>
 
 class CoveredControls;
+class EvaluationWindows;
+class PictureWindowAccess;
 class QLabel;
 class QStatusBar;
 class QTimer;
@@ -13,7 +15,10 @@ class EditorView;
 class EvaluationView;
 class StartPage;
 class FolderChoicePage;
-class TeacherApp;
+class SheetPrinter;
+class TestDocument;
+struct TeacherEnvironment;
+struct TeacherState;
 
 class QLocale;
 class QTime;
@@ -25,7 +30,11 @@ class MainWindow : public QWidget
 {
     Q_OBJECT
 public:
-    explicit MainWindow(TeacherApp &app);
+    // Scaled for the screen of environment; works on state and the test in document. The editor
+    // view prints with printer and shows pictures through pictures; the evaluation view opens the
+    // grade key and review windows through evaluationWindows.
+    MainWindow(TeacherState &state, const TeacherEnvironment &environment, TestDocument &document, SheetPrinter &printer,
+               PictureWindowAccess &pictures, EvaluationWindows &evaluationWindows);
     ~MainWindow() override;
 
     // The start page ("MC erstellen", "MC auswerten", "Hilfe immer F1", "Ende").
@@ -62,6 +71,9 @@ public:
     void endProgram();            // "Ende"
     // Runs the close guard; true when the window may close (not after a "Ja" whose save failed).
     bool confirmClose();
+    // A recovery copy was taken back into the document: the editor shows it as after "MC erstellen"
+    // and a chosen folder, at the question of blockRow; the caption names testFile.
+    void showRestoredTest(const QString &testFile, int blockRow);
 
     // Controls shared by the views; objectName is the member name.
     QLabel *backgroundImage = nullptr;
@@ -71,17 +83,23 @@ public:
     // Hides what lies under the start picture, the folder choice and the buttons in front of others.
     CoveredControls *coveredControls = nullptr;
 
+signals:
+    // The window closes and with it the program: the teacher has decided about the changes.
+    void programEnding();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    void createControls();
+    void createControls(SheetPrinter &printer, PictureWindowAccess &pictures, EvaluationWindows &evaluationWindows);
     void connectHandlers();
     void adaptToScreen();
     void hideFolderChoice();
 
-    TeacherApp &m_app;
+    TeacherState &m_state;
+    const TeacherEnvironment &m_environment;
+    TestDocument &m_document;
     std::unique_ptr<EditorView> m_editorView;
     std::unique_ptr<StartPage> m_startPage;
     std::unique_ptr<EvaluationView> m_evaluationView;

@@ -14,9 +14,9 @@
 #include "platform/Shell.h"
 #include "teacher/main/StartPage.h"
 #include "teacher/main/StartPictures.h"
-#include "teacher/main/TeacherApp.h"
+#include "teacher/main/TeacherEnvironment.h"
+#include "teacher/main/TeacherState.h"
 #include "storage/TeacherCopies.h"
-#include "teacher/main/TeacherRecovery.h"
 #include "teacher/files/TestDocument.h"
 #include "platform/WindowScaling.h"
 
@@ -60,13 +60,13 @@ QString helpFileName()
 
 void MainWindow::adaptToScreen()
 {
-    const QSize screen = m_app.environment.screenSize;
+    const QSize screen = m_environment.screenSize;
     if (screen.height() < 720) {
         Dialogs::instance().message(QStringLiteral(
             "Sorry, \r die optimale Auflösung ist bei 1920 x 1080 Bildpunkten.\rBei der aktuellen Auflösung kann es "
             "zu Beeinträchtigungen in der Darstellung kommen,\rdie Funktionen des Programms sind jedoch voll verfügbar."));
     }
-    const MainWindowScaling scaling = mainWindowScaling(screen.width(), m_app.environment.dotsPerInch);
+    const MainWindowScaling scaling = mainWindowScaling(screen.width(), m_environment.dotsPerInch);
     m_scalePercent = scaling.percent;
     m_maximise = scaling.maximise;
     scaleWindow(this, m_scalePercent / 100.0);
@@ -78,7 +78,7 @@ void MainWindow::adaptToScreen()
     // The choice-model note shows all its lines whole with this desktop's font, from its first showing.
     fitTextBoxFontWhenShown(m_editorView->choiceModelNote);
 
-    TeacherState &state = m_app.state;
+    TeacherState &state = m_state;
     state.blockRow = 1;
     state.questionNumber = 1;
     state.saved = true;
@@ -154,9 +154,9 @@ void MainWindow::showEvaluationView()
 
 void MainWindow::provideExamineeProgram()
 {
-    TeacherState &state = m_app.state;
-    state.examineeTarget = state.projectFolder + TeacherApp::examineeProgramName();
-    const QString source = m_app.environment.programFolder + TeacherApp::examineeProgramName();
+    TeacherState &state = m_state;
+    state.examineeTarget = state.projectFolder + ProjectFolder::examineeProgramName();
+    const QString source = m_environment.programFolder + ProjectFolder::examineeProgramName();
     QString error;
     const ProjectFolder::CopyResult copied = ProjectFolder::copyExamineeProgram(source, state.examineeTarget, &error);
     if (copied == ProjectFolder::CopyResult::SourceMissing)
@@ -167,7 +167,7 @@ void MainWindow::provideExamineeProgram()
 
 void MainWindow::createProjectFolder()
 {
-    TeacherState &state = m_app.state;
+    TeacherState &state = m_state;
     // Without a base folder a new folder would land at the root of the file system.
     if (state.baseFolder.isEmpty()) {
         Dialogs::instance().error(NoBaseFolderText);
@@ -210,6 +210,17 @@ void MainWindow::createProjectFolder()
     setStatusText(0, QStringLiteral("Aktueller Projektordner: ") + state.projectFolder);
 }
 
+void MainWindow::showRestoredTest(const QString &testFile, int blockRow)
+{
+    createTest();
+    folderChoicePage->hide();
+    coveredControls->update();
+    setStatusText(0, QStringLiteral("Aktueller Projektordner: ") + m_state.projectFolder);
+    setWindowTitle(QStringLiteral("Ankrix - Lehrkraft Modul - ")
+                   + (testFile.isEmpty() ? QStringLiteral("(wiederhergestellt)") : QDir::toNativeSeparators(testFile)));
+    m_editorView->showRestoredTest(blockRow);
+}
+
 void MainWindow::hideFolderChoice()
 {
     folderChoicePage->hide();
@@ -223,22 +234,22 @@ void MainWindow::chooseExistingTest(const QString &file)
 {
     hideFolderChoice();
     m_editorView->openTestIntoEditor(file);
-    setStatusText(0, QStringLiteral("Aktueller Projektordner: ") + m_app.state.projectFolder);
+    setStatusText(0, QStringLiteral("Aktueller Projektordner: ") + m_state.projectFolder);
     m_editorView->projectFolderButton->show();
     // Without an opened test there is no project folder to copy the examinee program into, and a
     // copy of a test opened from the teacher's copies is no project pupils take a test from.
-    const QString opened = m_app.testDocument()->openDialogFileName;
-    if (!opened.isEmpty() && !TeacherCopies(m_app.environment.teacherCopiesFolder).contains(opened))
+    const QString opened = m_document.openDialogFileName;
+    if (!opened.isEmpty() && !TeacherCopies(m_environment.teacherCopiesFolder).contains(opened))
         provideExamineeProgram();
 }
 
 void MainWindow::showHelp()
 {
-    const QString programFolder = m_app.environment.programFolder;
+    const QString programFolder = m_environment.programFolder;
     QString path = programFolder + helpFileName();
     // An installed program's folder is not writable: the help goes into the base folder.
-    if (!QFileInfo::exists(path) && !QFileInfo(programFolder).isWritable() && !m_app.state.baseFolder.isEmpty())
-        path = SafePath::join(m_app.state.baseFolder, helpFileName());
+    if (!QFileInfo::exists(path) && !QFileInfo(programFolder).isWritable() && !m_state.baseFolder.isEmpty())
+        path = SafePath::join(m_state.baseFolder, helpFileName());
     if (!QFileInfo::exists(path)) {
         QFile resource(QStringLiteral(":/help/Ankrix.html"));
         QByteArray bytes;
@@ -279,7 +290,7 @@ void MainWindow::endProgram()
 
 bool MainWindow::confirmClose()
 {
-    TeacherState &state = m_app.state;
+    TeacherState &state = m_state;
     if (state.saved)
         return true;
     if (Dialogs::instance().confirm(QStringLiteral("Änderungen speichern?"))) {
@@ -302,7 +313,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
     }
     m_closing = true;
     event->accept();
-    m_app.recovery()->programEnds();
+    emit programEnding();
     // Closing the main window ends the program, whatever other windows are open.
     QTimer::singleShot(0, qApp, &QCoreApplication::quit);
 }

@@ -18,6 +18,11 @@ QString baseFolderFromEnvironment(QString *error)
     return home + QDir::separator() + QStringLiteral("MultipleChoice");
 }
 
+QString examineeProgramName()
+{
+    return FileSystem::programFileName(QStringLiteral("Pupitra"));
+}
+
 CopyResult copyExamineeProgram(const QString &source, const QString &target, QString *error)
 {
     if (QFileInfo::exists(target))

@@ -9,6 +9,9 @@ namespace ProjectFolder {
 // then "MultipleChoice". Empty, with a German error, when the variables are not defined.
 QString baseFolderFromEnvironment(QString *error);
 
+// The examinee program's file name: "Pupitra" here, "Pupitra.exe" on Windows.
+QString examineeProgramName();
+
 enum class CopyResult { Copied, AlreadyThere, SourceMissing, CopyFailed };
 
 // Copies the examinee program from source to target without replacing an existing file,

@@ -1,13 +1,12 @@
 // The start page's picture panel and buttons.
 #include "teacher/main/StartPage.h"
 
-#include "teacher/main/MainWindow.h"
 #include "teacher/main/StartPictures.h"
 #include "teacher/main/ViewControls.h"
 
 using namespace ViewControls;
 
-StartPage::StartPage(MainWindow &window, const QSize &designSize)
+StartPage::StartPage(QWidget &window, const QSize &designSize)
 {
     // The start picture panel, aligned to the top, covers the question area.
     startPanel = colourPanel(&window, "startPanel", QColor(0xFF, 0xFF, 0xE1), 0, 0, designSize.width(), 449);

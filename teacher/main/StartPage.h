@@ -2,18 +2,17 @@
 // "MC erstellen", "MC auswerten", "Hilfe immer F1", "Ende".
 #pragma once
 
-class MainWindow;
 class QLabel;
 class QPushButton;
 class QSize;
 class QWidget;
 
-// The page's controls stand in the main window itself, the picture panel over the editor's question
-// area, so the window keeps one stacking and tab order over all its views.
+// The page's controls stand in the main window itself (window), the picture panel over the editor's
+// question area, so the window keeps one stacking and tab order over all its views.
 class StartPage
 {
 public:
-    StartPage(MainWindow &window, const QSize &designSize);
+    StartPage(QWidget &window, const QSize &designSize);
 
     QWidget *startPanel = nullptr;           // covers the question area at start
     QLabel *startPicture = nullptr;

@@ -1,11 +1,9 @@
 // The teacher program's windows and shared state, created once in a fixed order.
 #pragma once
 
-#include "storage/RecoveryStore.h"
-#include "storage/TeacherCopies.h"
+#include "teacher/main/TeacherEnvironment.h"
 #include "teacher/main/TeacherState.h"
 
-#include <QSize>
 #include <QString>
 #include <memory>
 
@@ -18,19 +16,8 @@ class ReviewWindow;
 class SheetPrinter;
 class TeacherRecovery;
 
-// What the program reads from its surroundings at start; tests set these explicitly.
-struct TeacherEnvironment
-{
-    QString programFolder;    // folder of the program file, with a trailing separator
-    QSize screenSize;         // primary screen in pixels
-    double dotsPerInch = 96;  // primary screen
-    // Where recovery copies of the test being edited are kept; never a project folder.
-    QString recoveryFolder = Recovery::folder(Recovery::Program::Teacher);
-    // Where a copy of every test saved is kept (TeacherCopies); never a project folder.
-    QString teacherCopiesFolder = TeacherCopies::standardFolder();
-    static TeacherEnvironment fromSystem();
-};
-
+// The one place that knows every window: it makes them, hands each what it uses, and answers
+// what one window asks of another.
 class TeacherApp
 {
 public:
@@ -63,6 +50,10 @@ public:
     static QString examineeProgramName();
 
 private:
+    // Answers the windows' requests for the windows made on first use.
+    class WindowsOnRequest;
+
+    std::unique_ptr<WindowsOnRequest> m_windowsOnRequest;
     std::unique_ptr<MainWindow> m_mainWindow;
     std::unique_ptr<TestDocument> m_testDocument;
     std::unique_ptr<SheetPrinter> m_sheetPrinter;

@@ -1,33 +1,20 @@
 // The test being edited kept safe until it is saved, and offered back after a crash.
 #include "teacher/main/TeacherRecovery.h"
 
-#include "platform/CoveredControls.h"
-
 #include "platform/Dialogs.h"
-#include "teacher/editor/EditorView.h"
-#include "teacher/main/FolderChoicePage.h"
 #include "format/GridFile.h"
-#include "teacher/main/MainWindow.h"
 #include "storage/RecoveryWriter.h"
 #include "format/Scrambler.h"
 #include "teacher/main/TeacherState.h"
 #include "teacher/files/TestBlocks.h"
 #include "teacher/files/TestDocument.h"
-#include "format/TestLayout.h"
 
-#include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QRadioButton>
 
-using namespace TestLayout;
-
-TeacherRecovery::TeacherRecovery(TeacherState &state, MainWindow &window, TestDocument &document, const QString &folder)
+TeacherRecovery::TeacherRecovery(TeacherState &state, TestDocument &document, const QString &folder)
     : QObject(nullptr)
     , m_state(state)
-    , m_window(window)
     , m_document(document)
     , m_folder(folder)
     , m_writer(std::make_unique<RecoveryWriter>())
@@ -37,6 +24,9 @@ TeacherRecovery::TeacherRecovery(TeacherState &state, MainWindow &window, TestDo
         Recovery::removeExpired(m_folder, QDateTime::currentDateTime());
     // The writer reports from its own thread; the handler runs here, on the window's.
     connect(m_writer.get(), &RecoveryWriter::failed, this, &TeacherRecovery::writeFailed);
+    // Every edit is copied; a test written whole needs its copy no more.
+    connect(&m_document, &TestDocument::edited, this, &TeacherRecovery::testChanged);
+    connect(&m_document, &TestDocument::saved, this, &TeacherRecovery::testSaved);
 }
 
 TeacherRecovery::~TeacherRecovery() = default;
@@ -83,14 +73,8 @@ bool TeacherRecovery::restore(const Recovery::Copy &copy)
     }
     const Recovery::Header &header = copy.header;
     TeacherState &state = m_state;
-    MainWindow &window = m_window;
-    EditorView &editor = *window.editorView();
     TestDocument &document = m_document;
 
-    // The editor as after "MC erstellen" and a chosen folder.
-    window.createTest();
-    window.folderChoicePage->hide();
-    window.coveredControls->update();
     QString folder = header.projectFolder;
     if (!folder.isEmpty() && !folder.endsWith(QDir::separator()) && !folder.endsWith(QLatin1Char('/')))
         folder += QDir::separator();
@@ -99,51 +83,14 @@ bool TeacherRecovery::restore(const Recovery::Copy &copy)
         state.projectFolder = folder;
         state.currentFolder = QDir::toNativeSeparators(QDir::cleanPath(folder));
     }
-    window.setStatusText(0, QStringLiteral("Aktueller Projektordner: ") + state.projectFolder);
-    editor.projectFolderButton->show();
-    editor.startRecordingButton->show();
 
     document.fileGrid = fileGrid;
     document.testGrid.clear();
     Scrambler::decodeAll(document.fileGrid, document.testGrid);
     document.openDialogFileName = header.testFile;
     document.saveDialogFileName = header.testFile;
-    const Grid &grid = document.testGrid;
-    const bool red = grid.cell(VariantColumn, VariantRow) == variantRed();
-    editor.variantBButton->setChecked(red);
-    editor.variantAButton->setChecked(!red);
-    editor.singleChoiceBox->setChecked(grid.cell(SingleChoiceColumn, SingleChoiceRow) == singleChoiceMarker());
-    window.setWindowTitle(QStringLiteral("Ankrix - Lehrkraft Modul - ")
-                          + (header.testFile.isEmpty() ? QStringLiteral("(wiederhergestellt)") : QDir::toNativeSeparators(header.testFile)));
-
-    for (QWidget *w : std::initializer_list<QWidget *>{editor.startRecordingButton, editor.recordPlainButton, editor.pictureButton,
-                                                       editor.mediaButton, editor.recordButton})
-        w->show();
-    const bool anyQuestion = TestBlocks::countQuestions(grid) > 0;
-    for (QWidget *w : std::initializer_list<QWidget *>{editor.saveButton, editor.printTestButton, editor.printKeyButton})
-        w->setVisible(anyQuestion);
-
-    // The question the teacher was at, shown as a step back shows it.
-    const int blockRow = (header.blockRow - 1) % RowsPerBlock == 0 ? header.blockRow : 1;
-    state.blockRow = blockRow + RowsPerBlock;
-    state.questionNumber = questionOfBlockRow(blockRow) + 1;
-    editor.stepBack();
-    editor.backButton->setVisible(state.questionNumber > 1);
-    const bool end = editor.questionEdit->text() == endMarker();
-    editor.removeQuestionButton->setEnabled(!end && state.questionNumber > 1);
-    editor.insertQuestionButton->setEnabled(!end);
-    if (end) {
-        // The block of the next question, as recording the last one left it: a step back reads
-        // its empty key cells 2 to 5 as ticked, and the next question would take those keys.
-        bool anyKey = false;
-        for (int i = 1; i <= 5; ++i) {
-            const bool key = grid.cell(KeyColumn, answerRow(blockRow, i)) == trueWord();
-            editor.keyBoxes[i - 1]->setChecked(key);
-            editor.choiceBoxes[i - 1]->setChecked(grid.cell(ChoiceColumn, answerRow(blockRow, i)) == trueWord());
-            anyKey = anyKey || key;
-        }
-        editor.textAnswerBox->setEnabled(!anyKey);
-    }
+    // The editor as after "MC erstellen" and a chosen folder, at the question the teacher was at.
+    emit restored(header.testFile, header.blockRow);
 
     // Unsaved: the close guard asks, and the copy stays until the test is saved.
     state.saved = false;

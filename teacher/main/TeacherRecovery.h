@@ -9,7 +9,6 @@
 
 #include <memory>
 
-class MainWindow;
 class RecoveryWriter;
 class TestDocument;
 struct TeacherState;
@@ -18,13 +17,15 @@ class TeacherRecovery : public QObject
 {
     Q_OBJECT
 public:
-    // Keeps the copies in folder (none when it is empty) of the test in document, edited in
-    // window; a copy restored opens there. Removes the copies of the folder that have expired.
-    TeacherRecovery(TeacherState &state, MainWindow &window, TestDocument &document, const QString &folder);
+    // Keeps the copies in folder (none when it is empty) of the test in document: a copy after
+    // every edit the document reports, none once it is saved. A copy restored goes back into the
+    // document and is announced by restored. Removes the copies of the folder that have expired.
+    TeacherRecovery(TeacherState &state, TestDocument &document, const QString &folder);
     ~TeacherRecovery() override;
 
-    // Offers the copies left by a run that did not end normally, newest first. "Ja" opens the
-    // editor with that test, unsaved (true); "Nein" puts the copy aside and asks about the next.
+    // Offers the copies left by a run that did not end normally, newest first. "Ja" puts that test
+    // into the document, unsaved, and emits restored, so that the editor shows it (true); "Nein"
+    // puts the copy aside and asks about the next.
     bool offerAtStart();
 
     // A question was recorded, inserted or removed, or a picture or sound unlinked: the copy is written.
@@ -41,12 +42,17 @@ public:
     // The question asked for a copy found at start.
     static QString restoreQuestion(const Recovery::Header &header, const QDateTime &now);
 
+signals:
+    // A copy was taken back into the document: the editor is to show it as after "MC erstellen"
+    // and a chosen folder, at the question of blockRow. testFile is the test's file, empty for a
+    // test never saved.
+    void restored(const QString &testFile, int blockRow);
+
 private:
     bool restore(const Recovery::Copy &copy);
     void writeFailed(const QString &path, const QString &error);
 
     TeacherState &m_state;
-    MainWindow &m_window;
     TestDocument &m_document;
     QString m_folder;
     std::unique_ptr<RecoveryWriter> m_writer;

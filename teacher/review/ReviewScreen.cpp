@@ -4,16 +4,16 @@
 #include "platform/Dialogs.h"
 #include "platform/Media.h"
 #include "teacher/editor/PictureWindow.h"
-#include "teacher/main/TeacherApp.h"
+#include "teacher/editor/PictureWindowAccess.h"
 
-ReviewScreen::ReviewScreen(TeacherApp &app)
-    : m_app(app)
+ReviewScreen::ReviewScreen(PictureWindowAccess &pictures)
+    : m_pictures(pictures)
 {
 }
 
 void ReviewScreen::closePictureAndMedia()
 {
-    if (PictureWindow *picture = m_app.pictureWindowIfMade()) {
+    if (PictureWindow *picture = m_pictures.pictureWindowIfMade()) {
         picture->closePicker();
         picture->clearPicture();
     }
@@ -22,21 +22,21 @@ void ReviewScreen::closePictureAndMedia()
 
 void ReviewScreen::clearPictureAndMedia()
 {
-    if (PictureWindow *picture = m_app.pictureWindowIfMade())
+    if (PictureWindow *picture = m_pictures.pictureWindowIfMade())
         picture->clearPicture();
     Media::instance().close();
 }
 
 void ReviewScreen::hidePicture()
 {
-    if (PictureWindow *picture = m_app.pictureWindowIfMade())
+    if (PictureWindow *picture = m_pictures.pictureWindowIfMade())
         picture->closePicker();
 }
 
 void ReviewScreen::showPicture(const QString &path)
 {
     // A picture that cannot be loaded is named in a message by the picture window; the step goes on.
-    m_app.pictureWindow()->showPicture(path);
+    m_pictures.pictureWindow().showPicture(path);
 }
 
 void ReviewScreen::playMedia(const QString &path)

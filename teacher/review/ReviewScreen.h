@@ -4,12 +4,12 @@
 
 #include "teacher/review/ReviewSession.h"
 
-class TeacherApp;
+class PictureWindowAccess;
 
 class ReviewScreen : public ReviewStage
 {
 public:
-    explicit ReviewScreen(TeacherApp &app);
+    explicit ReviewScreen(PictureWindowAccess &pictures);
 
     void closePictureAndMedia() override;
     void clearPictureAndMedia() override;
@@ -22,5 +22,5 @@ public:
     QString chooseAnswerFile(const QString &folder) override;
 
 private:
-    TeacherApp &m_app;
+    PictureWindowAccess &m_pictures;
 };

@@ -4,10 +4,10 @@
 #include "platform/AccessibleNames.h"
 #include "platform/CoveredControls.h"
 #include "platform/DesignLayout.h"
-#include "teacher/main/MainWindow.h"
 #include "platform/MediaBar.h"
 #include "media/Scaling.h"
-#include "teacher/main/TeacherApp.h"
+#include "teacher/main/TeacherEnvironment.h"
+#include "teacher/main/TeacherState.h"
 #include "platform/WindowScaling.h"
 
 #include <QCheckBox>
@@ -105,10 +105,10 @@ QLabel *uprightCaption(QWidget *parent, const char *name, const QString &text, i
 
 } // namespace
 
-ReviewWindow::ReviewWindow(TeacherApp &app)
+ReviewWindow::ReviewWindow(const TeacherEnvironment &environment, const TeacherState &state, PictureWindowAccess &pictures)
     : QWidget(nullptr)
-    , m_app(app)
-    , m_screen(app)
+    , m_state(state)
+    , m_screen(pictures)
     , m_session(m_screen)
 {
     setObjectName(QStringLiteral("ReviewWindow"));
@@ -116,7 +116,6 @@ ReviewWindow::ReviewWindow(TeacherApp &app)
     createControls();
     connectHandlers();
     // The window stands in for the main window while it is shown and is scaled like it.
-    const TeacherEnvironment &environment = m_app.environment;
     m_scale = mainWindowScaling(environment.screenSize.width(), environment.dotsPerInch).percent / 100.0;
     scaleWindow(this, m_scale);
     shrinkButtonFontsToFit(this);
@@ -264,12 +263,12 @@ void ReviewWindow::connectHandlers()
     // Esc saves wherever the focus is; F1 shows the help; other keys do nothing here.
     connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, &ReviewWindow::saveAnswers);
     connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this,
-            [this] { m_app.mainWindow()->showHelp(); });
+            &ReviewWindow::helpRequested);
 }
 
 void ReviewWindow::openAnswerFile()
 {
-    m_session.open(m_app.state.projectFolder);
+    m_session.open(m_state.projectFolder);
     showSession();
 }
 
@@ -386,7 +385,7 @@ void ReviewWindow::closeEvent(QCloseEvent *event)
     }
     m_screen.closePictureAndMedia();
     event->accept();
-    m_app.mainWindow()->show();
+    emit closed();
 }
 
 void ReviewWindow::showEvent(QShowEvent *event)

@@ -7,19 +7,23 @@
 #include <QWidget>
 
 class MediaBar;
+class PictureWindowAccess;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSlider;
-class TeacherApp;
+struct TeacherEnvironment;
+struct TeacherState;
 
 // The window shows what its review session holds and forwards every click to it.
 class ReviewWindow : public QWidget
 {
     Q_OBJECT
 public:
-    explicit ReviewWindow(TeacherApp &app);
+    // Scaled like the main window for the screen of environment; "öffnen" starts in the state's
+    // project folder; pictures show in the picture window.
+    ReviewWindow(const TeacherEnvironment &environment, const TeacherState &state, PictureWindowAccess &pictures);
     ~ReviewWindow() override;
 
     ReviewSession &session() { return m_session; }
@@ -65,6 +69,12 @@ public:
     QPushButton *rightButtons[5] = {}; // "r"
     QPushButton *cornerButtons[2] = {}; // decorative, without an action
 
+signals:
+    // F1: the program's help is wanted.
+    void helpRequested();
+    // The window has closed: the main window it stood in for comes back.
+    void closed();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -75,7 +85,7 @@ private:
     // Puts the session's state on the controls.
     void showSession();
 
-    TeacherApp &m_app;
+    const TeacherState &m_state;
     ReviewScreen m_screen;
     ReviewSession m_session;
     double m_scale = 1.0;

@@ -12,6 +12,7 @@
 #include "teacher/main/StartPage.h"
 #include "teacher/main/TeacherApp.h"
 #include "teacher/main/TeacherRecovery.h"
+#include "teacher/main/TeacherState.h"
 #include "teacher/files/TestDocument.h"
 #include "tests/support/TestHome.h"
 #include "format/TestLayout.h"
@@ -25,6 +26,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -354,6 +356,56 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(t.dialogs.messages().size(), 1);
         QCOMPARE(t.app->state.questionNumber, 4);
+    }
+
+    // The recovery needs no window: it copies what the document reports as edited, drops the copy
+    // once the document is saved, and hands a test taken back to whoever shows it.
+    void withoutWindows_followsTheDocument()
+    {
+        ScriptedDialogs dialogs;
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString recoveryFolder = folder.filePath(QStringLiteral("Sicherung"));
+        QVERIFY(QDir().mkpath(recoveryFolder));
+        const auto copies = [&recoveryFolder] { return QDir(recoveryFolder).entryList(QDir::Files | QDir::Hidden); };
+        const QString testFile = folder.filePath(QStringLiteral("Bio.test"));
+
+        TeacherState state;
+        state.projectFolder = folder.path() + QLatin1Char('/');
+        state.blockRow = blockRow(2);
+        state.questionNumber = 2;
+        {
+            TestDocument document;
+            TeacherRecovery recovery(state, document, recoveryFolder);
+            document.testGrid.setCell(TextColumn, blockRow(1), QStringLiteral("1. Frage eins"));
+            document.testGrid.setCell(TextColumn, blockRow(2), QStringLiteral("2. Frage zwei"));
+            document.testGrid.setCell(TextColumn, blockRow(3), endMarker());
+            document.markEdited();
+            recovery.waitForWrites();
+            QCOMPARE(copies().size(), 1);
+
+            document.saveDialogFileName = testFile;
+            QVERIFY(document.save(testFile));
+            recovery.waitForWrites();
+            QCOMPARE(copies(), QStringList());
+
+            document.testGrid.setCell(TextColumn, blockRow(2), QStringLiteral("2. Frage zwei, geändert"));
+            document.markEdited();
+            recovery.waitForWrites();
+            QCOMPARE(copies().size(), 1);
+        } // ended like a crash: the copy stays
+
+        TestDocument document;
+        TeacherRecovery recovery(state, document, recoveryFolder);
+        QSignalSpy restored(&recovery, &TeacherRecovery::restored);
+        dialogs.queueConfirm(true);
+        QVERIFY(recovery.offerAtStart());
+        QCOMPARE(restored.size(), 1);
+        QCOMPARE(restored.first().at(0).toString(), testFile);
+        QCOMPARE(restored.first().at(1).toInt(), blockRow(2));
+        QCOMPARE(document.testGrid.cell(TextColumn, blockRow(2)), QStringLiteral("2. Frage zwei, geändert"));
+        QCOMPARE(document.saveDialogFileName, testFile);
+        QCOMPARE(recovery.copyPath(), QDir(recoveryFolder).filePath(copies().value(0)));
     }
 };
 
