@@ -96,6 +96,10 @@ private slots:
         QTest::newRow("write-protected file") << QStringLiteral("Geschützt.txt") << K::RegularFile << true
                                               << K::RegularFile << 0;
         QTest::newRow("folder") << QStringLiteral("Ordner") << K::Folder << false << K::Folder << 0;
+        // A device's name inside a folder is only a name there (the long form reaches no device).
+        QTest::newRow("device name in a folder") << QStringLiteral("NUL") << K::Missing << false << K::Missing << int(ENOENT);
+        QTest::newRow("device name with an extension") << QStringLiteral("Ordner/con.txt") << K::Missing << false
+                                                       << K::Missing << int(ENOENT);
     }
 
     void kindOfName()
