@@ -393,21 +393,39 @@ bool fileSystemOf(const QString &path, quint64 &id)
     return ok;
 }
 
+namespace {
+
+// Renames with MoveFileExW. A virus scanner or the search indexer opens a file just written for a
+// moment, and a rename meanwhile fails as if another program held it: tried again for up to half a
+// second before the failure counts.
+bool move(const QString &from, const QString &to, DWORD flags, int &error)
+{
+    const std::wstring source = systemName(from);
+    const std::wstring target = systemName(to);
+    for (int attempt = 0;; ++attempt) {
+        if (MoveFileExW(source.c_str(), target.c_str(), flags))
+            return true;
+        const DWORD code = GetLastError();
+        const bool passing = code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION || code == ERROR_ACCESS_DENIED;
+        if (!passing || attempt == 9) {
+            error = errorNumber(code);
+            return false;
+        }
+        Sleep(50);
+    }
+}
+
+} // namespace
+
 bool replace(const QString &from, const QString &to, int &error)
 {
-    if (MoveFileExW(systemName(from).c_str(), systemName(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return true;
-    error = lastError();
-    return false;
+    return move(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH, error);
 }
 
 bool renameNoReplace(const QString &from, const QString &to, int &error)
 {
     // Without MOVEFILE_REPLACE_EXISTING the system refuses any taken name itself (a link, a folder).
-    if (MoveFileExW(systemName(from).c_str(), systemName(to).c_str(), MOVEFILE_WRITE_THROUGH))
-        return true;
-    error = lastError();
-    return false;
+    return move(from, to, MOVEFILE_WRITE_THROUGH, error);
 }
 
 bool remove(const QString &path, int &error)

@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include <cerrno>
+#include <thread>
 
 #include <windows.h>
 
@@ -251,6 +252,28 @@ private slots:
         // Windows reports a file in use here as a sharing violation or as access denied.
         QVERIFY2(error == EBUSY || error == EACCES, qPrintable(FileSystem::errorText(error)));
         QVERIFY(QFileInfo::exists(from));
+    }
+
+    // A file that a virus scanner holds for a moment after it was written is replaced once it is
+    // let go.
+    void fileHeldForAMoment()
+    {
+        const QString held = path(QStringLiteral("Kurz.done"));
+        writeFile(held, "alt");
+        const QString from = path(QStringLiteral("Kurz.tmp"));
+        writeFile(from, "neu");
+        const HANDLE other = CreateFileW(wide(held).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                         FILE_ATTRIBUTE_NORMAL, nullptr);
+        QVERIFY(other != INVALID_HANDLE_VALUE);
+        std::thread letGo([other] {
+            Sleep(150);
+            CloseHandle(other);
+        });
+        int error = 0;
+        const bool replaced = FileSystem::replace(from, held, error);
+        letGo.join();
+        QVERIFY2(replaced, qPrintable(FileSystem::errorText(error)));
+        QCOMPARE(readThrough(held), QByteArray("neu"));
     }
 
     // A path past 260 characters is created, written, renamed, read and removed like any other.
