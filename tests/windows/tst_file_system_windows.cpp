@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cerrno>
 #include <thread>
 
@@ -57,6 +58,53 @@ bool createThrough(const QString &path, const QByteArray &bytes, int &error)
 std::wstring wide(const QString &path)
 {
     return QDir::toNativeSeparators(path).toStdWString();
+}
+
+// The reparse data of a junction (a mount point), as FSCTL_SET_REPARSE_POINT takes it.
+struct MountPointData
+{
+    DWORD tag;
+    WORD dataLength;
+    WORD reserved;
+    WORD substituteNameOffset;
+    WORD substituteNameLength;
+    WORD printNameOffset;
+    WORD printNameLength;
+    wchar_t names[1024];
+};
+
+// Turns the empty folder at folder into a junction to target; false with the reason for QSKIP.
+bool makeJunction(const QString &folder, const QString &target, QString &why)
+{
+    const std::wstring substitute = L"\\??\\" + wide(target);
+    const std::wstring print = wide(target);
+    MountPointData data{};
+    data.tag = IO_REPARSE_TAG_MOUNT_POINT;
+    const WORD substituteBytes = WORD(substitute.size() * sizeof(wchar_t));
+    const WORD printBytes = WORD(print.size() * sizeof(wchar_t));
+    data.substituteNameOffset = 0;
+    data.substituteNameLength = substituteBytes;
+    data.printNameOffset = WORD(substituteBytes + sizeof(wchar_t));
+    data.printNameLength = printBytes;
+    std::copy(substitute.begin(), substitute.end(), data.names);
+    std::copy(print.begin(), print.end(), data.names + substitute.size() + 1);
+    data.dataLength = WORD(4 * sizeof(WORD) + substituteBytes + printBytes + 2 * sizeof(wchar_t));
+    const HANDLE handle = CreateFileW(wide(folder).c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                      FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        why = QStringLiteral("The folder for the junction cannot be opened (error %1)").arg(GetLastError());
+        return false;
+    }
+    DWORD returned = 0;
+    const bool made = DeviceIoControl(handle, FSCTL_SET_REPARSE_POINT, &data, 8 + data.dataLength, nullptr, 0,
+                                      &returned, nullptr);
+    const DWORD code = GetLastError();
+    CloseHandle(handle);
+    if (!made && code == ERROR_NOT_SUPPORTED)
+        why = QStringLiteral("This file system keeps no reparse points (Wine's does not)");
+    else if (!made)
+        why = QStringLiteral("This system makes no junction here (error %1)").arg(code);
+    return made;
 }
 
 } // namespace
@@ -175,6 +223,24 @@ private slots:
         QCOMPARE(entry.kind, FileSystem::Kind::Missing);
         if (target != QStringLiteral("fehlt.txt"))
             QVERIFY(QFileInfo::exists(path(target)));
+    }
+
+    // A junction (a folder standing for another, which anyone may make) counts as a link too.
+    void junction()
+    {
+        const QString junction = path(QStringLiteral("Verbindung"));
+        QVERIFY(QDir(m_dir.path()).mkdir(QStringLiteral("Verbindung")));
+        QString why;
+        if (!makeJunction(junction, path(QStringLiteral("Ordner")), why))
+            QSKIP(qPrintable(why));
+        FileSystem::Entry entry;
+        int error = 0;
+        QVERIFY(FileSystem::lookAt(junction, entry, error));
+        QCOMPARE(entry.kind, FileSystem::Kind::Link);
+        QVERIFY2(FileSystem::remove(junction, error), qPrintable(FileSystem::errorText(error)));
+        QVERIFY(FileSystem::lookAt(junction, entry, error));
+        QCOMPARE(entry.kind, FileSystem::Kind::Missing);
+        QVERIFY(QFileInfo(path(QStringLiteral("Ordner"))).isDir());
     }
 
     // Replacing puts the new file in place of the old one; a rename that must not replace refuses
