@@ -10,6 +10,11 @@
 #define ANKRIX_MEDIA_MODULE_LIBDIR "lib"
 #endif
 
+#ifdef ANKRIX_MEDIA_MODULE_BUILTIN
+// Built into the program (a static Qt): the entry point is at hand, nothing is loaded.
+extern "C" const MediaModuleEntry *ankrix_media_module();
+#endif
+
 namespace {
 
 QStringList g_folders;
@@ -65,6 +70,11 @@ const MediaModuleEntry *MediaModule::load(QString *error)
 {
     if (g_entry)
         return g_entry;
+#ifdef ANKRIX_MEDIA_MODULE_BUILTIN
+    Q_UNUSED(error);
+    g_entry = ankrix_media_module();
+    return g_entry;
+#endif
     const QStringList folders = searchFolders();
     QString refused;
     for (const QString &folder : folders) {

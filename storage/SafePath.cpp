@@ -18,6 +18,13 @@ QString resolveInFolder(const QString &folder, const QString &name)
     const QStringList parts = normal.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     if (parts.isEmpty() || parts.contains(QStringLiteral("..")))
         return QString();
+    // A part Windows takes for something else leads elsewhere there, whichever system wrote the
+    // test: a device (CON, NUL.wav), a name it cuts short (a dot or a blank at its end), a stream
+    // inside another file (bild.jpg:zweiter).
+    for (const QString &part : parts) {
+        if (part != QStringLiteral(".") && (!windowsNameProblem(part).isEmpty() || part.contains(QLatin1Char(':'))))
+            return QString();
+    }
     const QString path = QDir::cleanPath(QDir(folder).filePath(parts.join(QLatin1Char('/'))));
     // A symbolic link may still lead out of the folder: what exists must lie inside it once
     // every link is followed.

@@ -315,8 +315,11 @@ private slots:
         writer.waitUntilIdle();
         QCOMPARE(readFile(path), QByteArray("20"));
         QCOMPARE(produced.load(), 2);
-        // The folder is made for its owner only.
+        // The folder is made for its owner only. (Windows keeps no permission bits: there the
+        // folder below the user's application data is the user's by the rights it inherits.)
+#ifndef Q_OS_WIN
         QCOMPARE(QFileInfo(QFileInfo(path).path()).permissions() & (QFile::ReadOther | QFile::ReadGroup), QFile::Permissions());
+#endif
 
         writer.remove(path);
         writer.waitUntilIdle();

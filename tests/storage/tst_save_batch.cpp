@@ -148,6 +148,8 @@ private slots:
     void batch_fullDiskLeavesNothing()
     {
         QFETCH(int, size);
+        if (!FileSizeLimit::isAvailable())
+            QSKIP(qPrintable(FileSizeLimit::whyNot()));
         QTemporaryDir dir;
         SaveBatch batch;
         QString error;

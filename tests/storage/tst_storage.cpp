@@ -398,6 +398,14 @@ private slots:
         QTest::newRow("climbs out with backslash") << QStringLiteral("..\\geheim.jpg") << false;
         QTest::newRow("drive letter") << QStringLiteral("C:\\bild.jpg") << false;
         QTest::newRow("inner climb") << QStringLiteral("a/../../b") << false;
+        QTest::newRow("this folder") << QStringLiteral("./bild.jpg") << true;
+        QTest::newRow("device name") << QStringLiteral("CON") << false;
+        QTest::newRow("device name with an extension") << QStringLiteral("nul.wav") << false;
+        QTest::newRow("device name as a folder") << QStringLiteral("medien/COM1/ton.mp3") << false;
+        QTest::newRow("trailing dot") << QStringLiteral("bild.jpg.") << false;
+        QTest::newRow("trailing blank") << QStringLiteral("bild.jpg ") << false;
+        QTest::newRow("folder with a trailing dot") << QStringLiteral("medien./bild.jpg") << false;
+        QTest::newRow("stream of a file") << QStringLiteral("bild.jpg:zweiter") << false;
     }
 
     void safePath_resolveInFolderFollowsLinks_data()

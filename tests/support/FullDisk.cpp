@@ -35,6 +35,16 @@ void FileSizeLimit::applyInChild(qint64 bytes)
     setrlimit(RLIMIT_FSIZE, &limited);
 }
 
+bool FileSizeLimit::isAvailable()
+{
+    return true;
+}
+
+QString FileSizeLimit::whyNot()
+{
+    return QString();
+}
+
 SmallFileSystem::SmallFileSystem(qint64 bytes)
     : m_folder(m_ownFolder.path())
 {

@@ -5,7 +5,9 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 
 // While it lives, no file the process writes may grow beyond the limit: writes past it fail with
 // EFBIG as on a full disk (the signal the kernel sends for it is ignored meanwhile).
@@ -20,9 +22,16 @@ public:
     // For a child process: sets the limit and ignores the signal there (QProcess::setChildProcessModifier).
     static void applyInChild(qint64 bytes);
 
+    // Whether the system limits the process's files at all (Windows does not); whyNot() says why
+    // not, for QSKIP.
+    static bool isAvailable();
+    static QString whyNot();
+
 private:
+#ifndef _WIN32
     struct rlimit m_old {};
     void (*m_previousHandler)(int) = nullptr;
+#endif
 };
 
 // A file system of a few kilobytes that really fills up: a tmpfs mounted on a temporary folder of
