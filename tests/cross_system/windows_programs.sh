@@ -16,9 +16,9 @@
 # Exit code 77 (a skip for CTest) with the reason when something it needs is missing.
 set -euo pipefail
 
-ankrix=$1
+ankrix=$(realpath -m "$1")
 windows_bin=${ANKRIX_WINDOWS_BIN:-$2}
-work=$3
+work=$(realpath -m "$3")
 
 skip() { echo "SKIP: $*"; exit 77; }
 fail() { echo "FEHLER: $*" >&2; [ -n "${shots:-}" ] && shoot "fehler" || true; exit 1; }
@@ -150,9 +150,16 @@ shoot "1-start"
 # The window keeps its designed layout (1332 x 790), scaled to the screen.
 click_design() { # click_design X Y in the designed layout
   local x y
-  x=$(awk "BEGIN{printf \"%d\", $left + $1 * $width / 1332}")
-  y=$(awk "BEGIN{printf \"%d\", $top + $2 * $height / 790}")
+  read -r x y < <(design_point "$1" "$2")
   xdotool mousemove "$x" "$y" click 1
+}
+design_point() { # design_point X Y: the screen point of that point of the designed layout
+  awk "BEGIN{printf \"%d %d\\n\", $left + $1 * $width / 1332, $top + $2 * $height / 790}"
+}
+test_shown() {
+  local x y
+  read -r x y < <(design_point 1250 700)
+  import -window root -crop "1x1+$x+$y" txt:- 2>/dev/null | grep -qi '#FFFFE1' || echo shown
 }
 answer_tops=(0 195 254 314 373 432)
 tick() { click_design 1244 $((answer_tops[$1] + 16)); sleep 0.25; } # the grey tick field of answer N
@@ -167,7 +174,13 @@ xdotool key End shift+Home BackSpace
 xdotool type --delay 30 "Erdkunde.test"
 xdotool key Return
 wait_for "the file dialog closing" gone "$dialog" >/dev/null
-sleep 1
+# The test shows once the start panel's pale yellow has gone (ImageMagick's import reads the
+# screen; without it a pause has to do).
+if command -v import >/dev/null; then
+  wait_for "the first question" test_shown >/dev/null
+else
+  sleep 2
+fi
 shoot "3-frage1"
 
 # The answers given: question 1 right, 2 partly, 3 wrong, 4 right; on 2 "Haus" is ticked and
