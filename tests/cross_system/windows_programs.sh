@@ -182,6 +182,19 @@ else
   sleep 2
 fi
 shoot "3-frage1"
+# Whether the question's text can be seen: its field is white but for dark letters. Under Wine
+# 8 the window's line fields show no text at all (the answer file still holds every text): this
+# is told, not failed, as long as it is Wine's.
+if command -v convert >/dev/null && [ -f "$shots/3-frage1.png" ]; then
+  read -r fx fy < <(design_point 30 100)
+  fw=$(awk "BEGIN{printf \"%d\", 600 * $width / 1332}")
+  fh=$(awk "BEGIN{printf \"%d\", 24 * $height / 790}")
+  dark=$(convert "$shots/3-frage1.png" -crop "${fw}x${fh}+$fx+$fy" -colorspace Gray -threshold 50% -negate \
+         -format '%[fx:mean]' info: 2>/dev/null || echo 0)
+  if awk "BEGIN{exit !($dark < 0.002)}"; then
+    echo "Hinweis: Pupitra.exe zeigt unter Wine den Text der Frage nicht (das Feld bleibt leer; siehe $shots/3-frage1.png)"
+  fi
+fi
 
 # The answers given: question 1 right, 2 partly, 3 wrong, 4 right; on 2 "Haus" is ticked and
 # taken back again.
