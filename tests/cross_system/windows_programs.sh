@@ -7,8 +7,10 @@
 #      typed, the message confirmed, "Ende";
 #   2. the Linux ankrix decode shows exactly the ticks given, the test's texts and key untouched;
 #   3. the Windows ankrix.exe evaluate (under Wine) and the Linux ankrix evaluate give the same
-#      listing and the same Ergebnisliste.csv for that class (Müller.done and two answer files
-#      written on Linux), both with LANG/LC_ALL=de_DE.UTF-8.
+#      listing, result list (HTML and CSV), class overview and feedback pages for that class
+#      (Müller.done and two answer files written on Linux), both with LANG/LC_ALL=de_DE.UTF-8;
+#      only the date, which each system writes in its own short format, is taken out.
+# The pictures of the pupil's steps stay in WORK/run/bilder for a look.
 #
 #   windows_programs.sh LINUX_ANKRIX WINDOWS_BIN WORK
 # WINDOWS_BIN may be overridden by the environment variable ANKRIX_WINDOWS_BIN. The Wine prefix
@@ -75,7 +77,8 @@ Xvfb -displayfd 5 -screen 0 1366x768x24 -nolisten tcp 5>"$run/display" >"$run/xv
 xvfb_pid=$!
 for _ in $(seq 100); do [ -s "$run/display" ] && break; sleep 0.1; done
 [ -s "$run/display" ] || fail "Xvfb did not start: $(cat "$run/xvfb.log")"
-export DISPLAY=":$(head -1 "$run/display")"
+DISPLAY=":$(head -1 "$run/display")"
+export DISPLAY
 setxkbmap -layout de || fail "setxkbmap -layout de failed"
 shoot() { command -v import >/dev/null && import -window root "$shots/$1.png" 2>/dev/null || true; }
 
@@ -211,6 +214,7 @@ xdotool type --delay 60 "Müller"
 sleep 0.3
 shoot "6-nachname"
 xdotool key Return
+wait_for "the surname dialog closing" gone "$asked" >/dev/null
 exists() { [ -f "$1" ] && echo "$1"; }
 wait_for "Müller.done" exists "$project/Müller.done" >/dev/null
 confirmation=$(wait_for "the save confirmation" window_named '^Pupitra$')
@@ -223,7 +227,8 @@ kill -0 "$pupitra_pid" 2>/dev/null && fail "Pupitra did not end after \"Ende\" o
 wait "$pupitra_pid" || fail "Pupitra ended with exit code $?"
 pupitra_pid=
 say "Pupitra hat Müller.done gespeichert und ist beendet"
-ls "$project" | grep -v -e '^Erdkunde.test$' -e '^Pupitra.exe$' -e '^Müller.done$' && fail "Pupitra left other files in the project folder"
+left=$(find "$project" -mindepth 1 ! -name Erdkunde.test ! -name Pupitra.exe ! -name Müller.done -printf '%f ')
+[ -z "$left" ] || fail "Pupitra left other files in the project folder: $left"
 
 # --- 2. the Linux ankrix reads what the pupil gave ---
 "$ankrix" decode "$project/Erdkunde.test" >"$run/test-decoded.json"
