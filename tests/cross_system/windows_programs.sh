@@ -31,7 +31,7 @@ for program in Pupitra.exe ankrix.exe; do
   [ -f "$windows_bin/$program" ] || skip "no Windows build: $windows_bin/$program is missing (scripts/build-windows makes it; another folder: ANKRIX_WINDOWS_BIN)"
 done
 for tool in wine wineboot wineserver Xvfb xdotool setxkbmap python3; do
-  command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/setup windows installs Wine; Xvfb, xdotool and setxkbmap come with scripts/setup screenshots)"
+  command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/setup windows installs Wine, Xvfb, xdotool and setxkbmap)"
 done
 [ -x "$ankrix" ] || fail "the Linux ankrix is missing: $ankrix"
 
