@@ -110,7 +110,11 @@ Section "Ankrix" SectionPrograms
   CreateDirectory "$SMPROGRAMS\Ankrix"
   CreateShortcut "$SMPROGRAMS\Ankrix\${TEACHER_ENTRY}.lnk" "$INSTDIR\Ankrix_Lehrkraft.exe" "" "$INSTDIR\Ankrix_Lehrkraft.exe" 0
   CreateShortcut "$SMPROGRAMS\Ankrix\${EXAMINEE_LINK}.lnk" "$INSTDIR\Pupitra.exe" "" "$INSTDIR\Pupitra.exe" 0
-  WriteINIStr "$SMPROGRAMS\Ankrix\desktop.ini" "LocalizedFileNames" "${EXAMINEE_LINK}.lnk" "${EXAMINEE_ENTRY}"
+  ; Written as UTF-16 with its mark, as Explorer reads names of every language from it (an INI
+  ; call would write the system's 8-bit code page).
+  FileOpen $0 "$SMPROGRAMS\Ankrix\desktop.ini" w
+  FileWriteUTF16LE /BOM $0 "[LocalizedFileNames]$\r$\n${EXAMINEE_LINK}.lnk=${EXAMINEE_ENTRY}$\r$\n"
+  FileClose $0
   SetFileAttributes "$SMPROGRAMS\Ankrix\desktop.ini" HIDDEN|SYSTEM
   SetFileAttributes "$SMPROGRAMS\Ankrix" SYSTEM
 
