@@ -3,7 +3,9 @@
 # then for one user (/CurrentUser), each time with the programs, licenses and icons in the folder,
 # the Start-menu entries, the file types .test and .done opening the teacher program (and Pupitra
 # from the test's menu) with their icons, and the entry under installed programs; the installed
-# ankrix.exe runs. The uninstaller (/S) removes all of that but leaves a test the teacher kept in
+# ankrix.exe runs; the installed teacher program starts on a private Xvfb (1366 x 768) with its start
+# page and makes a new project folder ("MC erstellen", "neuen Projektordner erstellen", a name) with
+# Pupitra.exe in it, as the teacher clicks. The uninstaller (/S) removes all of that but leaves a test the teacher kept in
 # the program folder, and the folder with it.
 #
 #   windows_installer.sh WINDOWS_BIN WORK
@@ -19,13 +21,20 @@ fail() { echo "FEHLER: $*" >&2; exit 1; }
 
 installer=$(ls "$folder"/Ankrix-*-Setup.exe 2>/dev/null | head -1 || true)
 [ -n "$installer" ] || skip "no Windows installer in $folder (scripts/package windows makes it)"
-for tool in wine wineboot wineserver; do
-  command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/setup windows installs Wine)"
+for tool in wine wineboot wineserver Xvfb xdotool; do
+  command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/setup windows installs Wine, Xvfb and xdotool)"
 done
 
 rm -rf "$work"
 mkdir -p "$work/home"
-export WINEPREFIX=$work/wine WINEDEBUG=-all HOME=$work/home DISPLAY=
+export WINEPREFIX=$work/wine WINEDEBUG=-all HOME=$work/home
+# A private X server on the first free display.
+Xvfb -displayfd 5 -screen 0 1366x768x24 -nolisten tcp 5>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+trap 'timeout 30 wineserver -k 2>/dev/null || true; kill $xvfb 2>/dev/null || true' EXIT
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$(head -1 "$work/display")"
 timeout 300 wineboot -i >/dev/null 2>&1 || fail "wineboot could not make the Wine prefix"
 drive=$WINEPREFIX/drive_c
 
@@ -83,6 +92,31 @@ timeout 300 wine "$installer" /S || fail "die stille Installation ist gescheiter
 all_programs="$drive/Program Files/Ankrix"
 all_menu="$drive/ProgramData/Microsoft/Windows/Start Menu/Programs/Ankrix"
 check_installed HKLM "$all_programs" "$all_menu" 'C:\Program Files\Ankrix'
+# The installed teacher program: start page, then a new project folder with Pupitra.exe in it.
+windows() { xdotool search --onlyvisible --name "$1" 2>/dev/null || true; }
+wait_for() { # NAME-PATTERN WHAT: waits up to 60 s for a visible window
+  for _ in $(seq 600); do [ -n "$(windows "$1")" ] && return 0; sleep 0.1; done
+  fail "$2 erscheint nicht"
+}
+(cd "$work" && setsid -f timeout 180 wine 'C:\Program Files\Ankrix\Ankrix_Lehrkraft.exe' >"$work/teacher.log" 2>&1)
+wait_for '^Ankrix - Lehrkraft Modul' "das Hauptfenster des Lehrkraft-Programms"
+sleep 2
+xdotool mousemove 641 545 click 1   # "MC erstellen" on the start page
+sleep 2
+xdotool mousemove 683 285 click 1   # "neuen Projektordner erstellen"
+for _ in $(seq 600); do [ "$(windows '.+' | wc -l)" -ge 2 ] && break; sleep 0.1; done
+[ "$(windows '.+' | wc -l)" -ge 2 ] || fail "die Frage nach dem Namen des Projektordners erscheint nicht"
+sleep 1
+xdotool type --delay 80 "Klasse 7b"
+xdotool key Return
+user=$(ls "$drive/users" | grep -v -x -e Public -e public | head -1)
+project="$drive/users/$user/MultipleChoice/Klasse 7b"
+for _ in $(seq 300); do [ -f "$project/Pupitra.exe" ] && break; sleep 0.1; done
+sleep 1
+cmp -s "$project/Pupitra.exe" "$bin/Pupitra.exe" || fail "der neue Projektordner $project hat kein vollständiges Pupitra.exe"
+timeout 30 wineserver -k 2>/dev/null || true
+echo "Lehrkraft-Programm: Projektordner „Klasse 7b“ mit Pupitra.exe angelegt"
+
 echo "Lehrkraft-Test" > "$all_programs/Klassenarbeit.test"
 timeout 300 wine 'C:\Program Files\Ankrix\Deinstallieren.exe' /S || fail "die stille Deinstallation ist gescheitert"
 # The uninstaller copies itself away and runs from there: wait until it is done.
@@ -92,7 +126,6 @@ check_removed HKLM "$all_programs" "$all_menu"
 
 echo "Installation für einen Benutzer (/S /CurrentUser)"
 timeout 300 wine "$installer" /S /CurrentUser || fail "die stille Installation für einen Benutzer ist gescheitert"
-user=$(ls "$drive/users" | grep -v -x -e Public -e public | head -1)
 user_programs="$drive/users/$user/AppData/Local/Programs/Ankrix"
 user_menu="$drive/users/$user/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Ankrix"
 check_installed HKCU "$user_programs" "$user_menu" "C:\\users\\$user\\AppData\\Local\\Programs\\Ankrix"
