@@ -157,15 +157,13 @@ bool writeAll(Handle handle, const char *data, qint64 size, int &error)
     return true;
 }
 
-bool syncData(Handle handle, int &error)
+// Runs a sync call again when a signal interrupts it; a file system without a sync of its own
+// counts as synced.
+template<typename Sync>
+bool syncRetrying(Sync sync, int &error)
 {
     for (;;) {
-#ifdef __linux__
-        // Times need not be synced.
-        if (::fdatasync(fdOf(handle)) == 0)
-#else
-        if (::fsync(fdOf(handle)) == 0)
-#endif
+        if (sync() == 0)
             return true;
         if (errno == EINTR)
             continue;
@@ -174,6 +172,17 @@ bool syncData(Handle handle, int &error)
         error = errno;
         return false;
     }
+}
+
+bool syncData(Handle handle, int &error)
+{
+    const int fd = fdOf(handle);
+#ifdef __linux__
+    // Times need not be synced.
+    return syncRetrying([fd] { return ::fdatasync(fd); }, error);
+#else
+    return syncRetrying([fd] { return ::fsync(fd); }, error);
+#endif
 }
 
 bool syncData(const QString &path, int &error)
@@ -212,16 +221,8 @@ Handle openFolder(const QString &path, int &error)
 
 bool syncFolder(Handle folder, int &error)
 {
-    for (;;) {
-        if (::fsync(fdOf(folder)) == 0)
-            return true;
-        if (errno == EINTR)
-            continue;
-        if (nothingToSync(errno))
-            return true;
-        error = errno;
-        return false;
-    }
+    const int fd = fdOf(folder);
+    return syncRetrying([fd] { return ::fsync(fd); }, error);
 }
 
 WholeSync syncFileSystem(Handle folder, int &error)
